@@ -1,0 +1,31 @@
+# Debian packages each part of the build needs, and a helper that installs
+# the missing ones when run as root (and names them otherwise).
+# Sourced by ./run and ./test.
+
+KORDUN_NATIVE_PACKAGES="cmake g++ make pkg-config binutils libgtest-dev libsdl2-dev locales"
+
+# Prints the packages of the given list that are not installed.
+kordun_missing_packages() {
+  local missing=""
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+      missing="$missing $package"
+  done
+  echo "$missing"
+}
+
+# Installs the missing packages as root; returns 1 when some are missing and
+# cannot be installed here.
+kordun_ensure_packages() {
+  local missing
+  missing=$(kordun_missing_packages "$@")
+  [ -z "$missing" ] && return 0
+  if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null; then
+    echo "Installing:$missing" >&2
+    apt-get update -q >/dev/null &&
+      DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing >/dev/null
+    return
+  fi
+  echo "Missing Debian packages:$missing (install them with apt-get as root)" >&2
+  return 1
+}
