@@ -12,7 +12,7 @@ namespace {
 
 // The texts are kept as code page 1251 bytes; the window converts them.
 constexpr char ResultLine[] = "\xD0\xE5\xE7\xF3\xEB\xFC\xF2\xE0\xF2:";  // "Результат:"
-constexpr char AtomsLabel[] =                                             // "Разность атомов "
+constexpr char AtomsLabel[] =  // "Разность атомов "
     "\xD0\xE0\xE7\xED\xEE\xF1\xF2\xFC \xE0\xF2\xEE\xEC\xEE\xE2 ";
 constexpr char TemperatureLabel[] =  // "Разность температур "
     "\xD0\xE0\xE7\xED\xEE\xF1\xF2\xFC \xF2\xE5\xEC\xEF\xE5\xF0\xE0\xF2\xF3\xF0 ";

@@ -12,14 +12,14 @@ namespace B_DEMON {
 // ---------------------------------------------------------------------------
 // Geometry and run constants (chamber units; velocities in units per step)
 // ---------------------------------------------------------------------------
-inline constexpr int32_t ChamberWidth = 200;   // outer walls at x = 0 and x = 200
-inline constexpr int32_t ChamberHeight = 100;  // outer walls at y = 0 and y = 100
-inline constexpr int32_t PartitionX = 100;     // splits the box into left and right
-inline constexpr int32_t DoorCentreY = 50;     // the opening is centred here
+inline constexpr int32_t ChamberWidth = 200;     // outer walls at x = 0 and x = 200
+inline constexpr int32_t ChamberHeight = 100;    // outer walls at y = 0 and y = 100
+inline constexpr int32_t PartitionX = 100;       // splits the box into left and right
+inline constexpr int32_t DoorCentreY = 50;       // the opening is centred here
 inline constexpr int32_t MaxDoorHalfWidth = 25;  // wider doors act as this
-inline constexpr int32_t StepsPerRun = 1000;   // the countdown's starting value
-inline constexpr uint32_t RunSeed = 1314;      // generator seed before every layout
-inline constexpr int32_t AtomCapacity = 1000;  // slots in Atoms and in the block
+inline constexpr int32_t StepsPerRun = 1000;     // the countdown's starting value
+inline constexpr uint32_t RunSeed = 1314;        // generator seed before every layout
+inline constexpr int32_t AtomCapacity = 1000;    // slots in Atoms and in the block
 
 // One atom. The field order and widths are copied byte for byte to hosts.
 struct TAtom {

@@ -5,7 +5,8 @@
 namespace reference {
 
 uint32_t Chamber::NextState() {
-  seed_ = static_cast<uint32_t>((static_cast<uint64_t>(seed_) * 134775813ull + 1ull) % 4294967296ull);
+  seed_ =
+      static_cast<uint32_t>((static_cast<uint64_t>(seed_) * 134775813ull + 1ull) % 4294967296ull);
   return seed_;
 }
 
@@ -46,10 +47,22 @@ void Chamber::Step(uint8_t door) {
     double nx = static_cast<float>(oldX + vx);
     double ny = static_cast<float>(oldY + vy);
 
-    if (nx < 0) { nx = -nx; vx = -vx; }
-    if (nx > 200) { nx = static_cast<float>(200 - (nx - 200)); vx = -vx; }
-    if (ny < 0) { ny = -ny; vy = -vy; }
-    if (ny > 100) { ny = static_cast<float>(100 - (ny - 100)); vy = -vy; }
+    if (nx < 0) {
+      nx = -nx;
+      vx = -vx;
+    }
+    if (nx > 200) {
+      nx = static_cast<float>(200 - (nx - 200));
+      vx = -vx;
+    }
+    if (ny < 0) {
+      ny = -ny;
+      vy = -vy;
+    }
+    if (ny > 100) {
+      ny = static_cast<float>(100 - (ny - 100));
+      vy = -vy;
+    }
 
     bool leftToRight = oldX < 100 && nx > 100;
     bool rightToLeft = oldX > 100 && nx < 100;
@@ -83,7 +96,8 @@ void Chamber::Step(uint8_t door) {
   }
   snapshot.leftAtoms = left;
   snapshot.rightAtoms = right;
-  snapshot.leftTemperature = left > 0 ? static_cast<float>(static_cast<double>(leftSum) / left) : 0.0f;
+  snapshot.leftTemperature =
+      left > 0 ? static_cast<float>(static_cast<double>(leftSum) / left) : 0.0f;
   snapshot.rightTemperature =
       right > 0 ? static_cast<float>(static_cast<double>(rightSum) / right) : 0.0f;
 }

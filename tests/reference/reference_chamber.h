@@ -39,7 +39,7 @@ class Chamber {
   // One step with a door of half-width door, for planted states.
   void Step(uint8_t door);
 
-  Snapshot snapshot;     // the block as the host would read it after the last call
+  Snapshot snapshot;  // the block as the host would read it after the last call
   int32_t atomCount = 1000;
 
  private:

@@ -142,7 +142,8 @@ TEST_P(WholeRunTest, EndsWithTheKnownFiguresAndBlock) {
   M_RAB(0);
   ASSERT_EQ(recorder::ShownTexts().size(), 2u);
   const std::string& report = recorder::ShownTexts()[1];
-  EXPECT_NE(report.find(std::string(" ") + run.atomDifference + "\r\n"), std::string::npos) << report;
+  EXPECT_NE(report.find(std::string(" ") + run.atomDifference + "\r\n"), std::string::npos)
+      << report;
   EXPECT_NE(report.find(std::string(" ") + run.temperatureDifference + "\r\n"), std::string::npos)
       << report;
 }

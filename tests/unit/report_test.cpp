@@ -69,11 +69,11 @@ TEST_F(ReportTest, NumberFormats) {
     const char* temperatures;
   } cases[] = {
       {0, 0, 0.0f, 0.0f, "0", "0"},
-      {600, 400, 4.0f, 6.0f, "-200", "2000"},       // whole numbers have no separator
-      {400, 600, 6.0f, 4.0f, "200", "2000"},        // the absolute value, right minus left
+      {600, 400, 4.0f, 6.0f, "-200", "2000"},  // whole numbers have no separator
+      {400, 600, 6.0f, 4.0f, "200", "2000"},   // the absolute value, right minus left
       {500, 500, 5.5f, 5.25f, "0", "250"},
       {1, 999, 0.2f, 10.2f, "998", "9999.9998062849"},  // 15 significant digits
-      {1000, 0, 5.0f, 0.0f, "-1000", "5000"},             // an empty chamber reads 0
+      {1000, 0, 5.0f, 0.0f, "-1000", "5000"},           // an empty chamber reads 0
       {0, 1000, 0.0f, 0x1p-20f, "1000", "0.00095367431640625"},
   };
   for (const auto& c : cases) {
@@ -94,7 +94,8 @@ TEST_F(ReportTest, NumberFormats) {
 class RussianLocaleTest : public ReportTest {
  protected:
   static void SetUpTestSuite() {
-    folder_ = std::filesystem::temp_directory_path() / ("kordun-locale-" + std::to_string(getpid()));
+    folder_ =
+        std::filesystem::temp_directory_path() / ("kordun-locale-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder_);
     const std::string command =
         "localedef -i ru_RU -f UTF-8 '" + (folder_ / "ru_RU.UTF-8").string() + "' 2>/dev/null";

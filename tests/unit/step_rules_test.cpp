@@ -64,7 +64,9 @@ const StepCase StepCases[] = {
     {"d 255, on 74 passes", 255, {99, 74, 2, 0}, {101, 74, 2, 0}},
     {"d 255, on 25 turned back", 255, {101, 25, -2, 0}, {101, 25, 2, 0}},
     // a reflection off the partition is computed in double, then rounded
-    {"turned back by a fraction", 0, {99.9f, 20, 0.3f, 0},
+    {"turned back by a fraction",
+     0,
+     {99.9f, 20, 0.3f, 0},
      {static_cast<float>(100.0 - (static_cast<double>(99.9f + 0.3f) - 100.0)), 20, -0.3f, 0}},
 };
 
@@ -91,7 +93,8 @@ TEST_F(StepRulesTest, PlantedAtoms) {
     EXPECT_EQ(B_DEMON::RightAtoms, right ? 1 : 0) << c.rule;
     EXPECT_EQ(B_DEMON::LeftAtoms, right ? 0 : 1) << c.rule;
     // One atom's temperature is its own |VX| + |VY|; the empty side reads 0.
-    const float own = static_cast<float>(std::fabs(double{c.after.VX}) + std::fabs(double{c.after.VY}));
+    const float own =
+        static_cast<float>(std::fabs(double{c.after.VX}) + std::fabs(double{c.after.VY}));
     EXPECT_EQ(right ? B_DEMON::RightTemperature : B_DEMON::LeftTemperature, own) << c.rule;
     EXPECT_EQ(right ? B_DEMON::LeftTemperature : B_DEMON::RightTemperature, 0.0f) << c.rule;
   }
