@@ -1,0 +1,32 @@
+#include "host/output/progress_bar.h"
+
+#include <string>
+
+namespace demon {
+namespace {
+
+constexpr int BarWidth = 40;
+
+}  // namespace
+
+void ProgressBar::Update(int done) {
+  if (!enabled_ || total_ <= 0) return;
+  const int filled = done >= total_ ? BarWidth : done * BarWidth / total_;
+  if (filled == drawn_) return;
+  drawn_ = filled;
+  const std::string bar = std::string(static_cast<std::size_t>(filled), '#') +
+                          std::string(static_cast<std::size_t>(BarWidth - filled), '.');
+  std::fprintf(out_, "\rdemon [%s] %d/%d", bar.c_str(), done, total_);
+  std::fflush(out_);
+}
+
+void ProgressBar::Finish() {
+  if (!enabled_ || drawn_ < 0) return;
+  // Overwrite the bar with blanks: the library's report goes to the same
+  // stream when there is no display.
+  std::fprintf(out_, "\r%*s\r", BarWidth + 24, "");
+  std::fflush(out_);
+  drawn_ = -1;
+}
+
+}  // namespace demon

@@ -1,0 +1,28 @@
+// The files `demon run` can write, each built whole as text from the run's
+// trace and summary (see atomic_file.h for how they reach the disk).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/session/run_session.h"
+#include "host/session/run_summary.h"
+
+namespace demon {
+
+// A header, then one row per call: call, door, steps left, counts,
+// temperatures and the gas's entropy change.
+std::string CsvTable(const std::vector<CallRecord>& trace);
+
+// The door of every call, one per line after a comment line, in the form
+// the policy script:FILE reads: playing it back repeats the run exactly.
+std::string DoorRecord(const std::vector<CallRecord>& trace, const std::string& policy);
+
+// The run's summary as a JSON object.
+std::string JsonSummary(const RunSummary& summary);
+
+// Counts and temperatures of both chambers over the run, as an SVG picture
+// with labelled axes.
+std::string SvgPlot(const std::vector<CallRecord>& trace, const std::string& policy);
+
+}  // namespace demon

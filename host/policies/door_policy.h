@@ -1,0 +1,54 @@
+// Door policies: who plays the demon. A policy chooses the door half-width of
+// every call of a run from what a host can see, the status block before the
+// call. The headless run and a window host drive the same policies.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "library/B_KORDUN.h"
+
+namespace demon {
+
+class DoorPolicy {
+ public:
+  virtual ~DoorPolicy() = default;
+
+  // The policy as it is written on the command line, e.g. "fixed:10".
+  virtual std::string Name() const = 0;
+
+  // Called at the start of every run (after M_BEGIN), so a policy with a
+  // memory (a script's position, a generator) starts over.
+  virtual void Reset() = 0;
+
+  // The door half-width for call `call` (1 for the first M_RAB after
+  // M_BEGIN), from the block as it reads before that call. 0 closes the
+  // door; the library treats 25 and above as fully open.
+  virtual uint8_t Decide(const TStatusBlock& block, int call) = 0;
+};
+
+// One kind of policy, for help texts and for hosts that offer a choice.
+struct PolicyKind {
+  std::string_view syntax;   // how it is written, e.g. "fixed:N"
+  std::string_view summary;  // one line on what it does
+  std::string_view example;  // a ready spec, e.g. "fixed:10"; empty when it needs a file
+};
+
+// Every kind of policy, in the order a host should offer them.
+std::span<const PolicyKind> PolicyKinds();
+
+// What MakePolicy gave: a policy, or a message naming what is wrong.
+struct PolicyResult {
+  std::unique_ptr<DoorPolicy> policy;
+  std::string error;  // empty on success
+};
+
+// Builds a policy from its written form ("closed", "fixed:10",
+// "script:doors.txt", ...). A script is read here, so a missing file or a
+// bad line is reported now rather than in mid-run.
+PolicyResult MakePolicy(std::string_view spec);
+
+}  // namespace demon

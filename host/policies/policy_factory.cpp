@@ -1,0 +1,86 @@
+#include <array>
+#include <string>
+
+#include "host/policies/door_policy.h"
+#include "host/policies/policy_makers.h"
+
+namespace demon {
+namespace {
+
+struct Entry {
+  PolicyKind kind;
+  std::string_view name;  // the part before the colon
+  PolicyResult (*make)(std::string_view argument);
+};
+
+constexpr std::array Entries = {
+    Entry{{"temperature", "automatic demon: lets fast atoms right and slow atoms left",
+           "temperature"},
+          "temperature",
+          MakeTemperatureDemon},
+    Entry{{"pressure", "automatic demon: a valve, opens only to move atoms net from left to right",
+           "pressure"},
+          "pressure",
+          MakePressureDemon},
+    Entry{{"closed", "the door stays shut (0)", "closed"}, "closed", MakeClosedPolicy},
+    Entry{{"open", "the door stays fully open (25)", "open"}, "open", MakeOpenPolicy},
+    Entry{{"fixed:N", "the same half-width N (0..255) on every call", "fixed:10"},
+          "fixed",
+          MakeFixedPolicy},
+    Entry{{"alternate:A,B", "A on odd calls, B on even calls (each 0..255)", "alternate:0,10"},
+          "alternate",
+          MakeAlternatePolicy},
+    Entry{
+        {"random:SEED", "a half-width 0..25 drawn each call from generator seed SEED", "random:1"},
+        "random",
+        MakeRandomPolicy},
+    Entry{{"script:FILE",
+           "one door 0..255 per line for calls 1, 2, ... (blank and # lines skipped), "
+           "then closed",
+           ""},
+          "script",
+          MakeScriptPolicy},
+};
+
+const std::array<PolicyKind, Entries.size()> Kinds = [] {
+  std::array<PolicyKind, Entries.size()> kinds{};
+  for (std::size_t i = 0; i < Entries.size(); ++i) kinds[i] = Entries[i].kind;
+  return kinds;
+}();
+
+std::string KnownNames() {
+  std::string names;
+  for (const Entry& entry : Entries)
+    names += (names.empty() ? "" : ", ") + std::string(entry.kind.syntax);
+  return names;
+}
+
+}  // namespace
+
+std::span<const PolicyKind> PolicyKinds() { return Kinds; }
+
+PolicyResult MakePolicy(std::string_view spec) {
+  const std::size_t colon = spec.find(':');
+  const std::string_view name = spec.substr(0, colon);
+  const bool hasArgument = colon != std::string_view::npos;
+  const std::string_view argument = hasArgument ? spec.substr(colon + 1) : std::string_view();
+  for (const Entry& entry : Entries) {
+    if (entry.name != name) continue;
+    // "fixed" alone and "closed:" are both mistakes; the makers see an
+    // argument only where the written form has a colon.
+    const bool takesArgument = entry.kind.syntax.find(':') != std::string_view::npos;
+    if (takesArgument && !hasArgument)
+      return {nullptr, "policy '" + std::string(spec) +
+                           "' needs an argument: " + std::string(entry.kind.syntax)};
+    if (!takesArgument && hasArgument) return NoArgumentExpected(name, argument);
+    return entry.make(argument);
+  }
+  return {nullptr, "unknown policy '" + std::string(spec) + "' (known: " + KnownNames() + ")"};
+}
+
+PolicyResult NoArgumentExpected(std::string_view name, std::string_view argument) {
+  return {nullptr, "policy '" + std::string(name) + "' takes no argument, but was given '" +
+                       std::string(argument) + "'"};
+}
+
+}  // namespace demon
