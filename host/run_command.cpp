@@ -15,6 +15,7 @@
 #include "host/policies/door_policy.h"
 #include "host/session/run_session.h"
 #include "host/session/run_summary.h"
+#include "host/session/whole_run.h"
 
 namespace demon {
 namespace {
@@ -66,14 +67,10 @@ int RunHeadless(const RunOptions& options) {
   if (!loaded.error.empty()) return LibraryError(loaded.error);
 
   RunSession session(loaded.library);
-  if (!session.Begin()) return LibraryError("the library " + path + " handed out no status block");
-  policy.Reset();
-
   ProgressBar progress(!options.quiet && StandardErrorIsTerminal(), CallsPerRun);
-  for (int call = 1; !session.Finished(); ++call) {
-    session.Call(policy.Decide(session.Block(), call));
-    progress.Update(call);
-  }
+  if (!PlayWholeRun(session, policy,
+                    [&](const CallRecord& record) { progress.Update(record.call); }))
+    return LibraryError("the library " + path + " handed out no status block");
   progress.Finish();
 
   const RunSummary summary = Summarize(session, name);

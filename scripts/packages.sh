@@ -2,7 +2,7 @@
 # the missing ones when run as root (and names them otherwise).
 # Sourced by ./run and ./test.
 
-KORDUN_NATIVE_PACKAGES="cmake g++ make pkg-config binutils libgtest-dev libsdl2-dev locales"
+KORDUN_NATIVE_PACKAGES="cmake g++ make pkg-config binutils libgtest-dev libsdl2-dev locales libcli11-dev nlohmann-json3-dev libxml2-utils"
 
 # Prints the packages of the given list that are not installed.
 kordun_missing_packages() {

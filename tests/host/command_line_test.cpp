@@ -1,0 +1,145 @@
+// demon as a user meets it: help, the default run, and every bad input
+// answered with a message that names the problem and the right exit code.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/host/demon_process.h"
+
+namespace {
+
+using demon_test::ProcessResult;
+using demon_test::RunDemon;
+using demon_test::ScratchFolder;
+
+constexpr int Usage = 2;
+constexpr int LibraryProblem = 3;
+
+TEST(DemonHelp, ListsEveryCommandOptionAndPolicy) {
+  const ProcessResult main = RunDemon({"--help"});
+  EXPECT_EQ(main.exitCode, 0);
+  for (const char* item : {"--help", "--library", "run", "Exit codes"})
+    EXPECT_NE(main.out.find(item), std::string::npos) << item << " in\n" << main.out;
+
+  const ProcessResult run = RunDemon({"run", "--help"});
+  EXPECT_EQ(run.exitCode, 0);
+  for (const char* item :
+       {"--help", "--library", "--policy", "--quiet", "--csv", "--plot", "--record", "--json",
+        "temperature", "pressure", "closed", "open", "fixed:N", "alternate:A,B", "random:SEED",
+        "script:FILE", "never collide", "estimate"})
+    EXPECT_NE(run.out.find(item), std::string::npos) << item << " in\n" << run.out;
+}
+
+TEST(DemonDefault, WithoutACommandRunsTheTemperatureDemonAndShowsTheReport) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{}, {"--library", KORDUN_LIBRARY_PATH}}) {
+    const ProcessResult result = RunDemon(arguments);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("policy temperature, 1000 calls"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("entropy change"), std::string::npos) << result.out;
+    // The library's own report, on standard error without a display.
+    EXPECT_NE(result.err.find("ВСЕ!"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("Разность температур "), std::string::npos) << result.err;
+    // Standard error is a file here: no progress bar redraws.
+    EXPECT_EQ(result.err.find('\r'), std::string::npos);
+  }
+}
+
+struct BadInput {
+  const char* what;
+  std::vector<std::string> arguments;  // "@" stands for a scratch folder
+  int exitCode;
+  std::vector<std::string> message;  // each must appear on standard error
+};
+
+const std::vector<BadInput>& BadInputs() {
+  static const std::vector<BadInput> inputs = {
+      {"unknown policy",
+       {"run", "--policy", "sorting"},
+       Usage,
+       {"unknown policy 'sorting'", "temperature"}},
+      {"door above 255", {"run", "--policy", "fixed:300"}, Usage, {"fixed:300", "'300'", "0..255"}},
+      {"door not a number", {"run", "--policy", "fixed:ten"}, Usage, {"'ten'", "not a door"}},
+      {"fixed without a door",
+       {"run", "--policy", "fixed"},
+       Usage,
+       {"needs an argument", "fixed:N"}},
+      {"closed with an argument", {"run", "--policy", "closed:3"}, Usage, {"takes no argument"}},
+      {"alternate with one door",
+       {"run", "--policy", "alternate:4"},
+       Usage,
+       {"alternate:4", "A,B"}},
+      {"alternate out of range",
+       {"run", "--policy", "alternate:4,256"},
+       Usage,
+       {"'256'", "0..255"}},
+      {"random seed not a number", {"run", "--policy", "random:x"}, Usage, {"random:x", "seed"}},
+      {"missing script", {"run", "--policy", "script:@/none.txt"}, Usage, {"@/none.txt"}},
+      {"bad script line",
+       {"run", "--policy", "script:@/bad.txt"},
+       Usage,
+       {"@/bad.txt", "line 3", "'wide'"}},
+      {"script door above 255",
+       {"run", "--policy", "script:@/high.txt"},
+       Usage,
+       {"@/high.txt", "line 2", "'999'"}},
+      {"unknown option", {"run", "--fast"}, Usage, {"--fast"}},
+      {"unknown command", {"play-later"}, Usage, {"play-later"}},
+      {"missing option value", {"run", "--csv"}, Usage, {"--csv"}},
+      {"option value forgotten", {"run", "--record", "--quiet"}, Usage, {"--record", "--quiet"}},
+      {"missing policy value", {"run", "--policy"}, Usage, {"--policy"}},
+      {"output in a missing folder",
+       {"run", "--csv", "@/no/such/folder/run.csv"},
+       Usage,
+       {"@/no/such/folder/run.csv"}},
+      {"output onto a folder", {"run", "--plot", "@"}, Usage, {"cannot write @", "folder"}},
+      {"missing library",
+       {"run", "--library", "@/B_KORDUN.so"},
+       LibraryProblem,
+       {"cannot load the library @/B_KORDUN.so"}},
+      {"a file that is not a library",
+       {"run", "--library", "@/bad.txt"},
+       LibraryProblem,
+       {"cannot load the library @/bad.txt"}},
+      {"a library without M_RAB",
+       {"--library", KORDUN_WITHOUT_STEP_PATH, "run"},
+       LibraryProblem,
+       {KORDUN_WITHOUT_STEP_PATH, "no export M_RAB"}},
+  };
+  return inputs;
+}
+
+std::string Substituted(std::string text, const std::string& folder) {
+  for (std::size_t at = 0; (at = text.find('@', at)) != std::string::npos; at += folder.size())
+    text.replace(at, 1, folder);
+  return text;
+}
+
+TEST(DemonBadInput, EachIsNamedWithItsExitCodeAndNothingIsWritten) {
+  for (const BadInput& input : BadInputs()) {
+    SCOPED_TRACE(input.what);
+    ScratchFolder folder;
+    const std::string path = folder.Path().string();
+    demon_test::WriteFile(folder.File("bad.txt"), "12\n\n wide \n");
+    demon_test::WriteFile(folder.File("high.txt"), "# doors\n999\n");
+    std::vector<std::string> arguments;
+    for (const std::string& argument : input.arguments)
+      arguments.push_back(Substituted(argument, path));
+    // A good output asked for beside the bad input must not appear either.
+    const auto run = std::find(arguments.begin(), arguments.end(), "run");
+    if (run != arguments.end()) arguments.insert(run + 1, {"--json", folder.File("summary.json")});
+
+    const ProcessResult result = RunDemon(arguments);
+    EXPECT_EQ(result.exitCode, input.exitCode) << result.err;
+    for (const std::string& part : input.message)
+      EXPECT_NE(result.err.find(Substituted(part, path)), std::string::npos)
+          << "'" << Substituted(part, path) << "' in:\n"
+          << result.err;
+    EXPECT_EQ(result.out, "") << "no run was made";
+    EXPECT_EQ(folder.Files(), (std::vector<std::string>{"bad.txt", "high.txt"}));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+// demon run as a separate program, the way a user or a script runs it.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace demon_test {
+
+struct ProcessResult {
+  int exitCode = -1;  // -1 when it did not exit normally (a crash)
+  std::string out;    // what it wrote to standard output
+  std::string err;    // what it wrote to standard error
+};
+
+// Runs the built demon with the arguments, without a display (so the
+// library's report goes to standard error) and with a plain C locale.
+ProcessResult RunDemon(const std::vector<std::string>& arguments);
+
+// A fresh empty folder, removed with everything in it when it goes.
+class ScratchFolder {
+ public:
+  ScratchFolder();
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+  // The names of the files in the folder, sorted.
+  std::vector<std::string> Files() const;
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The whole content of a file; empty when it cannot be read.
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& text);
+
+}  // namespace demon_test

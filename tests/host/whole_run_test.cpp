@@ -1,0 +1,112 @@
+// Whole runs through the real library, driven by the host's own loader,
+// session and policies: the known runs come out bit for bit, and the
+// automatic demons reach their goals.
+#include <gtest/gtest.h>
+
+#include "host/loader/kordun_library.h"
+#include "host/output/number_format.h"
+#include "host/policies/door_policy.h"
+#include "host/session/run_summary.h"
+#include "host/session/whole_run.h"
+#include "tests/support/whole_runs.h"
+
+namespace {
+
+using demon::RunSummary;
+
+const demon::KordunLibrary& Library() {
+  static const demon::LoadResult loaded = demon::LoadKordunLibrary(KORDUN_LIBRARY_PATH);
+  return loaded.library;
+}
+
+class WholeRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_NE(Library().begin, nullptr) << "cannot load the library"; }
+
+  static RunSummary Run(const std::string& spec) {
+    demon::PolicyResult made = demon::MakePolicy(spec);
+    EXPECT_TRUE(made.policy) << made.error;
+    if (!made.policy) return {};
+    demon::RunSession session(Library());
+    EXPECT_TRUE(demon::PlayWholeRun(session, *made.policy));
+    return demon::Summarize(session, made.policy->Name());
+  }
+};
+
+TEST_F(WholeRunTest, PoliciesReproduceTheKnownRuns) {
+  const struct {
+    const char* spec;
+    const kordun_test::WholeRun& run;
+  } cases[] = {
+      {"closed", kordun_test::WholeRuns[0]},    {"fixed:0", kordun_test::WholeRuns[0]},
+      {"open", kordun_test::WholeRuns[1]},      {"fixed:25", kordun_test::WholeRuns[1]},
+      {"fixed:255", kordun_test::WholeRuns[1]}, {"alternate:0,10", kordun_test::WholeRuns[2]},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.spec);
+    const RunSummary summary = Run(c.spec);
+    EXPECT_EQ(summary.calls, 1000);
+    EXPECT_EQ(summary.leftAtoms, c.run.leftAtoms);
+    EXPECT_EQ(summary.rightAtoms, c.run.rightAtoms);
+    EXPECT_EQ(std::to_string(summary.atomDifference), c.run.atomDifference);
+    EXPECT_EQ(demon::GeneralText(summary.temperatureDifference, 15), c.run.temperatureDifference);
+    EXPECT_EQ(summary.blockHash, c.run.finalBlockHash);
+  }
+}
+
+TEST_F(WholeRunTest, TheTemperatureDemonWarmsTheRightChamber) {
+  const RunSummary summary = Run("temperature");
+  EXPECT_GT(summary.rightTemperature, summary.leftTemperature);
+  EXPECT_GE(summary.temperatureDifference, 2400.0);
+  // Sorting the gas by speed lowers its entropy: the demon owes bits.
+  EXPECT_LT(summary.entropyChange, 0.0);
+  EXPECT_GT(summary.informationBits, 0.0);
+  std::printf("temperature demon: atom difference %d, temperature difference %s\n",
+              summary.atomDifference,
+              demon::GeneralText(summary.temperatureDifference, 15).c_str());
+}
+
+TEST_F(WholeRunTest, ThePressureDemonPilesTheGasUpOnTheRight) {
+  const RunSummary summary = Run("pressure");
+  EXPECT_GE(summary.atomDifference, 690);
+  EXPECT_LT(summary.entropyChange, 0.0);
+  std::printf("pressure demon: atom difference %d, temperature difference %s\n",
+              summary.atomDifference,
+              demon::GeneralText(summary.temperatureDifference, 15).c_str());
+}
+
+TEST_F(WholeRunTest, TheBlindPoliciesReachNeitherGoal) {
+  // The goals take a demon that sees the atoms: none of the blind policies
+  // comes near them (so the two tests above measure the demons, not luck).
+  for (const char* spec : {"closed", "open", "alternate:0,25", "random:1", "random:2"}) {
+    SCOPED_TRACE(spec);
+    const RunSummary summary = Run(spec);
+    EXPECT_LT(summary.temperatureDifference, 2400.0);
+    EXPECT_LT(summary.atomDifference, 690);
+  }
+}
+
+TEST_F(WholeRunTest, ARunRestartedInMidRunIsTheSameAsAFreshOne) {
+  for (const char* spec : {"random:9", "temperature", "pressure"}) {
+    SCOPED_TRACE(spec);
+    const RunSummary fresh = Run(spec);
+    demon::PolicyResult made = demon::MakePolicy(spec);
+    ASSERT_TRUE(made.policy);
+    demon::RunSession session(Library());
+    ASSERT_TRUE(session.Begin());
+    made.policy->Reset();
+    for (int call = 1; call <= 300; ++call)
+      session.Call(made.policy->Decide(session.Block(), call));
+    ASSERT_TRUE(demon::PlayWholeRun(session, *made.policy));
+    EXPECT_EQ(demon::Summarize(session, spec).blockHash, fresh.blockHash);
+    // The trace and the ledger start over with the run.
+    ASSERT_EQ(session.Trace().size(), 1000u);
+    for (int call = 1; call <= 1000; ++call) {
+      EXPECT_EQ(session.Trace()[call - 1].call, call);
+      EXPECT_EQ(session.Trace()[call - 1].stepsLeft, 1000 - call);
+    }
+    EXPECT_DOUBLE_EQ(demon::Summarize(session, spec).entropyChange, fresh.entropyChange);
+  }
+}
+
+}  // namespace
