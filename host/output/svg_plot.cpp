@@ -91,9 +91,8 @@ std::string Axes(const Panel& panel) {
     svg += Text(PlotLeft - 8, y + 4, "end", Number(value));
   }
   svg += Text((PlotLeft + PlotRight) / 2, bottom + 36, "middle", "call");
-  const std::string middle = Number(panel.top + PanelHeight / 2);
-  svg += Text(28, panel.top + PanelHeight / 2, "middle", panel.label,
-              " transform=\"rotate(-90 28 " + middle + ")\"");
+  // The value axis's name above it, level: every viewer draws level text.
+  svg += Text(PlotLeft, panel.top - 8, "start", panel.label, " font-weight=\"bold\"");
   return svg;
 }
 
@@ -142,14 +141,15 @@ std::string SvgPlot(const std::vector<CallRecord>& trace, const std::string& pol
       Number(PictureWidth) + " " + Number(PictureHeight) +
       "\" font-family=\"sans-serif\" font-size=\"12\">\n"
       "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
-  svg += Text(PictureWidth / 2, 24, "middle", "demon run --policy " + policy, " font-size=\"16\"");
+  svg += Text(PictureWidth / 2, 22, "middle", "demon run --policy " + policy, " font-size=\"16\"");
   // The legend, once for both panels.
-  svg += Line(PlotLeft, 42, PlotLeft + 24, 42,
+  const double legend = PlotRight - 250;
+  svg += Line(legend, 42, legend + 24, 42,
               "stroke=\"" + std::string(LeftColour) + "\" stroke-width=\"3\"");
-  svg += Text(PlotLeft + 30, 46, "start", "left chamber");
-  svg += Line(PlotLeft + 140, 42, PlotLeft + 164, 42,
+  svg += Text(legend + 30, 46, "start", "left chamber");
+  svg += Line(legend + 140, 42, legend + 164, 42,
               "stroke=\"" + std::string(RightColour) + "\" stroke-width=\"3\"");
-  svg += Text(PlotLeft + 170, 46, "start", "right chamber");
+  svg += Text(legend + 170, 46, "start", "right chamber");
 
   svg += Axes(counts);
   svg += Series(

@@ -2,6 +2,7 @@
 // atoms, and against the real library over whole runs.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include "host/loader/kordun_library.h"
@@ -49,6 +50,13 @@ TEST(CrossingForecast, GivesTheLeastDoorForPlantedAtoms) {
       {"on the partition: free to the right", {100, 50, 2, 1}, Approach::Stays, 0, true},
       {"on the partition: free to the left", {100, 50, -2, 1}, Approach::Stays, 0, false},
       {"landing on the partition counts left", {98, 50, 2, 1}, Approach::Stays, 0, false},
+      // 98 + (2 + 2^-22) is above 100 in double precision, but the chamber
+      // stores it as a single: exactly 100.
+      {"a step rounded onto the partition",
+       {98, 50, std::nextafter(2.0f, 3.0f), 1},
+       Approach::Stays,
+       0,
+       false},
       {"from the right landing on it counts left", {102, 50, -2, 1}, Approach::Stays, 0, false},
       {"short of the partition", {90, 50, 2, 1}, Approach::Stays, 0, false},
       {"off the right wall, still right", {199, 50, 3, 1}, Approach::Stays, 0, true},

@@ -2,6 +2,8 @@
 // meant for, and a recorded run that plays back bit for bit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "host/output/atomic_file.h"
+#include "host/output/progress_bar.h"
 #include "host/output/run_files.h"
 #include "tests/host/demon_process.h"
 
@@ -183,6 +186,31 @@ TEST(RunFiles, TextsStayWellFormedWhateverThePolicyIsCalled) {
   EXPECT_EQ(demon::CsvTable(trace).substr(demon::CsvTable({}).size()),
             "1,0,999,500,500,5.25,5.5,-0.5\n2,10,998,500,500,5.25,5.5,-0.5\n"
             "3,20,997,500,500,5.25,5.5,-0.5\n");
+}
+
+}  // namespace
+
+namespace {
+
+std::string Drawn(bool enabled) {
+  std::FILE* out = std::tmpfile();
+  demon::ProgressBar bar(enabled, 1000, out);
+  for (int call = 1; call <= 1000; ++call) bar.Update(call);
+  bar.Finish();
+  std::string text;
+  std::rewind(out);
+  for (int c; (c = std::fgetc(out)) != EOF;) text += static_cast<char>(c);
+  std::fclose(out);
+  return text;
+}
+
+TEST(ProgressBar, RedrawsOnlyAsItFillsAndClearsItsLine) {
+  EXPECT_EQ(Drawn(false), "");
+  const std::string drawn = Drawn(true);
+  EXPECT_NE(drawn.find("demon [" + std::string(40, '#') + "] 1000/1000"), std::string::npos);
+  // One redraw per step of the bar (plus the first), not one per call.
+  EXPECT_EQ(std::count(drawn.begin(), drawn.end(), '\r'), 41 + 2);
+  EXPECT_EQ(drawn.back(), '\r') << "the line is left empty for what follows";
 }
 
 }  // namespace
