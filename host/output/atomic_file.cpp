@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <random>
 #include <system_error>
 
@@ -25,34 +24,49 @@ std::filesystem::path TemporaryBeside(const std::filesystem::path& target) {
 }  // namespace
 
 std::optional<AtomicFile> AtomicFile::Create(const std::string& path, std::string& error) {
-  const std::filesystem::path target(path);
-  std::error_code code;
   if (path.empty()) {
     error = "an output file name is empty";
     return std::nullopt;
   }
-  if (std::filesystem::is_directory(target, code)) {
+  AtomicFile file;
+  file.path_ = path;
+  file.target_ = path;
+  std::error_code code;
+  const std::filesystem::file_status status = std::filesystem::status(file.target_, code);
+  if (std::filesystem::is_directory(status)) {
     error = "cannot write " + path + ": it is a folder";
     return std::nullopt;
   }
-  const std::filesystem::path temporary = TemporaryBeside(target);
+  const bool stream = std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+  if (!stream) {
+    // Renaming over a link would replace the link; replace what it names.
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(file.target_, code)))
+      file.target_ = std::filesystem::weakly_canonical(file.target_, code);
+    file.temporary_ = TemporaryBeside(file.target_);
+  }
   errno = 0;
-  std::ofstream probe(temporary, std::ios::binary | std::ios::trunc);
-  if (!probe) {
+  file.out_ = std::make_unique<std::ofstream>(stream ? file.target_ : file.temporary_,
+                                              std::ios::binary | std::ios::trunc);
+  if (!*file.out_) {
     error = "cannot write " + path + ": " + Reason();
+    file.Discard();
     return std::nullopt;
   }
-  return AtomicFile(path, temporary);
+  return file;
 }
 
 AtomicFile::AtomicFile(AtomicFile&& other) noexcept
-    : path_(std::move(other.path_)), temporary_(std::move(other.temporary_)) {
+    : path_(std::move(other.path_)),
+      target_(std::move(other.target_)),
+      temporary_(std::move(other.temporary_)),
+      out_(std::move(other.out_)) {
   other.temporary_.clear();
 }
 
 AtomicFile::~AtomicFile() { Discard(); }
 
 void AtomicFile::Discard() {
+  out_.reset();
   if (temporary_.empty()) return;
   std::error_code ignored;
   std::filesystem::remove(temporary_, ignored);
@@ -60,23 +74,22 @@ void AtomicFile::Discard() {
 }
 
 bool AtomicFile::Commit(const std::string& text, std::string& error) {
-  if (temporary_.empty()) {
+  if (!out_) {
     error = "cannot write " + path_ + ": already written";
     return false;
   }
   errno = 0;
-  {
-    std::ofstream out(temporary_, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
-      error = "cannot write " + path_ + ": " + Reason();
-      Discard();
-      return false;
-    }
+  out_->write(text.data(), static_cast<std::streamsize>(text.size()));
+  out_->close();
+  if (!*out_) {
+    error = "cannot write " + path_ + ": " + Reason();
+    Discard();
+    return false;
   }
+  out_.reset();
+  if (temporary_.empty()) return true;  // written straight into a stream
   std::error_code code;
-  std::filesystem::rename(temporary_, std::filesystem::path(path_), code);
+  std::filesystem::rename(temporary_, target_, code);
   if (code) {
     error = "cannot write " + path_ + ": " + code.message();
     Discard();

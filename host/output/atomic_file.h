@@ -2,9 +2,16 @@
 // temporary file in the same folder, which is renamed over the target only
 // once everything is written. A reader never sees half a file, and a failed
 // run leaves none behind.
+//
+// A target that is not a plain file (a terminal, a pipe, /dev/stdout,
+// /dev/null) cannot be replaced by renaming, and must not be: the text is
+// written straight into it instead. A symbolic link to a file is followed,
+// so the file it names is replaced and the link stays.
 #pragma once
 
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,9 +19,9 @@ namespace demon {
 
 class AtomicFile {
  public:
-  // Creates the temporary file beside path, so a path that cannot be
-  // written fails before a run rather than after it. On failure returns
-  // nothing and sets error to a message naming the path.
+  // Opens the temporary file beside path (or the stream path names), so a
+  // path that cannot be written fails before a run rather than after it. On
+  // failure returns nothing and sets error to a message naming the path.
   static std::optional<AtomicFile> Create(const std::string& path, std::string& error);
 
   AtomicFile(AtomicFile&& other) noexcept;
@@ -25,19 +32,21 @@ class AtomicFile {
   // Removes the temporary file unless Commit succeeded.
   ~AtomicFile();
 
-  // Writes text and puts the file in place. On failure the temporary file is
-  // removed, the target is left as it was, and error names the path.
+  // Writes text and puts the file in place; only once. On failure the
+  // temporary file is removed, the target is left as it was, and error
+  // names the path.
   bool Commit(const std::string& text, std::string& error);
 
   const std::string& Path() const { return path_; }
 
  private:
-  AtomicFile(std::string path, std::filesystem::path temporary)
-      : path_(std::move(path)), temporary_(std::move(temporary)) {}
+  AtomicFile() = default;
   void Discard();
 
-  std::string path_;                 // the target, as the user wrote it
-  std::filesystem::path temporary_;  // empty once committed or discarded
+  std::string path_;                    // the target, as the user wrote it
+  std::filesystem::path target_;        // the file that gets replaced
+  std::filesystem::path temporary_;     // empty when writing straight into a stream
+  std::unique_ptr<std::ofstream> out_;  // null once committed or discarded
 };
 
 }  // namespace demon

@@ -162,6 +162,35 @@ TEST(AtomicFile, LeavesNothingWhenNotCommittedAndNothingHalfWhenCommitted) {
   EXPECT_EQ(folder.Files(), (std::vector<std::string>{"late", "out.txt"}));
 }
 
+TEST(AtomicFile, ReplacesTheFileALinkNamesAndWritesStreamsInPlace) {
+  ScratchFolder folder;
+  const std::string real = folder.File("real.csv");
+  const std::string link = folder.File("link.csv");
+  demon_test::WriteFile(real, "old\n");
+  std::filesystem::create_symlink(real, link);
+  std::string error;
+  std::optional<demon::AtomicFile> file = demon::AtomicFile::Create(link, error);
+  ASSERT_TRUE(file) << error;
+  ASSERT_TRUE(file->Commit("new\n", error)) << error;
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadFile(real), "new\n");
+  EXPECT_EQ(folder.Files(), (std::vector<std::string>{"link.csv", "real.csv"}));
+
+  // A device is written into, never renamed over.
+  std::optional<demon::AtomicFile> null = demon::AtomicFile::Create("/dev/null", error);
+  ASSERT_TRUE(null) << error;
+  EXPECT_TRUE(null->Commit("gone\n", error)) << error;
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+}
+
+TEST(RunFiles, AFailedWriteAfterTheRunIsNamedAndSkipsTheReport) {
+  if (!std::filesystem::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  const demon_test::ProcessResult result = RunDemon({"run", "-q", "--csv", "/dev/full"});
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_NE(result.err.find("cannot write /dev/full"), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find("ВСЕ!"), std::string::npos) << result.err;
+}
+
 TEST(RunFiles, TextsStayWellFormedWhateverThePolicyIsCalled) {
   ScratchFolder folder;
   const std::string name = "script:odd <&> \"name\"\n.txt";
