@@ -95,10 +95,6 @@ Command ParseCommandLine(int argc, const char* const* argv) {
 
   try {
     app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& help) {
-    command.action = Action::Exit;
-    command.exitCode = app.exit(help);
-    return command;
   } catch (const CLI::ParseError& error) {
     command.action = Action::Exit;
     // Help and version requests come through here too, with code 0.

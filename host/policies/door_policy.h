@@ -37,7 +37,8 @@ struct PolicyKind {
   std::string_view example;  // a ready spec, e.g. "fixed:10"; empty when it needs a file
 };
 
-// Every kind of policy, in the order a host should offer them.
+// Every kind of policy, in the order a host should offer them. A host that
+// lets the user cycle through policies can offer every kind's example.
 std::span<const PolicyKind> PolicyKinds();
 
 // What MakePolicy gave: a policy, or a message naming what is wrong.
