@@ -21,13 +21,15 @@ constexpr const char* EntropyNote =
     "information the demon must have recorded: -dS / ln 2 bits. The atoms never collide, so\n"
     "this is an estimate, not an equilibrium entropy.";
 
+std::string PolicyLine(std::string_view syntax, std::string_view summary) {
+  std::string line(syntax);
+  line.resize(std::max<std::size_t>(line.size(), 16), ' ');
+  return "  " + line + "  " + std::string(summary) + "\n";
+}
+
 std::string PolicyHelp() {
   std::string text = "Policies (--policy):\n";
-  for (const PolicyKind& kind : PolicyKinds()) {
-    std::string syntax(kind.syntax);
-    syntax.resize(std::max<std::size_t>(syntax.size(), 16), ' ');
-    text += "  " + syntax + "  " + std::string(kind.summary) + "\n";
-  }
+  for (const PolicyKind& kind : PolicyKinds()) text += PolicyLine(kind.syntax, kind.summary);
   return text;
 }
 
@@ -56,7 +58,9 @@ Command ParseCommandLine(int argc, const char* const* argv) {
 
   CLI::App app(Description, "demon");
   app.footer(
-      "Without a command demon runs `demon run --policy temperature`.\n"
+      "Without a command demon opens the window (`demon play`) when a display is present\n"
+      "(DISPLAY or WAYLAND_DISPLAY) and the window was built in, and otherwise runs\n"
+      "`demon run --policy temperature`.\n"
       "Exit codes: 0 done, 2 bad command line or output file, 3 library problem.");
   // --library may stand before or after the command: both fill one value.
   const auto addLibrary = [&](CLI::App& where) {
@@ -91,6 +95,34 @@ Command ParseCommandLine(int argc, const char* const* argv) {
       ->check(NotAnOption);
   run->footer(PolicyHelp() + "\nOutput files are written whole or not at all.\n\n" + EntropyNote);
 
+  PlayOptions& play = command.play;
+  CLI::App* playCommand =
+      app.add_subcommand("play", "play the demon in a window (Linux, with SDL2), or watch one");
+  addLibrary(*playCommand);
+  playCommand
+      ->add_option("--policy,-p", play.policy,
+                   "who sets the door: human (you: Space or the mouse) or a policy below")
+      ->type_name("POLICY")
+      ->check(NotAnOption)
+      ->capture_default_str();
+  playCommand->add_option("--fps", play.fps, "calls per second (1..120)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 120))
+      ->capture_default_str();
+  playCommand->add_option("--frames", play.frames, "stop after N calls (for tests and demos)")
+      ->type_name("N")
+      ->check(CLI::PositiveNumber);
+  playCommand
+      ->add_option("--screenshot", play.screenshot,
+                   "write the last frame as PNG and exit without the report windows")
+      ->type_name("FILE.png")
+      ->check(NotAnOption);
+  playCommand->footer(
+      "Keys: hold Space (or the left mouse button over the chamber) to open the door;\n"
+      "Up/Down or the wheel set its half-width 0..25; P pause, N one call while paused,\n"
+      "R restart, A next demon to watch, +/- frames per second, Esc quit.\n\n" +
+      PolicyHelp() + PolicyLine("human", "you set the door (the default)") + "\n" + EntropyNote);
+
   app.require_subcommand(0, 1);
 
   try {
@@ -102,10 +134,15 @@ Command ParseCommandLine(int argc, const char* const* argv) {
       command.exitCode = app.exit(error);
       return command;
     }
-    command.exitCode = UsageError(error.what(), run->parsed() ? "run" : "");
+    const std::string where = run->parsed() ? "run" : playCommand->parsed() ? "play" : "";
+    command.exitCode = UsageError(error.what(), where);
     return command;
   }
-  command.action = run->parsed() ? Action::Run : Action::Default;
+  // Both commands share the one --library value, wherever it was written.
+  play.library = options.library;
+  command.action = run->parsed()           ? Action::Run
+                   : playCommand->parsed() ? Action::Play
+                                           : Action::Default;
   return command;
 }
 

@@ -17,15 +17,26 @@ struct RunOptions {
   std::string json;
 };
 
+// The options of `demon play`.
+struct PlayOptions {
+  std::string policy = "human";  // "human" (the person plays) or a written policy
+  int fps = 30;                  // calls per second while not paused
+  int frames = 0;                // stop after this many calls; 0: play on
+  std::string screenshot;        // write the last frame here as PNG; empty: none
+  std::string library;           // empty: the library beside demon
+};
+
 enum class Action {
   Default,  // no subcommand
   Run,      // demon run
+  Play,     // demon play
   Exit,     // help was shown or the line was wrong: exit with exitCode
 };
 
 struct Command {
   Action action = Action::Default;
-  RunOptions run;  // for Default, the global options and defaults
+  RunOptions run;    // for Default, the global options and defaults
+  PlayOptions play;  // for Play, and for Default where the window opens
   int exitCode = 0;
 };
 

@@ -1,6 +1,7 @@
 // demon: the host program for the B_KORDUN chamber library.
 #include "host/command_line.h"
 #include "host/exit_codes.h"
+#include "host/play_command.h"
 #include "host/run_command.h"
 
 int main(int argc, char** argv) {
@@ -10,11 +11,13 @@ int main(int argc, char** argv) {
       return command.exitCode;
     case demon::Action::Run:
       return demon::RunHeadless(command.run);
+    case demon::Action::Play:
+      return demon::RunPlay(command.play);
     case demon::Action::Default:
-      // Without a command: the window once demon has one and a display is
-      // present (`demon play`); until then, and always without a display,
-      // the temperature demon headless (command.run holds its defaults and
-      // any global option such as --library).
+      // Without a command: the window where one can open, and otherwise the
+      // temperature demon headless (command.run holds its defaults and any
+      // global option such as --library).
+      if (demon::WindowAvailable()) return demon::RunPlay(command.play);
       return demon::RunHeadless(command.run);
   }
   return demon::ExitUsage;

@@ -3,6 +3,9 @@
 # Sourced by ./run and ./test.
 
 KORDUN_NATIVE_PACKAGES="cmake g++ make pkg-config binutils libgtest-dev libsdl2-dev locales libcli11-dev nlohmann-json3-dev libxml2-utils"
+# demon play's window (Dear ImGui, stb_image_write for screenshots) and its
+# test under a virtual X server, whose message boxes need the base fonts.
+KORDUN_NATIVE_PACKAGES="$KORDUN_NATIVE_PACKAGES libimgui-dev libstb-dev xvfb xauth xfonts-base"
 
 # Prints the packages of the given list that are not installed.
 kordun_missing_packages() {

@@ -1,0 +1,94 @@
+#include "host/play/chamber_view.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "host/play/colour_scale.h"
+#include "host/play/palette.h"
+
+namespace demon::play {
+namespace {
+
+// Atoms are drawn in this many speed shades, one draw call per shade: the
+// eye cannot tell more apart at a few pixels, and 1000 colour changes per
+// frame would be slow on the software renderer.
+constexpr int Shades = 64;
+
+void SetColour(SDL_Renderer* renderer, Rgb colour) {
+  SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, 255);
+}
+
+void Fill(SDL_Renderer* renderer, Rgb colour, int x, int y, int w, int h) {
+  SetColour(renderer, colour);
+  const SDL_Rect rect{x, y, w, h};
+  SDL_RenderFillRect(renderer, &rect);
+}
+
+// The partition's band between two heights (y0 < y1) in chamber units.
+void FillPartition(SDL_Renderer* renderer, const WindowLayout& layout, Rgb colour, double y0,
+                   double y1) {
+  const int left = PixelX(layout, 100.0) - PartitionThickness / 2;
+  const int top = PixelY(layout, y1);
+  Fill(renderer, colour, left, top, PartitionThickness, PixelY(layout, y0) - top);
+}
+
+void DrawAtoms(SDL_Renderer* renderer, const WindowLayout& layout, const TStatusBlock& block) {
+  // An atom is a square a little smaller than one chamber unit, centred on
+  // its position, so neighbours one unit apart stay apart.
+  const int side = std::max(2, layout.scale - 1);
+  std::array<std::vector<SDL_Rect>, Shades> byShade;
+  for (const TAtom& atom : block.Atoms) {
+    const double speed = std::fabs(static_cast<double>(atom.VX)) + std::fabs(atom.VY);
+    const auto shade = static_cast<std::size_t>(
+        std::min(Shades - 1, static_cast<int>(SpeedFraction(speed) * Shades)));
+    byShade[shade].push_back(
+        {PixelX(layout, atom.X) - side / 2, PixelY(layout, atom.Y) - side / 2, side, side});
+  }
+  for (std::size_t shade = 0; shade < byShade.size(); ++shade) {
+    if (byShade[shade].empty()) continue;
+    const double middle = (static_cast<double>(shade) + 0.5) / Shades;
+    SetColour(renderer, SpeedColour(SlowestSpeed + middle * (FastestSpeed - SlowestSpeed)));
+    SDL_RenderFillRects(renderer, byShade[shade].data(), static_cast<int>(byShade[shade].size()));
+  }
+}
+
+}  // namespace
+
+void DrawChamber(SDL_Renderer* renderer, const WindowLayout& layout, const TStatusBlock& block,
+                 int doorHalfWidth) {
+  const PixelRect& box = layout.chamber;
+  Fill(renderer, ChamberColour, box.x, box.y, box.w, box.h);
+
+  // Atoms on a wall would spill over it by half a square: clip to the box.
+  const SDL_Rect clip{box.x, box.y, box.w, box.h};
+  SDL_RenderSetClipRect(renderer, &clip);
+  DrawAtoms(renderer, layout, block);
+  SDL_RenderSetClipRect(renderer, nullptr);
+
+  // The partition over the atoms, so an atom passing the door shows in the
+  // opening and one beside the wall does not hide it.
+  const double d = std::clamp(doorHalfWidth, 0, 25);
+  FillPartition(renderer, layout, WallColour, 0.0, 25.0);
+  FillPartition(renderer, layout, WallColour, 75.0, 100.0);
+  if (d < 25.0) {
+    FillPartition(renderer, layout, DoorLeafColour, 25.0, 50.0 - d);
+    FillPartition(renderer, layout, DoorLeafColour, 50.0 + d, 75.0);
+  }
+  if (d > 0.0) {
+    // The jambs: short bars across the partition at the opening's edges.
+    const int x = PixelX(layout, 100.0) - PartitionThickness / 2 - 3;
+    for (const double y : {50.0 - d, 50.0 + d})
+      Fill(renderer, JambColour, x, PixelY(layout, y) - 1, PartitionThickness + 6, 2);
+  }
+
+  // The outer walls, outside the box so they hide no atom.
+  const int t = WallThickness;
+  Fill(renderer, WallColour, box.x - t, box.y - t, box.w + 2 * t, t);
+  Fill(renderer, WallColour, box.x - t, box.y + box.h, box.w + 2 * t, t);
+  Fill(renderer, WallColour, box.x - t, box.y, t, box.h);
+  Fill(renderer, WallColour, box.x + box.w, box.y, t, box.h);
+}
+
+}  // namespace demon::play

@@ -1,0 +1,23 @@
+// What the person asks of the window, from the keyboard, the mouse or the
+// panel's widgets alike; the play loop acts on it every frame.
+#pragma once
+
+#include "host/play/door_control.h"
+
+namespace demon::play {
+
+inline constexpr int MinFps = 1;
+inline constexpr int MaxFps = 120;
+
+struct PlayControls {
+  DoorControl door;     // the person's door
+  int fps = 30;         // calls per second while running, MinFps..MaxFps
+  bool paused = false;  // no calls until unpaused, except single steps
+  // One-shot requests, cleared once the loop has acted on them.
+  bool stepOnce = false;    // one call while paused (N)
+  bool restart = false;     // a new run (R)
+  bool nextPlayer = false;  // hand the door to the next demon (A)
+  bool quit = false;        // close the window (Esc, or the window's close button)
+};
+
+}  // namespace demon::play

@@ -1,0 +1,57 @@
+#include "host/play/scoreboard_window.h"
+
+#include <imgui.h>
+
+namespace demon::play {
+
+void DrawScoreboard(const WindowLayout& layout, const std::vector<ScoreRow>& rows,
+                    const std::string& thisRunPlayers, bool& open) {
+  const PixelRect& box = layout.chamber;
+  ImGui::SetNextWindowPos({static_cast<float>(box.x + box.w / 2), static_cast<float>(box.y + 40)},
+                          ImGuiCond_Appearing, {0.5f, 0.0f});
+  ImGui::SetNextWindowSize({static_cast<float>(std::min(box.w, 640)), 0.0f}, ImGuiCond_Appearing);
+  if (!ImGui::Begin("Scoreboard", &open, ImGuiWindowFlags_NoSavedSettings)) {
+    ImGui::End();
+    return;
+  }
+  ImGui::TextWrapped(
+      "Every run starts from the same layout. Ranked by how far the gas's entropy fell: the "
+      "more a demon sorted, the lower its dS/k. R plays again.");
+  const ImGuiTableFlags flags =
+      ImGuiTableFlags_Borders | ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit;
+  if (ImGui::BeginTable("scores", 6, flags)) {
+    ImGui::TableSetupColumn("#");
+    ImGui::TableSetupColumn("demon", ImGuiTableColumnFlags_WidthStretch);
+    ImGui::TableSetupColumn("atoms R-L");
+    ImGui::TableSetupColumn("|T R - T L| x 1000");
+    ImGui::TableSetupColumn("dS/k");
+    ImGui::TableSetupColumn("bits");
+    ImGui::TableHeadersRow();
+    int rank = 0;
+    for (const ScoreRow& row : rows) {
+      const RunSummary& s = row.summary;
+      ImGui::TableNextRow();
+      if (row.thisRun)
+        ImGui::TableSetBgColor(ImGuiTableBgTarget_RowBg0, IM_COL32(0, 114, 178, 110));
+      ImGui::TableNextColumn();
+      ImGui::Text("%d", ++rank);
+      ImGui::TableNextColumn();
+      if (row.thisRun)
+        ImGui::Text("this run (%s)", thisRunPlayers.c_str());
+      else
+        ImGui::Text("%s", s.policy.c_str());
+      ImGui::TableNextColumn();
+      ImGui::Text("%+d", s.atomDifference);
+      ImGui::TableNextColumn();
+      ImGui::Text("%.0f", s.temperatureDifference);
+      ImGui::TableNextColumn();
+      ImGui::Text("%+.1f", s.entropyChange);
+      ImGui::TableNextColumn();
+      ImGui::Text("%.1f", s.informationBits);
+    }
+    ImGui::EndTable();
+  }
+  ImGui::End();
+}
+
+}  // namespace demon::play

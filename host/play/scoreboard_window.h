@@ -1,0 +1,17 @@
+// The scoreboard as a window over the chamber once a run is over: this run
+// among the closed door, the open door and the automatic demons.
+#pragma once
+
+#include <vector>
+
+#include "host/play/scoreboard.h"
+#include "host/play/window_layout.h"
+
+namespace demon::play {
+
+// Draws the ranked rows; `open` turns false when the person closes it. Call
+// between ImGui::NewFrame and ImGui::Render.
+void DrawScoreboard(const WindowLayout& layout, const std::vector<ScoreRow>& rows,
+                    const std::string& thisRunPlayers, bool& open);
+
+}  // namespace demon::play
