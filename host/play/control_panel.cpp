@@ -118,7 +118,8 @@ void ScaleSection() {
     const Rgb c = SpeedColour(speed);
     const float x0 = origin.x + width * static_cast<float>(i) / Steps;
     const float x1 = origin.x + width * static_cast<float>(i + 1) / Steps;
-    draw->AddRectFilled({x0, origin.y}, {x1 + 0.5f, origin.y + 10.0f}, IM_COL32(c.r, c.g, c.b, 255));
+    draw->AddRectFilled({x0, origin.y}, {x1 + 0.5f, origin.y + 10.0f},
+                        IM_COL32(c.r, c.g, c.b, 255));
   }
   ImGui::Dummy({width, 10.0f});
   ImGui::TextDisabled("slow 0.2");

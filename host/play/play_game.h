@@ -21,8 +21,8 @@ namespace demon::play {
 inline constexpr std::string_view PersonName = "human";
 
 struct Player {
-  std::string name;                     // "human" or a written policy
-  std::unique_ptr<DoorPolicy> policy;   // null for the person
+  std::string name;                    // "human" or a written policy
+  std::unique_ptr<DoorPolicy> policy;  // null for the person
 };
 
 // Who A cycles through: the person, then every policy kind that has a ready
@@ -74,8 +74,8 @@ class PlayGame {
  private:
   RunSession session_;
   std::vector<Player> players_;
-  std::size_t current_ = 0;      // who sets the door now
-  uint8_t lastDoor_ = 0;         // the door of the last call
+  std::size_t current_ = 0;            // who sets the door now
+  uint8_t lastDoor_ = 0;               // the door of the last call
   std::vector<std::string> playedBy_;  // every player who made a call in this run, in order
   SpeedHistogram startingSpeeds_;
 };

@@ -63,7 +63,8 @@ class Window {
                                SDL_WINDOWPOS_CENTERED, play::DefaultWindowWidth,
                                play::DefaultWindowHeight, SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) return Failed("cannot open the window", error);
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     // A bare X server (Xvfb) or a remote display has no accelerated
     // renderer; SDL's software one draws the same picture.
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -165,7 +166,8 @@ int RunPlay(const PlayOptions& options) {
   // before the played run begins.
   state.references = play::RunReferencePlayers(loaded.library);
   play::PlayGame game(loaded.library, std::move(roster));
-  if (!game.Restart()) return Fail(ExitLibrary, "the library " + path + " handed out no status block");
+  if (!game.Restart())
+    return Fail(ExitLibrary, "the library " + path + " handed out no status block");
 
   Window window;
   if (!window.Open(error)) return Fail(ExitLibrary, error);
@@ -178,8 +180,7 @@ int RunPlay(const PlayOptions& options) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       ImGui_ImplSDL2_ProcessEvent(&event);
-      play::HandleEvent(event, layout, io.WantCaptureMouse, io.WantCaptureKeyboard,
-                        state.controls);
+      play::HandleEvent(event, layout, io.WantCaptureMouse, io.WantCaptureKeyboard, state.controls);
     }
     play::PlayControls& controls = state.controls;
 

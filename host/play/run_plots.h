@@ -15,7 +15,7 @@ struct PlotData {
   const RunSession* session = nullptr;  // its trace gives the series
   SpeedHistogram left;                  // the chambers' speeds now
   SpeedHistogram right;
-  SpeedHistogram start;                 // the whole gas as the run began
+  SpeedHistogram start;  // the whole gas as the run began
 };
 
 // Draws the plots as one ImGui window filling layout.plots. Call between

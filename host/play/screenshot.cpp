@@ -22,7 +22,8 @@ bool SaveScreenshot(SDL_Renderer* renderer, AtomicFile& file, std::string& error
     return false;
   }
   const int pitch = width * 3;
-  std::vector<unsigned char> pixels(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(height));
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(pitch) *
+                                    static_cast<std::size_t>(height));
   // RGB24 is red, green, blue byte by byte, as stb_image_write takes them.
   if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, pixels.data(), pitch) != 0) {
     error = std::string("cannot read the window's pixels: ") + SDL_GetError();

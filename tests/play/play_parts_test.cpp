@@ -1,0 +1,459 @@
+// The window's parts that need no window: the colour scale, the layout, the
+// person's door, the speed histograms, the roster A cycles through, the
+// scoreboard's order and the game's run, each as a table of cases.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "host/loader/kordun_library.h"
+#include "host/play/colour_scale.h"
+#include "host/play/door_control.h"
+#include "host/play/play_game.h"
+#include "host/play/play_input.h"
+#include "host/play/scoreboard.h"
+#include "host/play/speed_histogram.h"
+#include "host/play/window_layout.h"
+
+namespace demon::play {
+namespace {
+
+// ---- colour scale ----------------------------------------------------------
+
+struct ViridisCase {
+  double t;
+  Rgb expected;  // matplotlib's viridis table
+};
+
+TEST(ColourScale, FollowsThePublishedViridisTable) {
+  const ViridisCase cases[] = {{0.0, {68, 1, 84}},
+                               {0.25, {59, 82, 139}},
+                               {0.5, {33, 145, 140}},
+                               {0.75, {94, 201, 98}},
+                               {1.0, {253, 231, 37}}};
+  for (const ViridisCase& c : cases) {
+    const Rgb got = Viridis(c.t);
+    SCOPED_TRACE("t = " + std::to_string(c.t));
+    EXPECT_NEAR(got.r, c.expected.r, 4);
+    EXPECT_NEAR(got.g, c.expected.g, 4);
+    EXPECT_NEAR(got.b, c.expected.b, 4);
+  }
+}
+
+double Luminance(Rgb c) { return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b; }
+
+TEST(ColourScale, FasterAtomsAreAlwaysLighter) {
+  // A scale that reads in order without hue: its lightness grows throughout.
+  double previous = -1.0;
+  for (double speed = SlowestSpeed; speed <= FastestSpeed; speed += 0.25) {
+    const double luminance = Luminance(SpeedColour(speed));
+    EXPECT_GT(luminance, previous) << "at speed " << speed;
+    previous = luminance;
+  }
+}
+
+TEST(ColourScale, SpeedsOutsideTheRangeTakeTheEnds) {
+  EXPECT_EQ(SpeedFraction(0.0), 0.0);
+  EXPECT_EQ(SpeedFraction(SlowestSpeed), 0.0);
+  EXPECT_EQ(SpeedFraction(FastestSpeed), 1.0);
+  EXPECT_EQ(SpeedFraction(50.0), 1.0);
+  EXPECT_DOUBLE_EQ(SpeedFraction(5.2), 0.5);
+}
+
+// ---- layout ------------------------------------------------------------------
+
+bool Inside(const PixelRect& inner, const PixelRect& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+bool Overlap(const PixelRect& a, const PixelRect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+TEST(WindowLayout, ChamberToScaleAndClearOfPanelAndPlotsAtEverySize) {
+  const int sizes[][2] = {{1280, 720}, {1920, 1080}, {1024, 600}, {800, 600}, {2560, 1440}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size[0]) + " x " + std::to_string(size[1]));
+    const WindowLayout layout = LayOutWindow(size[0], size[1]);
+    const PixelRect window{0, 0, size[0], size[1]};
+    EXPECT_EQ(layout.chamber.w, 200 * layout.scale);
+    EXPECT_EQ(layout.chamber.h, 100 * layout.scale);
+    // The walls are drawn just outside the chamber: they too must fit.
+    const PixelRect walled{layout.chamber.x - WallThickness, layout.chamber.y - WallThickness,
+                           layout.chamber.w + 2 * WallThickness,
+                           layout.chamber.h + 2 * WallThickness};
+    EXPECT_TRUE(Inside(walled, window));
+    EXPECT_TRUE(Inside(layout.panel, window));
+    EXPECT_FALSE(Overlap(walled, layout.panel));
+    EXPECT_FALSE(Overlap(walled, layout.plots));
+    EXPECT_FALSE(Overlap(layout.plots, layout.panel));
+    EXPECT_GE(layout.plots.h, 200);
+  }
+}
+
+TEST(WindowLayout, ChamberYGrowsUpwards) {
+  const WindowLayout layout = LayOutWindow(1280, 720);
+  EXPECT_EQ(PixelX(layout, 0.0), layout.chamber.x);
+  EXPECT_EQ(PixelX(layout, 200.0), layout.chamber.x + layout.chamber.w);
+  EXPECT_EQ(PixelY(layout, 0.0), layout.chamber.y + layout.chamber.h);
+  EXPECT_EQ(PixelY(layout, 100.0), layout.chamber.y);
+  EXPECT_EQ(PixelY(layout, 50.0), layout.chamber.y + layout.chamber.h / 2);
+}
+
+// ---- the person's door -----------------------------------------------------
+
+TEST(DoorControl, OpenOnlyWhileHeld) {
+  struct Case {
+    bool key;
+    bool button;
+    int width;
+    uint8_t door;
+  };
+  const Case cases[] = {
+      {false, false, 10, 0}, {true, false, 10, 10}, {false, true, 10, 10},
+      {true, true, 25, 25},  {true, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    DoorControl door;
+    door.SetWidth(c.width);
+    door.SetKeyHeld(c.key);
+    door.SetButtonHeld(c.button);
+    EXPECT_EQ(door.Door(), c.door) << c.key << c.button << " width " << c.width;
+  }
+}
+
+TEST(DoorControl, ReleasingOneHoldKeepsTheOther) {
+  DoorControl door;
+  door.SetKeyHeld(true);
+  door.SetButtonHeld(true);
+  door.SetKeyHeld(false);
+  EXPECT_EQ(door.Door(), DoorControl::StartWidth);
+  door.SetButtonHeld(false);
+  EXPECT_EQ(door.Door(), 0);
+}
+
+TEST(DoorControl, WidthStaysWithinTheDoor) {
+  struct Case {
+    int start;
+    int delta;
+    int width;
+  };
+  const Case cases[] = {{10, 1, 11}, {10, -1, 9}, {25, 3, 25}, {0, -1, 0}, {2, -5, 0}, {24, 5, 25}};
+  for (const Case& c : cases) {
+    DoorControl door;
+    door.SetWidth(c.start);
+    door.Adjust(c.delta);
+    EXPECT_EQ(door.Width(), c.width) << c.start << " + " << c.delta;
+  }
+  DoorControl door;
+  door.SetWidth(300);
+  EXPECT_EQ(door.Width(), DoorControl::MaxWidth);
+}
+
+// ---- keys and mouse ------------------------------------------------------------
+
+SDL_Event Key(Uint32 type, SDL_Keycode key, bool repeat = false) {
+  SDL_Event event{};
+  event.type = type;
+  event.key.keysym.sym = key;
+  event.key.repeat = repeat ? 1 : 0;
+  return event;
+}
+
+SDL_Event Button(Uint32 type, int x, int y) {
+  SDL_Event event{};
+  event.type = type;
+  event.button.button = SDL_BUTTON_LEFT;
+  event.button.x = x;
+  event.button.y = y;
+  return event;
+}
+
+class InputTest : public ::testing::Test {
+ protected:
+  void Send(const SDL_Event& event, bool imguiMouse = false, bool imguiKeyboard = false) {
+    HandleEvent(event, layout_, imguiMouse, imguiKeyboard, controls_);
+  }
+  int ChamberX() const { return layout_.chamber.x + layout_.chamber.w / 4; }
+  int ChamberY() const { return layout_.chamber.y + layout_.chamber.h / 2; }
+
+  WindowLayout layout_ = LayOutWindow(1280, 720);
+  PlayControls controls_;
+};
+
+TEST_F(InputTest, SpaceHoldsTheDoorOpen) {
+  Send(Key(SDL_KEYDOWN, SDLK_SPACE));
+  EXPECT_EQ(controls_.door.Door(), DoorControl::StartWidth);
+  Send(Key(SDL_KEYDOWN, SDLK_SPACE, true));  // the key repeating
+  EXPECT_EQ(controls_.door.Door(), DoorControl::StartWidth);
+  Send(Key(SDL_KEYUP, SDLK_SPACE));
+  EXPECT_EQ(controls_.door.Door(), 0);
+}
+
+TEST_F(InputTest, KeysSetTheWidthAndTheRate) {
+  struct Case {
+    SDL_Keycode key;
+    int width;
+    int fps;
+  };
+  const Case cases[] = {{SDLK_UP, 11, 30},      {SDLK_DOWN, 9, 30},    {SDLK_PAGEUP, 15, 30},
+                        {SDLK_PAGEDOWN, 5, 30}, {SDLK_EQUALS, 10, 35}, {SDLK_KP_PLUS, 10, 35},
+                        {SDLK_MINUS, 10, 25}};
+  for (const Case& c : cases) {
+    controls_ = PlayControls{};
+    Send(Key(SDL_KEYDOWN, c.key));
+    EXPECT_EQ(controls_.door.Width(), c.width) << SDL_GetKeyName(c.key);
+    EXPECT_EQ(controls_.fps, c.fps) << SDL_GetKeyName(c.key);
+  }
+  controls_.fps = MaxFps;
+  Send(Key(SDL_KEYDOWN, SDLK_PLUS));
+  EXPECT_EQ(controls_.fps, MaxFps);
+}
+
+TEST_F(InputTest, PauseStepRestartNextAndQuit) {
+  Send(Key(SDL_KEYDOWN, SDLK_n));
+  EXPECT_FALSE(controls_.stepOnce) << "N steps only while paused";
+  Send(Key(SDL_KEYDOWN, SDLK_p));
+  EXPECT_TRUE(controls_.paused);
+  Send(Key(SDL_KEYDOWN, SDLK_p, true));
+  EXPECT_TRUE(controls_.paused) << "a repeating P must not toggle again";
+  Send(Key(SDL_KEYDOWN, SDLK_n));
+  EXPECT_TRUE(controls_.stepOnce);
+  Send(Key(SDL_KEYDOWN, SDLK_r));
+  EXPECT_TRUE(controls_.restart);
+  Send(Key(SDL_KEYDOWN, SDLK_a));
+  EXPECT_TRUE(controls_.nextPlayer);
+  EXPECT_FALSE(controls_.quit);
+  Send(Key(SDL_KEYDOWN, SDLK_ESCAPE));
+  EXPECT_TRUE(controls_.quit);
+}
+
+TEST_F(InputTest, KeysGoToImGuiWhileItTypes) {
+  Send(Key(SDL_KEYDOWN, SDLK_SPACE), false, true);
+  Send(Key(SDL_KEYDOWN, SDLK_p), false, true);
+  EXPECT_EQ(controls_.door.Door(), 0);
+  EXPECT_FALSE(controls_.paused);
+}
+
+TEST_F(InputTest, LeftButtonOpensOnlyOverTheChamber) {
+  Send(Button(SDL_MOUSEBUTTONDOWN, ChamberX(), ChamberY()));
+  EXPECT_EQ(controls_.door.Door(), DoorControl::StartWidth);
+  Send(Button(SDL_MOUSEBUTTONUP, ChamberX(), ChamberY()));
+  EXPECT_EQ(controls_.door.Door(), 0);
+
+  Send(Button(SDL_MOUSEBUTTONDOWN, layout_.panel.x + 10, 10));
+  EXPECT_EQ(controls_.door.Door(), 0) << "a click on the panel";
+  Send(Button(SDL_MOUSEBUTTONDOWN, ChamberX(), ChamberY()), true);
+  EXPECT_EQ(controls_.door.Door(), 0) << "a click ImGui claims";
+}
+
+TEST_F(InputTest, WheelSetsTheWidth) {
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = 3;
+  Send(wheel);
+  EXPECT_EQ(controls_.door.Width(), 13);
+  wheel.wheel.y = -20;
+  Send(wheel);
+  EXPECT_EQ(controls_.door.Width(), 0);
+}
+
+TEST_F(InputTest, LosingFocusLetsGoOfTheDoor) {
+  Send(Key(SDL_KEYDOWN, SDLK_SPACE));
+  Send(Button(SDL_MOUSEBUTTONDOWN, ChamberX(), ChamberY()));
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  Send(focus);
+  EXPECT_EQ(controls_.door.Door(), 0);
+}
+
+// ---- speed histograms --------------------------------------------------------
+
+TStatusBlock BlockWith(const std::vector<TAtom>& atoms) {
+  TStatusBlock block{};
+  // Every other slot: a slow atom on the left, so only the planted ones vary.
+  for (TAtom& atom : block.Atoms) atom = {10.0f, 10.0f, 0.1f, 0.1f};
+  for (std::size_t i = 0; i < atoms.size(); ++i) block.Atoms[i] = atoms[i];
+  return block;
+}
+
+TEST(SpeedHistogram, CountsEachChamberByPositionAndSpeed) {
+  // Three right atoms: speeds 0.2 (first bin), 5.3 (bin 10) and 10.19 (last);
+  // an atom on x = 100 counts as left, as the library counts it.
+  const TStatusBlock block = BlockWith({{150.0f, 50.0f, 0.1f, -0.1f},
+                                        {150.0f, 50.0f, -2.7f, 2.6f},
+                                        {199.0f, 50.0f, 5.09f, 5.1f},
+                                        {100.0f, 50.0f, 3.0f, 2.3f}});
+  const SpeedHistogram right = HistogramOf(block, Chamber::Right);
+  EXPECT_EQ(right.atoms, 3);
+  EXPECT_FLOAT_EQ(right.share[0], 1.0f / 3.0f);
+  EXPECT_FLOAT_EQ(right.share[10], 1.0f / 3.0f);
+  EXPECT_FLOAT_EQ(right.share[SpeedBins - 1], 1.0f / 3.0f);
+
+  const SpeedHistogram left = HistogramOf(block, Chamber::Left);
+  EXPECT_EQ(left.atoms, 997);
+  EXPECT_FLOAT_EQ(left.share[10], 1.0f / 997.0f);  // the one on x = 100, speed 5.3
+
+  const SpeedHistogram whole = HistogramOf(block, Chamber::Whole);
+  EXPECT_EQ(whole.atoms, 1000);
+  EXPECT_NEAR(std::accumulate(whole.share.begin(), whole.share.end(), 0.0f), 1.0f, 1e-5f);
+}
+
+TEST(SpeedHistogram, EmptyChamberHasNoShares) {
+  const SpeedHistogram right = HistogramOf(BlockWith({}), Chamber::Right);
+  EXPECT_EQ(right.atoms, 0);
+  EXPECT_EQ(std::accumulate(right.share.begin(), right.share.end(), 0.0f), 0.0f);
+}
+
+// ---- the roster ----------------------------------------------------------------
+
+std::vector<std::string> Names(const Roster& roster) {
+  std::vector<std::string> names;
+  for (const Player& player : roster.players) names.push_back(player.name);
+  return names;
+}
+
+TEST(Roster, PersonFirstThenEveryReadyPolicy) {
+  const Roster roster = MakeRoster("human");
+  ASSERT_EQ(roster.error, "");
+  EXPECT_EQ(roster.first, 0u);
+  const std::vector<std::string> expected = {"human", "temperature", "pressure",       "closed",
+                                             "open",  "fixed:10",    "alternate:0,10", "random:1"};
+  EXPECT_EQ(Names(roster), expected);
+  EXPECT_EQ(roster.players[0].policy, nullptr);
+  for (std::size_t i = 1; i < roster.players.size(); ++i)
+    EXPECT_NE(roster.players[i].policy, nullptr) << roster.players[i].name;
+}
+
+TEST(Roster, ChosenPolicyTakesItsKindsPlaceAndPlaysFirst) {
+  struct Case {
+    const char* chosen;
+    std::size_t first;
+  };
+  const Case cases[] = {{"temperature", 1}, {"open", 4}, {"fixed:3", 5}, {"random:7", 7}};
+  for (const Case& c : cases) {
+    const Roster roster = MakeRoster(c.chosen);
+    ASSERT_EQ(roster.error, "") << c.chosen;
+    EXPECT_EQ(roster.first, c.first) << c.chosen;
+    EXPECT_EQ(roster.players[roster.first].name, c.chosen);
+    EXPECT_EQ(roster.players.size(), 8u) << c.chosen;
+  }
+}
+
+TEST(Roster, BadPolicyIsNamed) {
+  struct Case {
+    const char* chosen;
+    const char* inMessage;
+  };
+  const Case cases[] = {{"nonsense", "unknown policy 'nonsense'"},
+                        {"fixed:300", "300"},
+                        {"fixed", "needs an argument"},
+                        {"script:/nonexistent/doors.txt", "/nonexistent/doors.txt"}};
+  for (const Case& c : cases) {
+    const Roster roster = MakeRoster(c.chosen);
+    EXPECT_NE(roster.error.find(c.inMessage), std::string::npos)
+        << c.chosen << " gave: " << roster.error;
+  }
+}
+
+// ---- the scoreboard's order ----------------------------------------------------
+
+RunSummary Summary(const char* policy, double entropyChange) {
+  RunSummary summary;
+  summary.policy = policy;
+  summary.entropyChange = entropyChange;
+  return summary;
+}
+
+TEST(Scoreboard, RanksByHowFarTheEntropyFell) {
+  const std::vector<RunSummary> references = {Summary("closed", 0.2), Summary("open", 0.0),
+                                              Summary("temperature", -118.0),
+                                              Summary("pressure", -306.0)};
+  const std::vector<ScoreRow> rows = RankRuns(references, Summary("human", -50.0));
+  std::vector<std::string> order;
+  for (const ScoreRow& row : rows) order.push_back(row.summary.policy);
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"pressure", "temperature", "human", "open", "closed"}));
+  EXPECT_TRUE(rows[2].thisRun);
+  EXPECT_FALSE(rows[0].thisRun);
+}
+
+TEST(Scoreboard, ThisRunStandsAboveAnEqualReference) {
+  const std::vector<ScoreRow> rows = RankRuns({Summary("closed", 0.2)}, Summary("closed", 0.2));
+  EXPECT_TRUE(rows[0].thisRun);
+}
+
+// ---- the game, on the real library -------------------------------------------
+
+const KordunLibrary& Library() {
+  static const LoadResult loaded = LoadKordunLibrary(KORDUN_LIBRARY_PATH);
+  return loaded.library;
+}
+
+TEST(PlayGame, PersonsDoorReachesTheLibrary) {
+  ASSERT_NE(Library().step, nullptr);
+  // The person holding a fully open door on every call is the open door's
+  // run: 26 more atoms right at the end.
+  PlayGame game(Library(), MakeRoster("human"));
+  ASSERT_TRUE(game.Restart());
+  while (!game.Finished()) game.Step(25);
+  EXPECT_EQ(game.Calls(), 1000);
+  EXPECT_EQ(game.Session().Block().RightAtoms - game.Session().Block().LeftAtoms, 26);
+  EXPECT_EQ(game.LastDoor(), 25);
+  EXPECT_EQ(game.Players(), "human");
+}
+
+TEST(PlayGame, HandingTheDoorOnMidRun) {
+  ASSERT_NE(Library().step, nullptr);
+  PlayGame game(Library(), MakeRoster("human"));
+  ASSERT_TRUE(game.Restart());
+  game.Step(25);
+  EXPECT_EQ(game.LastDoor(), 25);
+  game.NextPlayer();  // temperature
+  EXPECT_FALSE(game.PersonPlays());
+  EXPECT_EQ(game.PlayerName(), "temperature");
+  game.NextPlayer();  // pressure
+  game.NextPlayer();  // closed
+  // The person's door is ignored once a policy plays.
+  game.Step(25);
+  EXPECT_EQ(game.LastDoor(), 0);
+  EXPECT_EQ(game.Players(), "human, then closed");
+  EXPECT_EQ(game.Calls(), 2);
+
+  // A restart is a new M_BEGIN with the same layout and a clean record.
+  ASSERT_TRUE(game.Restart());
+  EXPECT_EQ(game.Calls(), 0);
+  EXPECT_EQ(game.Session().Block().StepsLeft, 1000);
+  EXPECT_EQ(game.Players(), "closed");
+  EXPECT_EQ(game.StartingSpeeds().atoms, 1000);
+}
+
+TEST(PlayGame, RosterWrapsAround) {
+  ASSERT_NE(Library().step, nullptr);
+  PlayGame game(Library(), MakeRoster("random:1"));
+  EXPECT_EQ(game.PlayerName(), "random:1");
+  game.NextPlayer();
+  EXPECT_TRUE(game.PersonPlays());
+}
+
+TEST(ReferenceRuns, MatchTheLibrarysWholeRuns) {
+  ASSERT_NE(Library().step, nullptr);
+  const std::vector<RunSummary> runs = RunReferencePlayers(Library());
+  ASSERT_EQ(runs.size(), 4u);
+  EXPECT_EQ(runs[0].policy, "closed");
+  EXPECT_EQ(runs[0].atomDifference, -16);
+  EXPECT_EQ(runs[1].policy, "open");
+  EXPECT_EQ(runs[1].atomDifference, 26);
+  EXPECT_EQ(runs[2].policy, "temperature");
+  EXPECT_GE(runs[2].temperatureDifference, 2400.0);
+  EXPECT_EQ(runs[3].policy, "pressure");
+  EXPECT_GE(runs[3].atomDifference, 690);
+  for (const RunSummary& run : runs) EXPECT_EQ(run.calls, 1000) << run.policy;
+}
+
+}  // namespace
+}  // namespace demon::play
