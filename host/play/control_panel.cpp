@@ -46,9 +46,8 @@ void DoorSection(const PlayGame& game, PlayControls& controls) {
   ImGui::SetWindowFontScale(1.0f);
   if (game.PersonPlays()) {
     int width = controls.door.Width();
-    if (ImGui::SliderInt("opening", &width, 0, DoorControl::MaxWidth))
+    if (ImGui::SliderInt("while held", &width, 0, DoorControl::MaxWidth))
       controls.door.SetWidth(width);
-    ImGui::TextDisabled("hold Space or the left button to open");
   } else {
     ImGui::TextDisabled("%s sets the door; A hands it on", game.PlayerName().c_str());
   }
@@ -105,6 +104,12 @@ void ChamberSection(const PlayGame& game) {
   const double change = game.Session().Ledger().Change(block);
   ImGui::TextColored(Colour(EntropyColour), "gas entropy change dS/k = %+.2f", change);
   ImGui::Text("the demon must have recorded >= %.1f bits", LeastInformationBits(change));
+  ImGui::PushTextWrapPos(0.0f);
+  ImGui::TextDisabled(
+      "Temperature here means the mean of |VX| + |VY| over a chamber's atoms (units per step). "
+      "The gas has no collisions, so the entropy is an estimate (each chamber as an ideal gas "
+      "of the same energy), not an equilibrium entropy.");
+  ImGui::PopTextWrapPos();
 }
 
 void ScaleSection() {
@@ -127,16 +132,6 @@ void ScaleSection() {
   ImGui::TextDisabled("10.2 fast");
 }
 
-void NotesSection() {
-  Heading("Notes");
-  ImGui::PushTextWrapPos(0.0f);
-  ImGui::TextDisabled(
-      "Temperature here means the mean of |VX| + |VY| over a chamber's atoms (units per step). "
-      "The gas has no collisions, so the entropy is an estimate (each chamber as an ideal gas "
-      "of the same energy), not an equilibrium entropy.");
-  ImGui::PopTextWrapPos();
-}
-
 void MarksSection(const PlayGame& game, const std::vector<RunSummary>& references) {
   Heading("To beat (whole runs from the same layout)");
   if (!ImGui::BeginTable("marks", 4, ImGuiTableFlags_SizingStretchProp)) return;
@@ -154,7 +149,9 @@ void MarksSection(const PlayGame& game, const std::vector<RunSummary>& reference
     ImGui::TableNextColumn();
     ImGui::Text("%.0f", heat);
     ImGui::TableNextColumn();
-    ImGui::Text("%+.1f", change);
+    // Rounded first, and + 0.0 turns a rounded -0.0 into 0.0, so a change
+    // too small to show reads "+0.0".
+    ImGui::Text("%+.1f", std::round(change * 10.0) / 10.0 + 0.0);
   };
   for (const RunSummary& s : references)
     row(s.policy.c_str(), s.atomDifference, s.temperatureDifference, s.entropyChange);
@@ -171,10 +168,9 @@ void MarksSection(const PlayGame& game, const std::vector<RunSummary>& reference
 
 void KeysSection() {
   Heading("Keys");
-  ImGui::TextDisabled("Space / left button  hold to open the door");
-  ImGui::TextDisabled("Up Down / wheel      half-width 0..25 (PgUp PgDn 5)");
-  ImGui::TextDisabled("P pause   N step   R restart   A next demon");
-  ImGui::TextDisabled("+ -  calls per second   Esc quit");
+  ImGui::TextDisabled("hold Space / left button: open the door");
+  ImGui::TextDisabled("Up Down / wheel: its width    + -: calls/s");
+  ImGui::TextDisabled("P pause  N step  R restart  A next  Esc quit");
 }
 
 }  // namespace
@@ -192,9 +188,8 @@ void DrawControlPanel(const WindowLayout& layout, const PlayGame& game,
   RateSection(game, controls);
   ChamberSection(game);
   ScaleSection();
-  NotesSection();
-  KeysSection();
   MarksSection(game, references);
+  KeysSection();
   ImGui::End();
 }
 

@@ -2,6 +2,8 @@
 
 #include <imgui.h>
 
+#include <cmath>
+
 namespace demon::play {
 
 void DrawScoreboard(const WindowLayout& layout, const std::vector<ScoreRow>& rows,
@@ -45,7 +47,8 @@ void DrawScoreboard(const WindowLayout& layout, const std::vector<ScoreRow>& row
       ImGui::TableNextColumn();
       ImGui::Text("%.0f", s.temperatureDifference);
       ImGui::TableNextColumn();
-      ImGui::Text("%+.1f", s.entropyChange);
+      // + 0.0 turns a rounded -0.0 into 0.0: a change too small to show.
+      ImGui::Text("%+.1f", std::round(s.entropyChange * 10.0) / 10.0 + 0.0);
       ImGui::TableNextColumn();
       ImGui::Text("%.1f", s.informationBits);
     }
