@@ -4,7 +4,7 @@ namespace demon::play {
 namespace {
 
 // The part of a written policy before its colon: "fixed" for "fixed:10".
-std::string_view KindName(std::string_view spec) { return spec.substr(0, spec.find(':')); }
+std::string_view KindName(std::string_view written) { return written.substr(0, written.find(':')); }
 
 }  // namespace
 
@@ -13,8 +13,8 @@ Roster MakeRoster(std::string_view chosen) {
   roster.players.push_back({std::string(PersonName), nullptr});
   bool placed = chosen == PersonName;
 
-  const auto add = [&](std::string_view spec) {
-    PolicyResult made = MakePolicy(spec);
+  const auto add = [&](std::string_view written) {
+    PolicyResult made = MakePolicy(written);
     if (!made.policy) {
       roster.error = made.error;
       return false;

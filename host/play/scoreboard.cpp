@@ -4,19 +4,17 @@
 
 #include "host/policies/door_policy.h"
 #include "host/session/run_session.h"
+#include "host/session/whole_run.h"
 
 namespace demon::play {
 
 std::vector<RunSummary> RunReferencePlayers(const KordunLibrary& library) {
   std::vector<RunSummary> summaries;
-  for (const char* spec : ReferencePlayers) {
-    PolicyResult made = MakePolicy(spec);
+  for (const char* written : ReferencePlayers) {
+    PolicyResult made = MakePolicy(written);
     if (!made.policy) continue;
     RunSession session(library);
-    if (!session.Begin()) continue;
-    made.policy->Reset();
-    for (int call = 1; !session.Finished(); ++call)
-      session.Call(made.policy->Decide(session.Block(), call));
+    if (!PlayWholeRun(session, *made.policy)) continue;
     summaries.push_back(Summarize(session, made.policy->Name()));
   }
   return summaries;
