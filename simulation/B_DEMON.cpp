@@ -1,12 +1,15 @@
 #include "simulation/B_DEMON.h"
 
-#include <cmath>
-
 #include "platform/random.h"
+#include "simulation/atom_rules.h"
+#include "simulation/four_atoms_sse2.h"
 
-// Every value is worked out in double precision and rounded to single only
-// where it is stored. The build compiles this file with -ffp-contract=off so
-// that no fused multiply-add merges one of those roundings away.
+// The rules are stated in double precision with roundings to single where a
+// value is stored (atom_rules.h). The step moves four atoms at a time in
+// single precision where that is proven to give the same bits
+// (four_atoms_sse2.h) and keeps the tally's sums in double. The build
+// compiles this file with -ffp-contract=off so that no fused multiply-add
+// merges one of the roundings away.
 
 namespace B_DEMON {
 
@@ -20,16 +23,59 @@ float RightTemperature = 0.0f;
 
 namespace {
 
-constexpr double Width = ChamberWidth;
-constexpr double Height = ChamberHeight;
-constexpr double Partition = PartitionX;
-constexpr double DoorCentre = DoorCentreY;
+using rules::Stored;
 
-float Stored(double value) { return static_cast<float>(value); }
+// The atoms waiting to be added to their chamber's speed sum, in array
+// order: the left chamber's from the front of one array, the right
+// chamber's from its back. Together they never hold more than the atoms in
+// play, so the two ends never meet. Each atom is written at both free ends
+// (no branch on its chamber) and only the end it belongs to advances; the
+// other copy is overwritten later or never read.
+struct TallyQueue {
+  TAtom slots[AtomCapacity];  // uninitialised: only queued slots are read
+  int32_t left = 0;           // atoms queued for the left sum
+  int32_t right = 0;          // atoms queued for the right sum
 
-// A mean over an empty chamber would be 0 / 0; the chamber then reads 0.
-float Mean(float sum, int32_t count) {
-  return count == 0 ? 0.0f : Stored(static_cast<double>(sum) / count);
+  void Push(const TAtom& atom, bool inRight) {
+    slots[left] = atom;
+    slots[AtomCapacity - 1 - right] = atom;
+    left += !inRight;
+    right += inRight;
+  }
+  const TAtom& Left(int32_t k) const { return slots[k]; }
+  const TAtom& Right(int32_t k) const { return slots[AtomCapacity - 1 - k]; }
+};
+
+// One chamber's speed sum, added atom after atom. Each sum is a serial chain
+// of roundings (AddToSpeedSum) and its cost is the chain's latency, so the
+// left and the right chain run side by side, and both run while the next
+// atoms are still being moved.
+struct SpeedSum {
+  float sum = 0.0f;
+  int32_t added = 0;  // queued atoms already in the sum
+
+  void Add(const TAtom& atom) {
+    sum = rules::AddToSpeedSum(sum, atom.VX, atom.VY);
+    ++added;
+  }
+  // Adds the next queued atom if there is one, and otherwise an atom at rest,
+  // which leaves the sum as it is (s + 0 + 0 = s, rounded: s). The chain then
+  // has no branch that depends on which chamber the atoms went to.
+  void AddNextIfQueued(const TAtom& next, int32_t queued) {
+    static constexpr TAtom AtRest{};
+    const bool ready = added < queued;
+    const TAtom& atom = ready ? next : AtRest;
+    sum = rules::AddToSpeedSum(sum, atom.VX, atom.VY);
+    added += ready;
+  }
+};
+
+// Moves four atoms, stored at four, one at a time by the rules as stated,
+// and returns bit i set when atom i ends in the right chamber.
+inline int MoveFourAtoms(TAtom* four, int32_t d) {
+  int inRight = 0;
+  for (int i = 0; i < 4; ++i) inRight |= rules::MoveAtom(four[i], d) << i;
+  return inRight;
 }
 
 }  // namespace
@@ -51,83 +97,83 @@ void InitChamber() {
 }
 
 void StepChamber(uint8_t Door) {
-  const double d = Door > MaxDoorHalfWidth ? MaxDoorHalfWidth : Door;
+  const int32_t d = rules::CappedDoor(Door);
 
   StepsLeft = StepsLeft - 1;
   // The call that counts the last step down moves nothing: a run of 1000
   // calls makes 999 movements and keeps the 999th movement's figures.
   if (StepsLeft <= 0) return;
 
-  LeftAtoms = 0;
-  RightAtoms = 0;
-  // The sums live in the temperatures until the means replace them.
-  LeftTemperature = 0.0f;
-  RightTemperature = 0.0f;
+  // AtomCount is 1 to 1000 unless a caller planted something else; the
+  // array has no more slots than that.
+  const int32_t count = AtomCount < 0 ? 0 : AtomCount > AtomCapacity ? AtomCapacity : AtomCount;
+#if KORDUN_HAVE_FOUR_ATOMS_SSE2
+  const sse2::DoorLimits limits = sse2::LimitsFor(d);
+#endif
+  TallyQueue queue;
+  SpeedSum left;
+  SpeedSum right;
 
-  for (int32_t i = 0; i < AtomCount; ++i) {
-    TAtom& atom = Atoms[i];
-    const double x = atom.X;
-    const double y = atom.Y;
-    double vx = atom.VX;
-    double vy = atom.VY;
+  for (int32_t first = 0; first < count; first += 4) {
+    const int32_t n = count - first < 4 ? count - first : 4;
+    // The last group may be short: it is moved in a copy padded with atoms
+    // at rest at the origin, which are moved too but neither stored nor
+    // counted.
+    TAtom padded[4] = {};
+    TAtom* four = Atoms + first;
+    if (n < 4) {
+      for (int32_t i = 0; i < n; ++i) padded[i] = four[i];
+      four = padded;
+    }
+    // The tally reads only |VX| and |VY|, which a step never changes, so
+    // the atoms as they were are queued.
+    const TAtom before[4] = {four[0], four[1], four[2], four[3]};
 
-    double nx = Stored(x + vx);
-    double ny = Stored(y + vy);
-
-    // Each wall test sees the result of the one before. Speeds stay below
-    // 5.1, so one reflection per wall always lands back inside the box.
-    if (nx < 0.0) {
-      nx = std::fabs(nx);
-      vx = -vx;
-    }
-    if (nx > Width) {
-      nx = Stored(Width - std::fabs(nx - Width));
-      vx = -vx;
-    }
-    if (ny < 0.0) {
-      ny = std::fabs(ny);
-      vy = -vy;
-    }
-    if (ny > Height) {
-      ny = Stored(Height - std::fabs(ny - Height));
-      vy = -vy;
-    }
-
-    // An atom that starts or lands exactly on the partition is not stopped.
-    const bool crossing = (x < Partition && nx > Partition) || (x > Partition && nx < Partition);
-    if (crossing) {
-      // The door looks only at the y-range of the step (after any bounce off
-      // the floor or ceiling), not at the height where the path meets the
-      // partition; its limits are exclusive.
-      const bool passes = d > 0.0 && ((y < DoorCentre + d && ny > DoorCentre - d) ||
-                                      (y > DoorCentre - d && ny < DoorCentre + d));
-      if (!passes) {
-        nx = nx > Partition ? Stored(Partition - std::fabs(nx - Partition))
-                            : Stored(Partition + std::fabs(nx - Partition));
-        vx = -vx;
-      }
-    }
-
-    // Both additions of one atom happen before the one rounding to single:
-    // rounding after each would change the temperatures in every step.
-    const double speed = std::fabs(vx);
-    const double lift = std::fabs(vy);
-    if (nx > Partition) {
-      RightAtoms = RightAtoms + 1;
-      RightTemperature = Stored((static_cast<double>(RightTemperature) + speed) + lift);
+    int inRight;
+#if KORDUN_HAVE_FOUR_ATOMS_SSE2
+    __m128 a0 = _mm_loadu_ps(&four[0].X);
+    __m128 a1 = _mm_loadu_ps(&four[1].X);
+    __m128 a2 = _mm_loadu_ps(&four[2].X);
+    __m128 a3 = _mm_loadu_ps(&four[3].X);
+    // Rows (atoms) to columns (X, Y, VX, VY) and, after the step, back.
+    _MM_TRANSPOSE4_PS(a0, a1, a2, a3);
+    if (sse2::InProvenRange(a0, a1, a2, a3)) {
+      inRight = sse2::MoveFour(a0, a1, a2, a3, limits);
+      _MM_TRANSPOSE4_PS(a0, a1, a2, a3);
+      _mm_storeu_ps(&four[0].X, a0);
+      _mm_storeu_ps(&four[1].X, a1);
+      _mm_storeu_ps(&four[2].X, a2);
+      _mm_storeu_ps(&four[3].X, a3);
     } else {
-      LeftAtoms = LeftAtoms + 1;
-      LeftTemperature = Stored((static_cast<double>(LeftTemperature) + speed) + lift);
+      inRight = MoveFourAtoms(four, d);
+    }
+#else
+    inRight = MoveFourAtoms(four, d);
+#endif
+    if (n < 4) {
+      for (int32_t i = 0; i < n; ++i) Atoms[first + i] = padded[i];
     }
 
-    atom.X = Stored(nx);
-    atom.Y = Stored(ny);
-    atom.VX = Stored(vx);
-    atom.VY = Stored(vy);
+    for (int32_t i = 0; i < n; ++i) queue.Push(before[i], (inRight >> i) & 1);
+    // Four atoms queue two for each side on average: the sums take two
+    // each, and what is left over waits for the end.
+    for (int k = 0; k < 2; ++k) {
+      left.AddNextIfQueued(queue.Left(left.added), queue.left);
+      right.AddNextIfQueued(queue.Right(right.added), queue.right);
+    }
   }
 
-  LeftTemperature = Mean(LeftTemperature, LeftAtoms);
-  RightTemperature = Mean(RightTemperature, RightAtoms);
+  while (left.added < queue.left && right.added < queue.right) {
+    left.Add(queue.Left(left.added));
+    right.Add(queue.Right(right.added));
+  }
+  while (left.added < queue.left) left.Add(queue.Left(left.added));
+  while (right.added < queue.right) right.Add(queue.Right(right.added));
+
+  LeftAtoms = queue.left;
+  RightAtoms = queue.right;
+  LeftTemperature = rules::Mean(left.sum, queue.left);
+  RightTemperature = rules::Mean(right.sum, queue.right);
 }
 
 }  // namespace B_DEMON
