@@ -6,6 +6,8 @@ KORDUN_NATIVE_PACKAGES="cmake g++ make pkg-config binutils libgtest-dev libsdl2-
 # demon play's window (Dear ImGui, stb_image_write for screenshots) and its
 # test under a virtual X server, whose message boxes need the base fonts.
 KORDUN_NATIVE_PACKAGES="$KORDUN_NATIVE_PACKAGES libimgui-dev libstb-dev xvfb xauth xfonts-base"
+# The benchmarks (built and smoke-run by the native preset).
+KORDUN_NATIVE_PACKAGES="$KORDUN_NATIVE_PACKAGES libbenchmark-dev"
 
 # Prints the packages of the given list that are not installed.
 kordun_missing_packages() {

@@ -3,22 +3,24 @@
 //
 // Why single precision gives the same bits as the double-precision rules
 // ----------------------------------------------------------------------
-// For an atom with 0 <= X <= 200, 0 <= Y <= 100, |VX| <= 50 and |VY| <= 50
-// (InProvenRange), every operation of its step either is exact in single
+// InProvenRange admits a group only when every atom has 0 <= X <= 200 and
+// 0 <= Y <= 100 with a clear sign bit (so not -0.0), and |VX|, |VY| <= 50.
+// For such an atom each operation of the step either is exact in single
 // precision, or is one operation on single-precision values whose result
-// the rules store (round to single) at once. Both kinds give the same bits:
+// the rules store (round to single) at once. Both give the same bits:
 //  - One operation, then stored: double's 53 bits are more than 2 * 24 + 2,
 //    so rounding the exact result to double and then to single equals
 //    rounding it to single directly (double rounding is innocuous for
-//    +, -, *, / at these precisions). This covers X + VX and Y + VY.
-//  - Wall at 0: -nx is exact. After it nx <= 50, so the wall at 200 cannot
-//    also fire; it is tested anyway, in the rules' order.
-//  - Wall at 200: X + VX <= 250, so nx is in (200, 250] and nx - 200 is
-//    exact (Sterbenz: nx / 2 <= 200 <= 2 nx). 200 - (nx - 200) is then one
-//    operation on floats, stored, and has the exact value 400 - nx, which
-//    one subtraction rounds the same way (it is even exact: a multiple of
-//    2^-16 below 256).
-//  - Ceiling at 100: ny is in (100, 150]: likewise 200 - ny.
+//    +, -, *, / at these precisions). This covers nx = X + VX, ny = Y + VY.
+//    Neither is -0.0: a sum is -0.0 only when both terms are.
+//  - Wall at 0: nx < 0 exactly when its sign bit is set; |nx| is exact.
+//    After it nx <= 50, so the wall at 200 cannot also fire.
+//  - Wall at 200: nx <= 250, so for nx > 200, u = 200 - nx is exact
+//    (Sterbenz: nx / 2 <= 200 <= 2 nx) and negative, and 200 + u is the
+//    rules' 200 - |nx - 200| = 400 - nx, which is exact too (a multiple of
+//    2^-16 in [150, 200)). For nx <= 200, u >= +0 and 200 + u >= nx, so
+//    min(200 + u, nx) keeps nx.
+//  - Ceiling at 100: likewise with ny in (100, 150] and 200 - ny exact.
 //  - Partition: from X < 100 an atom reaches at most nx = 150 and cannot
 //    have bounced off x = 0 (that leaves nx <= 50) or x = 200; from X > 100
 //    it reaches at least 50 and a bounce off x = 200 leaves nx >= 150. So a
@@ -44,6 +46,12 @@
 
 namespace B_DEMON::sse2 {
 
+// A constant in all four lanes. A vector literal, unlike _mm_set1_ps, is
+// loaded from memory whole instead of being broadcast in the loop.
+inline __m128 All(float value) { return __extension__(__m128){value, value, value, value}; }
+inline __m128i AllBits(float value) { return _mm_castps_si128(All(value)); }
+inline __m128 SignBits() { return All(-0.0f); }
+
 // The open door range (Low, High) in every lane. A closed door has High at
 // minus infinity, so that no range of y meets it.
 struct DoorLimits {
@@ -54,50 +62,45 @@ struct DoorLimits {
 inline DoorLimits LimitsFor(int32_t d) {
   const float low = static_cast<float>(50 - d);
   const float high = d > 0 ? static_cast<float>(50 + d) : -std::numeric_limits<float>::infinity();
-  return {_mm_set1_ps(low), _mm_set1_ps(high)};
+  return {All(low), All(high)};
 }
 
-inline __m128 Magnitude(__m128 v) { return _mm_andnot_ps(_mm_set1_ps(-0.0f), v); }
-
-// Whether all four atoms lie where the proof above holds. NaN fails.
-inline bool InProvenRange(__m128 x, __m128 y, __m128 vx, __m128 vy) {
-  const __m128 zero = _mm_setzero_ps();
-  const __m128 inX = _mm_and_ps(_mm_cmpge_ps(x, zero), _mm_cmple_ps(x, _mm_set1_ps(200.0f)));
-  const __m128 inY = _mm_and_ps(_mm_cmpge_ps(y, zero), _mm_cmple_ps(y, _mm_set1_ps(100.0f)));
-  const __m128 limit = _mm_set1_ps(50.0f);
-  const __m128 slow =
-      _mm_and_ps(_mm_cmple_ps(Magnitude(vx), limit), _mm_cmple_ps(Magnitude(vy), limit));
-  return _mm_movemask_ps(_mm_and_ps(_mm_and_ps(inX, inY), slow)) == 0xF;
+// Whether all four atoms lie where the proof above holds. The tests are on
+// the bits: a float with a clear sign bit orders like its bits as an integer,
+// so "0 <= bits <= bits of 200" is 0 <= X <= 200 without -0.0, and NaN, whose
+// bits lie above every finite number's, fails.
+inline bool InProvenRange(__m128 x, __m128 y, __m128 speedX, __m128 speedY) {
+  const __m128i xi = _mm_castps_si128(x);
+  const __m128i yi = _mm_castps_si128(y);
+  const __m128i limit = AllBits(50.0f);
+  __m128i outside = _mm_cmpgt_epi32(_mm_setzero_si128(), _mm_or_si128(xi, yi));
+  outside = _mm_or_si128(outside, _mm_cmpgt_epi32(xi, AllBits(200.0f)));
+  outside = _mm_or_si128(outside, _mm_cmpgt_epi32(yi, AllBits(100.0f)));
+  outside = _mm_or_si128(outside, _mm_cmpgt_epi32(_mm_castps_si128(speedX), limit));
+  outside = _mm_or_si128(outside, _mm_cmpgt_epi32(_mm_castps_si128(speedY), limit));
+  return _mm_movemask_epi8(outside) == 0;
 }
 
-// The wall at 0 for one coordinate: p < 0 becomes -p. max(-p, p) returns
-// its second operand on a tie, so -0.0, which is not below 0, stays -0.0.
-inline __m128 OffLowWall(__m128& p) {
-  const __m128 off = _mm_cmplt_ps(p, _mm_setzero_ps());
-  p = _mm_max_ps(_mm_xor_ps(p, _mm_set1_ps(-0.0f)), p);
-  return off;
-}
-
-// The wall at w: p > w becomes 2w - p (see above). min returns p on a tie.
-inline __m128 OffHighWall(__m128& p, float w) {
-  const __m128 off = _mm_cmpgt_ps(p, _mm_set1_ps(w));
-  p = _mm_min_ps(_mm_sub_ps(_mm_set1_ps(2.0f * w), p), p);
-  return off;
+// One coordinate against the walls at 0 and w (see above): returns the new
+// position and adds the sign flips of its velocity to flips.
+inline __m128 OffTheWalls(__m128 p, float w, __m128& flips) {
+  const __m128 sign = SignBits();
+  flips = _mm_and_ps(p, sign);
+  p = _mm_xor_ps(p, flips);
+  const __m128 u = _mm_sub_ps(All(w), p);
+  flips = _mm_xor_ps(flips, _mm_and_ps(u, sign));
+  return _mm_min_ps(_mm_add_ps(All(w), u), p);
 }
 
 // Moves four atoms held as columns (x[i], y[i], vx[i], vy[i] is atom i) by
 // one step. Returns the atoms that end in the right chamber, bit i for atom i.
 inline int MoveFour(__m128& x, __m128& y, __m128& vx, __m128& vy, const DoorLimits& door) {
-  const __m128 sign = _mm_set1_ps(-0.0f);
-  const __m128 partition = _mm_set1_ps(100.0f);
+  __m128 flipX;
+  __m128 flipY;
+  __m128 nx = OffTheWalls(_mm_add_ps(x, vx), 200.0f, flipX);
+  const __m128 ny = OffTheWalls(_mm_add_ps(y, vy), 100.0f, flipY);
 
-  __m128 nx = _mm_add_ps(x, vx);
-  __m128 ny = _mm_add_ps(y, vy);
-  const __m128 offLeft = OffLowWall(nx);
-  const __m128 offRight = OffHighWall(nx, 200.0f);
-  const __m128 offFloor = OffLowWall(ny);
-  const __m128 offCeiling = OffHighWall(ny, 100.0f);
-
+  const __m128 partition = All(100.0f);
   const __m128 crossing = _mm_cmplt_ps(
       _mm_mul_ps(_mm_sub_ps(x, partition), _mm_sub_ps(nx, partition)), _mm_setzero_ps());
   // The closed y-range of the step meets the open door range exactly when
@@ -105,15 +108,13 @@ inline int MoveFour(__m128& x, __m128& y, __m128& vx, __m128& vy, const DoorLimi
   const __m128 passes = _mm_and_ps(_mm_cmplt_ps(_mm_min_ps(y, ny), door.High),
                                    _mm_cmpgt_ps(_mm_max_ps(y, ny), door.Low));
   const __m128 turned = _mm_andnot_ps(passes, crossing);
-  const __m128 back = _mm_sub_ps(_mm_set1_ps(200.0f), nx);
-  nx = _mm_or_ps(_mm_and_ps(turned, back), _mm_andnot_ps(turned, nx));
+  nx = _mm_xor_ps(nx, _mm_and_ps(_mm_xor_ps(nx, _mm_sub_ps(All(200.0f), nx)), turned));
+  flipX = _mm_xor_ps(flipX, _mm_and_ps(turned, SignBits()));
 
-  // Each reflection flips the sign once.
-  const __m128 flipX = _mm_xor_ps(_mm_xor_ps(offLeft, offRight), turned);
-  vx = _mm_xor_ps(vx, _mm_and_ps(flipX, sign));
-  vy = _mm_xor_ps(vy, _mm_and_ps(_mm_xor_ps(offFloor, offCeiling), sign));
   x = nx;
   y = ny;
+  vx = _mm_xor_ps(vx, flipX);
+  vy = _mm_xor_ps(vy, flipY);
   return _mm_movemask_ps(_mm_cmpgt_ps(nx, partition));
 }
 

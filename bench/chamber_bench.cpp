@@ -1,0 +1,139 @@
+// What one frame costs: the step, the publishing, the host's call and a
+// whole run, measured beside two references. The floor is what the rules
+// force whatever the code: one copy of the atom array into the block and the
+// tally's serial sums. The straightforward step is the step as one writes it
+// first. Timings are medians over repetitions; see docs/performance.md.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "library/B_KORDUN.h"
+#include "library/publish_state.h"
+#include "platform/random.h"
+#include "simulation/B_DEMON.h"
+#include "simulation/atom_rules.h"
+#include "simulation/scalar_step.h"
+
+namespace {
+
+using B_DEMON::TAtom;
+
+// A state that a run passes through: the seed layout after a few steps
+// with the door open.
+void StateOfARun() {
+  platform::RandSeed(B_DEMON::RunSeed);
+  B_DEMON::InitChamber();
+  for (int step = 0; step < 20; ++step) B_DEMON::StepChamber(25);
+}
+
+// Keeps the countdown away from its end, so that every call moves atoms
+// and no call shows the report.
+void KeepTheRunGoing() { B_DEMON::StepsLeft = B_DEMON::StepsPerRun; }
+
+uint8_t DoorOf(const benchmark::State& state) { return static_cast<uint8_t>(state.range(0)); }
+
+void StepChamber(benchmark::State& state) {
+  const uint8_t door = DoorOf(state);
+  StateOfARun();
+  for (auto _ : state) {
+    KeepTheRunGoing();
+    B_DEMON::StepChamber(door);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(StepChamber)->ArgName("door")->Arg(0)->Arg(25);
+
+void StraightforwardStep(benchmark::State& state) {
+  const uint8_t door = DoorOf(state);
+  StateOfARun();
+  for (auto _ : state) {
+    KeepTheRunGoing();
+    B_DEMON::StepChamberScalar(door);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(StraightforwardStep)->ArgName("door")->Arg(0)->Arg(25);
+
+// Starts a run in a fresh block and returns it; the caller frees it, which
+// the library itself never does (a host may keep reading old blocks).
+TStatusBlock* BeginRun() {
+  TStatusBlock* block = nullptr;
+  M_BEGIN(&block);
+  return block;
+}
+
+void PublishState(benchmark::State& state) {
+  TStatusBlock* block = BeginRun();
+  for (auto _ : state) {
+    kordun::PublishState();
+    benchmark::ClobberMemory();
+  }
+  std::free(block);
+}
+BENCHMARK(PublishState);
+
+void M_RAB(benchmark::State& state) {
+  const uint8_t door = DoorOf(state);
+  TStatusBlock* block = BeginRun();
+  for (int step = 0; step < 20; ++step) ::M_RAB(25);
+  for (auto _ : state) {
+    KeepTheRunGoing();
+    ::M_RAB(door);
+    benchmark::ClobberMemory();
+  }
+  std::free(block);
+}
+BENCHMARK(M_RAB)->ArgName("door")->Arg(0)->Arg(25);
+
+// M_BEGIN and the run's 1000 calls (the last only counts down).
+void WholeRun(benchmark::State& state) {
+  const uint8_t door = DoorOf(state);
+  for (auto _ : state) {
+    TStatusBlock* block = BeginRun();
+    for (int call = 0; call < B_DEMON::StepsPerRun; ++call) ::M_RAB(door);
+    benchmark::DoNotOptimize(block->RightTemperature);
+    std::free(block);
+  }
+}
+BENCHMARK(WholeRun)->ArgName("door")->Arg(0)->Arg(25)->Unit(benchmark::kMicrosecond);
+
+// The floor: the 16,000-byte copy that every publishing makes, plus the two
+// chambers' speed sums, each atom's share rounded to single before the next
+// is added (so neither sum can be split or reordered), the two chains side
+// by side. Which atom goes to which chamber is sorted out beforehand, for
+// free: nothing else of the step is left in.
+void Floor(benchmark::State& state) {
+  StateOfARun();
+  std::vector<TAtom> left;
+  std::vector<TAtom> right;
+  for (int32_t i = 0; i < B_DEMON::AtomCount; ++i) {
+    const TAtom& atom = B_DEMON::Atoms[i];
+    (atom.X > B_DEMON::PartitionX ? right : left).push_back(atom);
+  }
+  static TStatusBlock block;
+  for (auto _ : state) {
+    std::memcpy(block.Atoms, B_DEMON::Atoms, sizeof block.Atoms);
+    float leftSum = 0.0f;
+    float rightSum = 0.0f;
+    const std::size_t both = left.size() < right.size() ? left.size() : right.size();
+    std::size_t k = 0;
+    for (; k < both; ++k) {
+      leftSum = B_DEMON::rules::AddToSpeedSum(leftSum, left[k].VX, left[k].VY);
+      rightSum = B_DEMON::rules::AddToSpeedSum(rightSum, right[k].VX, right[k].VY);
+    }
+    for (std::size_t i = k; i < left.size(); ++i)
+      leftSum = B_DEMON::rules::AddToSpeedSum(leftSum, left[i].VX, left[i].VY);
+    for (std::size_t i = k; i < right.size(); ++i)
+      rightSum = B_DEMON::rules::AddToSpeedSum(rightSum, right[i].VX, right[i].VY);
+    benchmark::DoNotOptimize(leftSum);
+    benchmark::DoNotOptimize(rightSum);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(Floor);
+
+}  // namespace
+
+BENCHMARK_MAIN();
