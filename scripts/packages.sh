@@ -4,10 +4,11 @@
 
 KORDUN_NATIVE_PACKAGES="cmake g++ make pkg-config binutils libgtest-dev libsdl2-dev locales libcli11-dev nlohmann-json3-dev libxml2-utils"
 # The Windows suite: the cross compiler (posix thread model), GoogleTest's
-# sources to cross-build, and 32-bit Wine under a virtual X server. wine32
+# sources to cross-build, 32-bit Wine under a virtual X server, and the
+# header-only libraries demon.exe is built with. wine32
 # needs the i386 architecture (kordun_ensure_i386).
 KORDUN_WINDOWS_PACKAGES="cmake make mingw-w64 g++-mingw-w64-i686 g++-mingw-w64-i686-posix
-  binutils-mingw-w64-i686 googletest wine wine32:i386 xvfb xauth"
+  binutils-mingw-w64-i686 googletest wine wine32:i386 xvfb xauth libcli11-dev nlohmann-json3-dev"
 
 # Prints the packages of the given list that are not installed.
 kordun_missing_packages() {

@@ -46,7 +46,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
 (cd build/win32 && cpack -G ZIP >/dev/null)
 package=$(ls build/win32/B_KORDUN-*-win32.zip)
 contents=$(cmake -E tar tf "$package")
-for file in B_KORDUN.dll B_KORDUN.h B_KORDUN.def README.md; do
+for file in B_KORDUN.dll B_KORDUN.h B_KORDUN.def README.md demon.exe; do
   grep -q "/$file\$" <<<"$contents" || { echo "$package lacks $file"; exit 1; }
 done
 echo "== Windows suite passed; package: $package =="

@@ -18,6 +18,8 @@ class MessageWindowWatcher {
     HANDLE holdFirstUntil = nullptr;
     // When set, each window records whether this window took input then.
     HWND hostWindow = nullptr;
+    // The process whose windows to watch; 0 for this one.
+    DWORD process = 0;
   };
 
   explicit MessageWindowWatcher(Options options);

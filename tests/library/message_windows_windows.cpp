@@ -110,7 +110,7 @@ void MessageWindowWatcher::Look() {
   handled_.erase(std::remove_if(handled_.begin(), handled_.end(),
                                 [](HWND window) { return !IsWindow(window); }),
                  handled_.end());
-  Search search{GetCurrentProcessId(), &handled_, {}};
+  Search search{options_.process != 0 ? options_.process : GetCurrentProcessId(), &handled_, {}};
   EnumWindows(&FindNew, reinterpret_cast<LPARAM>(&search));
   for (HWND window : search.found) {
     MessageWindow seen;
