@@ -8,8 +8,22 @@ namespace platform {
 
 inline constexpr std::size_t ApplicationTitleCapacity = 256;
 
-// Writes the title (NUL-terminated, the system's own encoding) into out, at
-// least ApplicationTitleCapacity bytes.
-void ApplicationTitle(char* out);
+// The title's characters: UTF-16 on Windows, where the wide calls take it
+// as it is and no name is lost to a code page; the system's own multibyte
+// encoding elsewhere.
+#if defined(_WIN32)
+using TitleChar = wchar_t;
+#else
+using TitleChar = char;
+#endif
+
+// Writes the title, NUL-terminated and cut to fit, into out, at least
+// ApplicationTitleCapacity characters.
+void ApplicationTitle(TitleChar* out);
+
+#if defined(_WIN32)
+// The title for a program at path: its last component without the extension.
+void ApplicationTitleFromPath(const wchar_t* path, TitleChar* out);
+#endif
 
 }  // namespace platform

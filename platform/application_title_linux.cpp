@@ -7,7 +7,7 @@
 
 namespace platform {
 
-void ApplicationTitle(char* out) {
+void ApplicationTitle(TitleChar* out) {
   char path[4096];
   const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
   const char* name = program_invocation_short_name;

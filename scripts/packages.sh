@@ -8,6 +8,12 @@ KORDUN_NATIVE_PACKAGES="cmake g++ make pkg-config binutils libgtest-dev libsdl2-
 KORDUN_NATIVE_PACKAGES="$KORDUN_NATIVE_PACKAGES libimgui-dev libstb-dev xvfb xauth xfonts-base"
 # The benchmarks (built and smoke-run by the native preset).
 KORDUN_NATIVE_PACKAGES="$KORDUN_NATIVE_PACKAGES libbenchmark-dev"
+# The Windows suite: the cross compiler (posix thread model), GoogleTest's
+# sources to cross-build, 32-bit Wine under a virtual X server, and the
+# header-only libraries demon.exe is built with. wine32
+# needs the i386 architecture (kordun_ensure_i386).
+KORDUN_WINDOWS_PACKAGES="cmake make mingw-w64 g++-mingw-w64-i686 g++-mingw-w64-i686-posix
+  binutils-mingw-w64-i686 googletest wine wine32:i386 xvfb xauth libcli11-dev nlohmann-json3-dev"
 
 # Prints the packages of the given list that are not installed.
 kordun_missing_packages() {
@@ -33,4 +39,12 @@ kordun_ensure_packages() {
   fi
   echo "Missing Debian packages:$missing (install them with apt-get as root)" >&2
   return 1
+}
+
+# Adds the i386 architecture that wine32 comes from, as root, when missing.
+kordun_ensure_i386() {
+  dpkg --print-foreign-architectures | grep -qx i386 && return 0
+  [ "$(id -u)" -eq 0 ] || return 0
+  echo "Adding the i386 architecture" >&2
+  dpkg --add-architecture i386
 }

@@ -1,7 +1,8 @@
-// The built library as a host gets it: loaded by path through the system's
-// own loader, its exports looked up by name.
+// The built library as a host gets it: loaded through the system's own
+// loader, its exports looked up by name (and on Windows by ordinal too).
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "library/B_KORDUN.h"
@@ -12,10 +13,14 @@ struct LoadedLibrary {
   KordunBeginProc begin = nullptr;
   KordunStepProc step = nullptr;
   TStatusBlock** struk = nullptr;  // the exported variable itself
+  void* handle = nullptr;          // dlopen's handle or the HMODULE
+  std::filesystem::path file;      // the file the loader loaded
   std::string error;               // set when loading or a look-up failed
 };
 
-// Loads the library at path (once per process; later calls return the same).
+// Loads the library (once per process; later calls return the same). On
+// Windows path is a file name, looked for next to the test program, and the
+// exports used are the ones resolved by ordinal, checked against by name.
 const LoadedLibrary& LoadKordun(const std::string& path);
 
 }  // namespace kordun_test

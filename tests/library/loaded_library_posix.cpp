@@ -14,6 +14,8 @@ const LoadedLibrary& LoadKordun(const std::string& path) {
     library.error = dlerror();
     return library;
   }
+  library.handle = handle;
+  library.file = path;
   library.begin = reinterpret_cast<KordunBeginProc>(dlsym(handle, "M_BEGIN"));
   library.step = reinterpret_cast<KordunStepProc>(dlsym(handle, "M_RAB"));
   library.struk = static_cast<TStatusBlock**>(dlsym(handle, "STRUK"));

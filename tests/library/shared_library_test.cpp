@@ -1,7 +1,7 @@
 // The built library through the real loader, driven as an outside host
-// would drive it, and compared after every call with the plain model.
+// would drive it, and compared after every call with the plain model. The
+// same source runs against B_KORDUN.so on Linux and B_KORDUN.dll under Wine.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,52 +9,94 @@
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "tests/library/export_table.h"
 #include "tests/library/loaded_library.h"
+#include "tests/library/message_windows.h"
 #include "tests/reference/reference_chamber.h"
 #include "tests/support/block_hash.h"
 #include "tests/support/whole_runs.h"
 
 namespace {
 
+using kordun_test::AsShown;
 using kordun_test::LoadedLibrary;
+using kordun_test::MessageWindow;
+using kordun_test::WindowsShownBy;
 
 const LoadedLibrary& Kordun() { return kordun_test::LoadKordun(KORDUN_LIBRARY_PATH); }
 
-// Runs action with standard error sent to a file and returns what it wrote.
-template <typename Action>
-std::string CaptureStandardError(Action action) {
-  std::fflush(stderr);
-  FILE* file = std::tmpfile();
-  const int saved = dup(STDERR_FILENO);
-  dup2(fileno(file), STDERR_FILENO);
-  action();
-  std::fflush(stderr);
-  dup2(saved, STDERR_FILENO);
-  close(saved);
-  std::string text;
-  std::rewind(file);
-  char buffer[512];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
-  std::fclose(file);
-  return text;
+// The user's decimal separator as the test's environment sets it up: '.'
+// unless told otherwise (a run under a Russian locale expects ',').
+std::string Separator() {
+  const char* separator = std::getenv("KORDUN_TEST_DECIMAL_SEPARATOR");
+  return separator != nullptr && separator[0] != '\0' ? separator : ".";
+}
+
+std::string WithSeparator(std::string number) {
+  const std::size_t point = number.find('.');
+  if (point != std::string::npos) number.replace(point, 1, Separator());
+  return number;
+}
+
+// The report's number in general format with 15 significant digits, worked
+// out here with printf rather than the library's own formatting.
+std::string TemperatureText(double difference) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.15g", difference);
+  return WithSeparator(text);
+}
+
+// The second window's text as the library stores it, CR LF breaks.
+std::string ReportText(const std::string& atoms, const std::string& temperatures) {
+  return "Результат:\r\nРазность атомов " + atoms + "\r\nРазность температур " + temperatures +
+         "\r\n";
+}
+
+// Exactly the two windows of the final report, with these numbers.
+::testing::AssertionResult IsReport(const std::vector<MessageWindow>& windows,
+                                    const std::string& atoms, const std::string& temperatures) {
+  if (windows.size() != 2)
+    return ::testing::AssertionFailure() << windows.size() << " windows instead of 2";
+  const std::string expected[2] = {AsShown("ВСЕ!"), AsShown(ReportText(atoms, temperatures))};
+  for (int i = 0; i < 2; ++i) {
+    const MessageWindow& window = windows[i];
+    if (window.caption != KORDUN_TEST_PROGRAM)
+      return ::testing::AssertionFailure() << "window " << i << " captioned " << window.caption;
+    if (window.text != expected[i])
+      return ::testing::AssertionFailure() << "window " << i << " reads\n"
+                                           << window.text << "\ninstead of\n"
+                                           << expected[i];
+#if defined(_WIN32)
+    if (window.buttons != 1 || !window.okButton || window.icon)
+      return ::testing::AssertionFailure()
+             << "window " << i << " has " << window.buttons << " buttons, OK " << window.okButton
+             << ", icon " << window.icon;
+#endif
+  }
+  return ::testing::AssertionSuccess();
 }
 
 // What the freshly loaded library did before any test could start a run.
 struct AtLoad {
   TStatusBlock* struk = reinterpret_cast<TStatusBlock*>(1);
-  std::string report;
+  std::vector<MessageWindow> report;
 } atLoad;
 
 class LoadOnce : public ::testing::Environment {
   void SetUp() override {
+#if !defined(_WIN32)
+    // No display: the windows come to standard error. The locale is read
+    // at every report, so setting it here is enough.
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     setenv("LC_ALL", "C", 1);
+#endif
     const LoadedLibrary& kordun = Kordun();
     if (!kordun.error.empty()) return;
     atLoad.struk = *kordun.struk;
-    atLoad.report = CaptureStandardError([&] { kordun.step(3); });
+    atLoad.report = WindowsShownBy([&] { kordun.step(3); });
   }
 };
 const auto* const loadOnce = ::testing::AddGlobalTestEnvironment(new LoadOnce);
@@ -73,24 +115,13 @@ bool SameAsModel(const TStatusBlock& block, const reference::Snapshot& model) {
 }
 
 TEST_F(SharedLibraryTest, ExportsExactlyTheThreeNames) {
-  const std::string command = "nm -D --defined-only '" + std::string(KORDUN_LIBRARY_PATH) + "'";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::set<std::string> names;
-  char line[512];
-  while (std::fgets(line, sizeof line, pipe) != nullptr) {
-    char address[64], kind[8], name[256];
-    if (std::sscanf(line, "%63s %7s %255s", address, kind, name) == 3) names.insert(name);
-  }
-  ASSERT_EQ(pclose(pipe), 0);
-  EXPECT_EQ(names, (std::set<std::string>{"M_BEGIN", "M_RAB", "STRUK"}));
+  EXPECT_EQ(kordun_test::ExportedNames(Kordun()),
+            (std::set<std::string>{"M_BEGIN", "M_RAB", "STRUK"}));
 }
 
 TEST_F(SharedLibraryTest, BeforeAnyBeginThereIsNoBlockAndTheReportShowsZeros) {
   EXPECT_EQ(atLoad.struk, nullptr);
-  const std::string program = "[kordun_library_tests]\n";
-  EXPECT_EQ(atLoad.report, program + "ВСЕ!\n" + program +
-                               "Результат:\nРазность атомов 0\nРазность температур 0\n");
+  EXPECT_TRUE(IsReport(atLoad.report, "0", "0"));
 }
 
 TEST_F(SharedLibraryTest, WholeRunsMatchTheKnownFiguresAndBlocks) {
@@ -99,15 +130,13 @@ TEST_F(SharedLibraryTest, WholeRunsMatchTheKnownFiguresAndBlocks) {
     Kordun().begin(&block);
     ASSERT_EQ(block, *Kordun().struk);
     for (int call = 1; call <= 1000; ++call) Kordun().step(run.door(call));
+    EXPECT_EQ(block->StepsLeft, 0) << run.name;
     EXPECT_EQ(block->LeftAtoms, run.leftAtoms) << run.name;
+    EXPECT_EQ(block->RightAtoms, run.rightAtoms) << run.name;
     EXPECT_EQ(kordun_test::Fnv1a(block, sizeof *block), run.finalBlockHash) << run.name;
-    const std::string report = CaptureStandardError([] { Kordun().step(0); });
-    EXPECT_NE(report.find(std::string("Разность атомов ") + run.atomDifference + "\n"),
-              std::string::npos)
-        << report;
-    EXPECT_NE(report.find(std::string("Разность температур ") + run.temperatureDifference + "\n"),
-              std::string::npos)
-        << report;
+    const auto report = WindowsShownBy([] { Kordun().step(0); });
+    EXPECT_TRUE(IsReport(report, run.atomDifference, WithSeparator(run.temperatureDifference)))
+        << run.name;
   }
 }
 
@@ -128,7 +157,11 @@ TEST_F(SharedLibraryTest, RandomHostsAgreeWithTheModelAfterEveryCall) {
       const auto door = static_cast<uint8_t>(random() % 256);
       if (!model.Call(door)) {
         const TStatusBlock before = *block;
-        CaptureStandardError([&] { Kordun().step(door); });
+        const auto windows = WindowsShownBy([&] { Kordun().step(door); });
+        const reference::ReportNumbers numbers = reference::ReportFor(model.snapshot);
+        ASSERT_TRUE(IsReport(windows, std::to_string(numbers.atomDifference),
+                             TemperatureText(numbers.temperatureDifference)))
+            << "session " << session << " call " << call;
         ASSERT_EQ(std::memcmp(&before, block, sizeof before), 0);
         ++reports;
         continue;
@@ -142,7 +175,7 @@ TEST_F(SharedLibraryTest, RandomHostsAgreeWithTheModelAfterEveryCall) {
 
 TEST_F(SharedLibraryTest, AWiderDoorKeepsOnlyItsLowEightBits) {
   // A host that declares the argument wider passes 256 as a closed door.
-  using WideStep = void (*)(uint32_t);
+  using WideStep = void(KORDUN_CALL*)(uint32_t);
   const auto wide = reinterpret_cast<WideStep>(reinterpret_cast<void (*)()>(Kordun().step));
   TStatusBlock* block = nullptr;
   Kordun().begin(&block);

@@ -1,0 +1,13 @@
+#include <windows.h>
+
+#include "host/output/terminal.h"
+
+namespace demon {
+
+bool StandardErrorIsTerminal() {
+  // Only a console has a console mode; _isatty would also say yes for NUL.
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
+}  // namespace demon

@@ -1,0 +1,93 @@
+// demon.exe as a user runs it: a console program started with its own
+// B_KORDUN.dll beside it, printing the run's summary and ending with the
+// library's two report windows, which a watcher reads and closes.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/library/message_window_watcher_windows.h"
+
+namespace {
+
+struct Finished {
+  DWORD exitCode = 1;
+  std::string out;  // standard output and standard error
+  std::vector<kordun_test::MessageWindow> windows;
+};
+
+std::wstring FolderOfThisProgram() {
+  std::vector<wchar_t> path(32768);
+  const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+  std::wstring folder(path.data(), length);
+  return folder.substr(0, folder.find_last_of(L"\\/"));
+}
+
+Finished RunDemon(const std::wstring& arguments) {
+  Finished finished;
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE readEnd = nullptr, writeEnd = nullptr;
+  if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return finished;
+  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = writeEnd;
+  startup.hStdError = writeEnd;
+  const std::wstring program = FolderOfThisProgram() + L"\\demon.exe";
+  std::wstring commandLine = L"\"" + program + L"\" " + arguments;
+  PROCESS_INFORMATION process{};
+  const BOOL started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                                      0, nullptr, nullptr, &startup, &process);
+  CloseHandle(writeEnd);
+  if (!started) {
+    CloseHandle(readEnd);
+    finished.out = "CreateProcessW failed with error " + std::to_string(GetLastError());
+    return finished;
+  }
+
+  kordun_test::MessageWindowWatcher::Options options;
+  options.process = process.dwProcessId;
+  kordun_test::MessageWindowWatcher watcher(options);
+  char buffer[4096];
+  for (DWORD got = 0; ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0;)
+    finished.out.append(buffer, got);
+  WaitForSingleObject(process.hProcess, INFINITE);
+  GetExitCodeProcess(process.hProcess, &finished.exitCode);
+  finished.windows = watcher.Stop();
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  CloseHandle(readEnd);
+  return finished;
+}
+
+TEST(DemonExe, RunsTheOpenDoorAndShowsTheLibrarysReport) {
+  const Finished run = RunDemon(L"run --policy open --quiet");
+  EXPECT_EQ(run.exitCode, 0u) << run.out;
+  // Standard output in text mode, as Windows programs write it: CR LF.
+  EXPECT_NE(run.out.find("atom difference (right - left): 26\r\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("temperature difference |right - left| x 1000: 8.14437866210938\r\n"),
+            std::string::npos)
+      << run.out;
+  const char* expected[] = {
+      "ВСЕ!", "Результат:\r\nРазность атомов 26\r\nРазность температур 8.14437866210938\r\n"};
+  ASSERT_EQ(run.windows.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(run.windows[i].caption, "demon") << i;
+    EXPECT_EQ(run.windows[i].text, expected[i]) << i;
+  }
+}
+
+TEST(DemonExe, NamesALibraryThatCannotBeLoaded) {
+  const Finished run =
+      RunDemon(L"--library no-such-folder\\B_KORDUN.dll run --policy open --quiet");
+  EXPECT_NE(run.exitCode, 0u);
+  EXPECT_NE(run.out.find("cannot load the library no-such-folder\\B_KORDUN.dll"), std::string::npos)
+      << run.out;
+  EXPECT_TRUE(run.windows.empty());
+}
+
+}  // namespace
