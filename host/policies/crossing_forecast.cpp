@@ -48,9 +48,14 @@ Crossing ForecastCrossing(const TAtom& atom) {
   // door starts to pass it too.
   const double low = std::min(y, ny);
   const double high = std::max(y, ny);
+  // Below the widest door, truncation serves for the floor: a negative bound
+  // (the range covers the centre) gives 1 either way. A NaN passes no door.
   const double bound = std::max(low - DoorCentre, DoorCentre - high);
-  const double least = std::max(1.0, std::floor(bound) + 1.0);
-  crossing.leastDoor = least > WidestDoor ? NeverPasses : static_cast<uint8_t>(least);
+  if (!(bound < WidestDoor)) {
+    crossing.leastDoor = NeverPasses;
+  } else {
+    crossing.leastDoor = static_cast<uint8_t>(bound < 0.0 ? 1 : static_cast<int>(bound) + 1);
+  }
   return crossing;
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <random>
 
 #include "host/loader/kordun_library.h"
@@ -133,6 +135,66 @@ TEST(DoorTally, GathersEveryCrossingByItsLeastDoor) {
   for (int door = 1; door <= 25; ++door)
     listed += tally.leftToRight[door].count + tally.rightToLeft[door].count;
   EXPECT_EQ(listed, 3);
+}
+
+// The tally in its plainest form: the full forecast for every atom.
+demon::DoorTally PlainTally(const TStatusBlock& block) {
+  demon::DoorTally tally;
+  for (const TAtom& atom : block.Atoms) {
+    const Crossing crossing = ForecastCrossing(atom);
+    (crossing.endsRight ? tally.right : tally.left).Add(atom);
+    if (crossing.approach == Approach::Stays || crossing.leastDoor == NeverPasses) continue;
+    (crossing.approach == Approach::LeftToRight ? tally.leftToRight
+                                                : tally.rightToLeft)[crossing.leastDoor]
+        .Add(atom);
+  }
+  return tally;
+}
+
+// The far atoms are summed in another order than the plain tally's, so the
+// speed sums may differ in the last bits; counts and NaNs must not.
+bool SameGroup(const demon::AtomGroup& a, const demon::AtomGroup& b) {
+  if (a.count != b.count) return false;
+  if (std::isnan(a.speed) || std::isnan(b.speed)) return std::isnan(a.speed) && std::isnan(b.speed);
+  return std::fabs(a.speed - b.speed) <= 1e-12 * std::fabs(b.speed);
+}
+
+bool SameTally(const demon::DoorTally& a, const demon::DoorTally& b) {
+  if (!SameGroup(a.left, b.left) || !SameGroup(a.right, b.right)) return false;
+  for (int door = 0; door <= demon::WidestDoor; ++door)
+    if (!SameGroup(a.leftToRight[door], b.leftToRight[door]) ||
+        !SameGroup(a.rightToLeft[door], b.rightToLeft[door]))
+      return false;
+  return true;
+}
+
+TEST(DoorTally, ShortcutForFarAtomsAgreesWithThePlainTally) {
+  // Atoms around the band where the shortcut hands over to the full
+  // forecast, with speeds up to 50 and some that are not numbers at all.
+  std::mt19937 random(11);
+  const float xs[] = {0,   1,      48,  50.5f,  94,  98.9f, 99,  99.5f,
+                      100, 100.5f, 101, 101.1f, 106, 150,   199, 200};
+  const float speeds[] = {0, 0.1f, 1, 2, 2.5f, 5.09f, 20, 50, -0.1f, -1, -2, -5.09f, -50};
+  for (int trial = 0; trial < 200; ++trial) {
+    TStatusBlock block{};
+    for (TAtom& atom : block.Atoms) {
+      atom.X = xs[random() % std::size(xs)];
+      if (random() % 2) atom.X = std::nextafter(atom.X, (random() % 2) ? 0.0f : 200.0f);
+      atom.Y = static_cast<float>(random() % 101);
+      atom.VX = speeds[random() % std::size(speeds)];
+      atom.VY = speeds[random() % std::size(speeds)];
+      if (random() % 50 == 0) atom.VY = std::nanf("");
+    }
+    ASSERT_TRUE(SameTally(demon::TallyDoors(block), PlainTally(block))) << "trial " << trial;
+  }
+  // A step from just beyond |VX| of the partition that the rounding to
+  // single puts exactly on it, where it counts as left.
+  TStatusBlock block{};
+  const float x = std::nextafter(102.0f, 200.0f);  // 102 + 2^-17
+  const float vx = -(2.0f + 0x1p-17f - 0x1p-20f);  // a little less than x - 100
+  for (TAtom& atom : block.Atoms) atom = {x, 50, vx, 1};
+  ASSERT_EQ(static_cast<float>(double{x} + double{vx}), 100.0f);
+  EXPECT_TRUE(SameTally(demon::TallyDoors(block), PlainTally(block)));
 }
 
 }  // namespace
