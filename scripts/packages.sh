@@ -8,6 +8,10 @@ KORDUN_NATIVE_PACKAGES="cmake g++ make pkg-config binutils libgtest-dev libsdl2-
 KORDUN_NATIVE_PACKAGES="$KORDUN_NATIVE_PACKAGES libimgui-dev libstb-dev xvfb xauth xfonts-base"
 # The benchmarks (built and smoke-run by the native preset).
 KORDUN_NATIVE_PACKAGES="$KORDUN_NATIVE_PACKAGES libbenchmark-dev"
+# The reliability stages of ./test: memcheck, and the fuzzer (clang with
+# libFuzzer's run-time, which -fsanitize=fuzzer links).
+KORDUN_MEMCHECK_PACKAGES="valgrind"
+KORDUN_FUZZ_PACKAGES="clang libclang-rt-14-dev"
 
 # Prints the packages of the given list that are not installed.
 kordun_missing_packages() {

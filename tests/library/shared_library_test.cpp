@@ -116,6 +116,15 @@ TEST_F(SharedLibraryTest, RandomHostsAgreeWithTheModelAfterEveryCall) {
   // the end, and report calls in between.
   std::mt19937 random(20261222);
   reference::Chamber model;
+  // M_BEGIN keeps the counts and temperatures of the last movement, and an
+  // earlier test in this process may have moved atoms: the model starts
+  // from the library's last figures, not from those of a fresh load.
+  if (const TStatusBlock* last = *Kordun().struk; last != nullptr) {
+    model.snapshot.leftAtoms = last->LeftAtoms;
+    model.snapshot.rightAtoms = last->RightAtoms;
+    model.snapshot.leftTemperature = last->LeftTemperature;
+    model.snapshot.rightTemperature = last->RightTemperature;
+  }
   TStatusBlock* block = nullptr;
   int reports = 0;
   for (int session = 0; session < 12; ++session) {
