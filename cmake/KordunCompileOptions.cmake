@@ -18,6 +18,12 @@ if(KORDUN_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# libFuzzer's coverage in every unit, so the fuzzer sees into the library;
+# only the fuzz target links libFuzzer's own main.
+if(KORDUN_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # Hardening of the code a host loads into its own process, for ELF targets.
 # The mingw build hardens its DLL in its own way (libssp, PE flags).
 #

@@ -9,9 +9,11 @@ KORDUN_NATIVE_PACKAGES="$KORDUN_NATIVE_PACKAGES libimgui-dev libstb-dev xvfb xau
 # The benchmarks (built and smoke-run by the native preset).
 KORDUN_NATIVE_PACKAGES="$KORDUN_NATIVE_PACKAGES libbenchmark-dev"
 # The reliability stages of ./test: memcheck, and the fuzzer (clang with
-# libFuzzer's run-time, which -fsanitize=fuzzer links).
+# libFuzzer's run-time, which -fsanitize=fuzzer links, and llvm-symbolizer,
+# without which clang's sanitizers report functions by address alone and
+# suppressions by name cannot match).
 KORDUN_MEMCHECK_PACKAGES="valgrind"
-KORDUN_FUZZ_PACKAGES="clang libclang-rt-14-dev"
+KORDUN_FUZZ_PACKAGES="clang libclang-rt-14-dev llvm"
 
 # Prints the packages of the given list that are not installed.
 kordun_missing_packages() {

@@ -149,16 +149,26 @@ TEST_F(SharedLibraryTest, RandomHostsAgreeWithTheModelAfterEveryCall) {
   EXPECT_GT(reports, 0);
 }
 
+// A host that declares the argument wider. The call through a mismatched
+// function type is the point of the test, so clang's check of exactly that
+// is off here.
+using WideStep = void (*)(uint32_t);
+#if defined(__clang__)
+__attribute__((no_sanitize("function")))
+#endif
+void CallWide(WideStep step, uint32_t door) {
+  step(door);
+}
+
 TEST_F(SharedLibraryTest, AWiderDoorKeepsOnlyItsLowEightBits) {
   // A host that declares the argument wider passes 256 as a closed door.
-  using WideStep = void (*)(uint32_t);
   const auto wide = reinterpret_cast<WideStep>(reinterpret_cast<void (*)()>(Kordun().step));
   TStatusBlock* block = nullptr;
   Kordun().begin(&block);
   for (int call = 0; call < 100; ++call) Kordun().step(0);
   const TStatusBlock closed = *block;
   Kordun().begin(&block);
-  for (int call = 0; call < 100; ++call) wide(256);
+  for (int call = 0; call < 100; ++call) CallWide(wide, 256);
   EXPECT_EQ(std::memcmp(&closed, block, sizeof closed), 0);
 }
 

@@ -43,11 +43,15 @@ int MisalignedRead() {
   return *misaligned;
 }
 
+// Holds the only pointer to a block, then forgets it; being volatile, the
+// allocation cannot be optimised away.
+void* volatile Forgotten = nullptr;
+
 int Leak() {
   // Allocated the way the library allocates its blocks, then forgotten.
-  void* lost = std::malloc(16020);
-  std::memset(lost, Opaque, 16020);
-  lost = nullptr;
+  Forgotten = std::malloc(16020);
+  std::memset(Forgotten, Opaque, 16020);
+  Forgotten = nullptr;
   return 0;
 }
 
