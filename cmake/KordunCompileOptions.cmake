@@ -30,8 +30,46 @@ if(KORDUN_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# libFuzzer's coverage in every unit, so the fuzzer sees into the library;
+# only the fuzz target links libFuzzer's own main.
+if(KORDUN_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
+# Hardening of the code a host loads into its own process, for ELF targets.
+# The mingw build hardens its DLL in its own way (libssp, PE flags).
+#
+# _FORTIFY_SOURCE only works with optimisation (glibc warns otherwise, which
+# -Werror turns into a failure) and gets in the way of the sanitizers' own
+# checks, so Debug and sanitizer builds go without it.
+set(KORDUN_FORTIFY OFF)
+if(NOT WIN32 AND NOT KORDUN_SANITIZE AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+  set(KORDUN_FORTIFY ON)
+endif()
+if(NOT WIN32)
+  add_compile_options(-fstack-protector-strong)
+  if(KORDUN_FORTIFY)
+    # Some toolchains predefine it at another level; this build asks for 2.
+    add_compile_options(-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2)
+  endif()
+endif()
+
 # Code that runs inside a host's process: nothing may throw across the
 # boundary, and nothing needs run-time type information.
 function(kordun_library_code target)
   target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti>)
+  # With the macros kept in the debug information, a test can read back from
+  # the built library that every unit was compiled fortified.
+  if(KORDUN_FORTIFY)
+    target_compile_options(${target} PRIVATE -g3)
+  endif()
+endfunction()
+
+# Link options of a shared library a host loads: full RELRO (every relocation
+# resolved at load, then the tables made read-only) and a stack that is never
+# executable.
+function(kordun_harden_shared_library target)
+  if(NOT WIN32)
+    target_link_options(${target} PRIVATE "LINKER:-z,relro" "LINKER:-z,now" "LINKER:-z,noexecstack")
+  endif()
 endfunction()

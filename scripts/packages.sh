@@ -14,6 +14,12 @@ KORDUN_NATIVE_PACKAGES="$KORDUN_NATIVE_PACKAGES libbenchmark-dev"
 # needs the i386 architecture (kordun_ensure_i386).
 KORDUN_WINDOWS_PACKAGES="cmake make mingw-w64 g++-mingw-w64-i686 g++-mingw-w64-i686-posix
   binutils-mingw-w64-i686 googletest wine wine32:i386 xvfb xauth libcli11-dev nlohmann-json3-dev"
+# The reliability stages of ./test: memcheck, and the fuzzer (clang with
+# libFuzzer's run-time, which -fsanitize=fuzzer links, and llvm-symbolizer,
+# without which clang's sanitizers report functions by address alone and
+# suppressions by name cannot match).
+KORDUN_MEMCHECK_PACKAGES="valgrind"
+KORDUN_FUZZ_PACKAGES="clang libclang-rt-14-dev llvm"
 
 # Prints the packages of the given list that are not installed.
 kordun_missing_packages() {

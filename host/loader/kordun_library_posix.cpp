@@ -1,14 +1,62 @@
 #include <dlfcn.h>
+#include <elf.h>
+#include <link.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <vector>
 
 #include "host/loader/kordun_library.h"
 
 namespace demon {
+namespace {
+
+// Why the file at path cannot be a whole shared library, or "" when it may
+// be one (or cannot be read: dlopen then names the reason). The loader maps
+// the segments its program headers name without checking that the file
+// holds them, and touching a page past the end of the file kills the
+// process with SIGBUS: a truncated library must be refused before dlopen.
+std::string WhyNotWhole(const std::string& path) {
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
+  if (!file) return "";
+  const auto size = static_cast<uint64_t>(file.tellg());
+  ElfW(Ehdr) header{};
+  file.seekg(0);
+  if (!file.read(reinterpret_cast<char*>(&header), sizeof header))
+    return size < 4 || std::memcmp(&header, ELFMAG, SELFMAG) != 0 ? "" : "the file is truncated";
+  // Anything else that is not ELF is dlopen's to name.
+  if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
+      header.e_ident[EI_CLASS] != (sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32))
+    return "";
+  if (header.e_phentsize != sizeof(ElfW(Phdr)) ||
+      header.e_phoff + uint64_t{header.e_phnum} * sizeof(ElfW(Phdr)) > size)
+    return "the file is truncated (it ends before its program headers)";
+  std::vector<ElfW(Phdr)> segments(header.e_phnum);
+  file.seekg(static_cast<std::streamoff>(header.e_phoff));
+  if (!file.read(reinterpret_cast<char*>(segments.data()),
+                 static_cast<std::streamsize>(segments.size() * sizeof(ElfW(Phdr)))))
+    return "the file is truncated (it ends before its program headers)";
+  for (const ElfW(Phdr) & segment : segments) {
+    if (segment.p_type != PT_LOAD && segment.p_type != PT_DYNAMIC) continue;
+    if (segment.p_offset > size || segment.p_filesz > size - segment.p_offset)
+      return "the file is truncated (" + std::to_string(size) + " bytes, but a segment ends at " +
+             std::to_string(uint64_t{segment.p_offset} + segment.p_filesz) + ")";
+  }
+  return "";
+}
+
+}  // namespace
 
 LoadResult LoadKordunLibrary(const std::string& path) {
   LoadResult result;
   // dlopen would search the library path for a bare name; a name without a
   // slash is meant as a file in the working directory.
   const std::string target = path.find('/') == std::string::npos ? "./" + path : path;
+  if (const std::string why = WhyNotWhole(target); !why.empty()) {
+    result.error = "cannot load the library " + path + ": " + why;
+    return result;
+  }
   void* handle = dlopen(target.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
     const char* reason = dlerror();

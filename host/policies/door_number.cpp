@@ -12,6 +12,27 @@ bool AllDigits(std::string_view text) {
   return true;
 }
 
+// The text as a message quotes it: a script may hold any bytes, and a line
+// of it may be megabytes long, so the quote shows printable ASCII as it is,
+// every other byte as \xHH, and no more than the first 40 bytes.
+std::string Quoted(std::string_view text) {
+  constexpr std::size_t Shown = 40;
+  constexpr char Hex[] = "0123456789abcdef";
+  std::string quoted = "'";
+  for (std::size_t i = 0; i < text.size() && i < Shown; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7F && c != '\\') {
+      quoted += static_cast<char>(c);
+    } else {
+      quoted += "\\x";
+      quoted += Hex[c >> 4];
+      quoted += Hex[c & 15];
+    }
+  }
+  quoted += text.size() > Shown ? "'... (" + std::to_string(text.size()) + " bytes)" : "'";
+  return quoted;
+}
+
 }  // namespace
 
 std::optional<uint8_t> ParseDoor(std::string_view text) {
@@ -23,7 +44,7 @@ std::optional<uint8_t> ParseDoor(std::string_view text) {
 }
 
 std::string WhyNotADoor(std::string_view text) {
-  const std::string quoted = "'" + std::string(text) + "'";
+  const std::string quoted = Quoted(text);
   if (text.empty()) return "a door is missing";
   if (!AllDigits(text)) return quoted + " is not a door half-width (a whole number 0..255)";
   return quoted + " is out of range: a door half-width is 0..255";

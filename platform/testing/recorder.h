@@ -16,6 +16,12 @@ void ClearShownTexts();
 // Makes every AllocateBlock fail until set back to false.
 void SetAllocationFails(bool fails);
 
+// Every block AllocateBlock handed out, oldest first. The library never
+// frees one; a test that owns the whole process (a fuzzer running many
+// inputs) may release them all once nothing refers to them any more.
+const std::vector<void*>& AllocatedBlocks();
+void ReleaseAllocatedBlocks();
+
 // Called inside ShowMessageWindow after the text is recorded, to act from
 // within the "modal" wait as a host's timer would. Null for none.
 using WhileShown = void (*)();

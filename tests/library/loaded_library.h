@@ -10,7 +10,7 @@
 namespace kordun_test {
 
 struct LoadedLibrary {
-  KordunBeginProc begin = nullptr;
+  KordunBeginProc begin = nullptr;  // M_BEGIN; the blocks it hands out are kept
   KordunStepProc step = nullptr;
   TStatusBlock** struk = nullptr;  // the exported variable itself
   void* handle = nullptr;          // dlopen's handle or the HMODULE

@@ -145,6 +145,15 @@ TEST_F(SharedLibraryTest, RandomHostsAgreeWithTheModelAfterEveryCall) {
   // the end, and report calls in between.
   std::mt19937 random(20261222);
   reference::Chamber model;
+  // M_BEGIN keeps the counts and temperatures of the last movement, and an
+  // earlier test in this process may have moved atoms: the model starts
+  // from the library's last figures, not from those of a fresh load.
+  if (const TStatusBlock* last = *Kordun().struk; last != nullptr) {
+    model.snapshot.leftAtoms = last->LeftAtoms;
+    model.snapshot.rightAtoms = last->RightAtoms;
+    model.snapshot.leftTemperature = last->LeftTemperature;
+    model.snapshot.rightTemperature = last->RightTemperature;
+  }
   TStatusBlock* block = nullptr;
   int reports = 0;
   for (int session = 0; session < 12; ++session) {
@@ -173,16 +182,26 @@ TEST_F(SharedLibraryTest, RandomHostsAgreeWithTheModelAfterEveryCall) {
   EXPECT_GT(reports, 0);
 }
 
+// A host that declares the argument wider. The call through a mismatched
+// function type is the point of the test, so clang's check of exactly that
+// is off here.
+using WideStep = void(KORDUN_CALL*)(uint32_t);
+#if defined(__clang__)
+__attribute__((no_sanitize("function")))
+#endif
+void CallWide(WideStep step, uint32_t door) {
+  step(door);
+}
+
 TEST_F(SharedLibraryTest, AWiderDoorKeepsOnlyItsLowEightBits) {
   // A host that declares the argument wider passes 256 as a closed door.
-  using WideStep = void(KORDUN_CALL*)(uint32_t);
   const auto wide = reinterpret_cast<WideStep>(reinterpret_cast<void (*)()>(Kordun().step));
   TStatusBlock* block = nullptr;
   Kordun().begin(&block);
   for (int call = 0; call < 100; ++call) Kordun().step(0);
   const TStatusBlock closed = *block;
   Kordun().begin(&block);
-  for (int call = 0; call < 100; ++call) wide(256);
+  for (int call = 0; call < 100; ++call) CallWide(wide, 256);
   EXPECT_EQ(std::memcmp(&closed, block, sizeof closed), 0);
 }
 

@@ -10,8 +10,10 @@ uint32_t Chamber::NextState() {
   return seed_;
 }
 
-void Chamber::Begin() {
-  seed_ = 1314;
+void Chamber::Begin() { Layout(1314); }
+
+void Chamber::Layout(uint32_t seed) {
+  seed_ = seed;
   if (atomCount < 1) atomCount = 1;
   if (atomCount > 1000) atomCount = 1000;
   snapshot.stepsLeft = 1000;

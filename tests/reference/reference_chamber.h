@@ -32,6 +32,11 @@ class Chamber {
   // atoms; the counts and temperatures of the last movement stay.
   void Begin();
 
+  // The layout alone, from the generator seeded with seed: what Begin does
+  // with 1314, for any seed. Only the first atomCount atoms and stepsLeft
+  // change.
+  void Layout(uint32_t seed);
+
   // One host call with the given door: a step while the run lasts; returns
   // false (and changes nothing) when the call would show the report.
   bool Call(uint8_t door);

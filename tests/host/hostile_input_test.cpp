@@ -1,0 +1,212 @@
+// demon against hostile files: libraries cut short or without the exports,
+// scripts of a million lines or of binary bytes, outputs in folders that do
+// not exist. Each is answered with a message naming the file and the right
+// exit code, never with a crash, and no output file appears.
+#include <elf.h>
+#include <gtest/gtest.h>
+#include <link.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/host/demon_process.h"
+
+namespace {
+
+using demon_test::ProcessResult;
+using demon_test::RunDemon;
+using demon_test::ScratchFolder;
+
+constexpr int Done = 0;
+constexpr int Usage = 2;
+constexpr int LibraryProblem = 3;
+
+// Where the last segment the loader maps from B_KORDUN.so ends in the file.
+uint64_t EndOfLoadedSegments(const std::string& library) {
+  const std::string image = demon_test::ReadFile(library);
+  if (image.size() < sizeof(ElfW(Ehdr))) return 0;
+  ElfW(Ehdr) header;
+  std::memcpy(&header, image.data(), sizeof header);
+  uint64_t end = 0;
+  for (int i = 0; i < header.e_phnum; ++i) {
+    ElfW(Phdr) segment;
+    const std::size_t at = header.e_phoff + static_cast<std::size_t>(i) * sizeof segment;
+    if (at + sizeof segment > image.size()) return 0;
+    std::memcpy(&segment, image.data() + at, sizeof segment);
+    if (segment.p_type == PT_LOAD)
+      end = std::max<uint64_t>(end, segment.p_offset + segment.p_filesz);
+  }
+  return end;
+}
+
+// Runs demon with a good --json output beside the bad input and checks the
+// answer: the exit code, every part of the message, no output at all.
+void ExpectRefused(const std::vector<std::string>& arguments, int exitCode,
+                   const std::vector<std::string>& message, const ScratchFolder& folder,
+                   const std::vector<std::string>& filesBefore) {
+  std::vector<std::string> withJson = arguments;
+  withJson.insert(withJson.begin() + 1, {"--json", folder.File("summary.json")});
+  const ProcessResult result = RunDemon(withJson);
+  EXPECT_NE(result.exitCode, -1) << "demon crashed:\n" << result.err;
+  EXPECT_EQ(result.exitCode, exitCode) << result.err;
+  for (const std::string& part : message)
+    EXPECT_NE(result.err.find(part), std::string::npos) << "'" << part << "' in:\n" << result.err;
+  // One line of message and a hint at most: no line of the input echoed whole.
+  EXPECT_LT(result.err.size(), 600u) << result.err.substr(0, 600);
+  EXPECT_EQ(result.out, "") << "no run was made";
+  EXPECT_EQ(folder.Files(), filesBefore) << "no output was written";
+}
+
+TEST(HostileLibrary, ACutShortLibraryIsRefusedBeforeTheLoaderTouchesIt) {
+  const std::string image = demon_test::ReadFile(KORDUN_LIBRARY_PATH);
+  const uint64_t loaded = EndOfLoadedSegments(KORDUN_LIBRARY_PATH);
+  ASSERT_GT(loaded, 4096u);
+  // Inside the ELF header, inside the program headers, inside each part of
+  // the loaded segments, and one byte short of their end.
+  const uint64_t cuts[] = {0, 3, 16, 63, 64, 100, 1000, 4096, loaded / 2, loaded - 1};
+  for (const uint64_t cut : cuts) {
+    SCOPED_TRACE("cut at " + std::to_string(cut) + " bytes");
+    ScratchFolder folder;
+    const std::string library = folder.File("B_KORDUN.so");
+    demon_test::WriteFile(library, image.substr(0, cut));
+    ExpectRefused({"run", "--library", library}, LibraryProblem,
+                  {"cannot load the library " + library}, folder, {"B_KORDUN.so"});
+  }
+}
+
+TEST(HostileLibrary, FilesThatAreNoLibraryOrLackTheExports) {
+  struct Case {
+    const char* what;
+    std::string content;  // written to the file demon is told to load
+    std::string message;
+  };
+  std::mt19937 random(5);
+  std::string noise(70000, '\0');
+  for (char& c : noise) c = static_cast<char>(random());
+  const std::string image = demon_test::ReadFile(KORDUN_LIBRARY_PATH);
+  std::string badHeaders = image;  // its program headers said to lie past the end
+  ElfW(Ehdr) header;
+  std::memcpy(&header, badHeaders.data(), sizeof header);
+  header.e_phoff = 1u << 30;
+  std::memcpy(badHeaders.data(), &header, sizeof header);
+  const Case cases[] = {
+      {"random bytes", noise, "cannot load the library"},
+      {"an ELF magic and nothing else",
+       "\x7f"
+       "ELF",
+       "cannot load the library"},
+      {"program headers past the end", badHeaders, "cannot load the library"},
+      {"a library without the exports", demon_test::ReadFile(KORDUN_WITHOUT_EXPORTS_PATH),
+       "has no export M_BEGIN"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchFolder folder;
+    const std::string library = folder.File("lib.so");
+    demon_test::WriteFile(library, c.content);
+    ExpectRefused({"run", "--library", library}, LibraryProblem, {library, c.message}, folder,
+                  {"lib.so"});
+  }
+  ScratchFolder folder;
+  ExpectRefused({"run", "--library", folder.Path().string()}, LibraryProblem,
+                {"cannot load the library " + folder.Path().string()}, folder, {});
+}
+
+TEST(HostileScript, AMillionLinesPlayTheirFirstThousandDoors) {
+  ScratchFolder folder;
+  const std::string script = folder.File("million.doors");
+  std::string lines;
+  for (int line = 0; line < 1000000; ++line) lines += std::to_string(line % 26) + "\n";
+  demon_test::WriteFile(script, lines);
+  // The same run from a script of just the doors the calls use.
+  const std::string thousand = folder.File("thousand.doors");
+  std::string first;
+  for (int line = 0; line < 1000; ++line) first += std::to_string(line % 26) + "\n";
+  demon_test::WriteFile(thousand, first);
+  const ProcessResult million =
+      RunDemon({"run", "-q", "--policy", "script:" + script, "--json", folder.File("a.json")});
+  const ProcessResult plain =
+      RunDemon({"run", "-q", "--policy", "script:" + thousand, "--json", folder.File("b.json")});
+  ASSERT_EQ(million.exitCode, Done) << million.err.substr(0, 600);
+  ASSERT_EQ(plain.exitCode, Done) << plain.err.substr(0, 600);
+  const std::string a = demon_test::ReadFile(folder.File("a.json"));
+  const std::string b = demon_test::ReadFile(folder.File("b.json"));
+  ASSERT_NE(a, "");
+  // The summaries differ only in the script's name.
+  const auto fingerprint = [](const std::string& json) {
+    const std::size_t at = json.find("\"final_block_fnv1a\"");
+    return at == std::string::npos ? std::string() : json.substr(at, json.find('\n', at) - at);
+  };
+  EXPECT_NE(fingerprint(a), "") << a;
+  EXPECT_EQ(fingerprint(a), fingerprint(b));
+}
+
+TEST(HostileScript, BadLinesAreNamedAndQuotedSafely) {
+  struct Case {
+    const char* what;
+    std::string content;
+    std::vector<std::string> message;
+  };
+  std::string lastBad;
+  for (int line = 1; line < 1000000; ++line) lastBad += std::to_string(line % 26) + "\n";
+  lastBad += "x\n";
+  std::mt19937 random(8);
+  std::string binary(100000, '\0');
+  for (char& c : binary) c = static_cast<char>(random() % 255 + 1);  // some line breaks
+  binary[0] = '\x1b';  // an escape sequence must not reach the terminal as one
+  const Case cases[] = {
+      {"a bad line after a million good ones", lastBad, {"line 1000000", "'x'"}},
+      {"binary bytes", binary, {"line 1", "'\\x1b"}},
+      {"a NUL inside a line",
+       std::string("1\n2\0"
+                   "3\n",
+                   5),
+       {"line 2", "'2\\x003'", "not a door"}},
+      {"a line of ten million digits", std::string(10000000, '7'), {"line 1", "10000000 bytes"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchFolder folder;
+    const std::string script = folder.File("run.doors");
+    demon_test::WriteFile(script, c.content);
+    std::vector<std::string> message = c.message;
+    message.push_back(script);
+    ExpectRefused({"run", "--policy", "script:" + script}, Usage, message, folder, {"run.doors"});
+    if (c.content.find('\x1b') != std::string::npos) {
+      const ProcessResult result = RunDemon({"run", "--policy", "script:" + script});
+      EXPECT_EQ(result.err.find('\x1b'), std::string::npos) << "raw bytes echoed";
+    }
+  }
+}
+
+TEST(HostileOutput, EveryOutputInAMissingFolderIsRefusedBeforeTheRun) {
+  const std::vector<std::string> options = {"--csv", "--plot", "--record", "--json"};
+  for (const std::string& option : options) {
+    SCOPED_TRACE(option);
+    ScratchFolder folder;
+    demon_test::WriteFile(folder.File("file"), "");
+    for (const std::string& path :
+         {folder.File("missing/run.out"), folder.File("missing/deeper/run.out"),
+          folder.File("file/run.out")}) {
+      // The other outputs, asked for in a folder that exists, must not
+      // appear either.
+      std::vector<std::string> arguments = {"run", "-q"};
+      for (const std::string& other : options)
+        arguments.insert(arguments.end(),
+                         {other, other == option ? path : folder.File("good" + other.substr(2))});
+      const ProcessResult result = RunDemon(arguments);
+      EXPECT_NE(result.exitCode, -1) << "demon crashed";
+      EXPECT_EQ(result.exitCode, Usage) << path << "\n" << result.err;
+      EXPECT_NE(result.err.find(path), std::string::npos) << result.err;
+      EXPECT_EQ(result.out, "");
+      EXPECT_EQ(folder.Files(), (std::vector<std::string>{"file"})) << path;
+    }
+  }
+}
+
+}  // namespace
