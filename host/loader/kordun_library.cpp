@@ -4,6 +4,12 @@
 
 namespace demon {
 
+std::string MissingExportError(const std::string& path, bool hasBegin, bool hasStep,
+                               bool hasStruk) {
+  const char* missing = !hasBegin ? "M_BEGIN" : !hasStep ? "M_RAB" : !hasStruk ? "STRUK" : nullptr;
+  return missing == nullptr ? std::string() : "the library " + path + " has no export " + missing;
+}
+
 const char* KordunLibraryFileName() {
 #if defined(_WIN32)
   return "B_KORDUN.dll";

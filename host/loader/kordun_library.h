@@ -27,6 +27,11 @@ struct LoadResult {
 // Loads the library at path and resolves M_BEGIN, M_RAB and STRUK.
 LoadResult LoadKordunLibrary(const std::string& path);
 
+// The message for a library at path that lacks one of the three exports,
+// naming the first missing one; empty when all three were found. Shared by
+// the loaders of every system, so that each names a missing export alike.
+std::string MissingExportError(const std::string& path, bool hasBegin, bool hasStep, bool hasStruk);
+
 // The library's file name on this system: B_KORDUN.so or B_KORDUN.dll.
 const char* KordunLibraryFileName();
 

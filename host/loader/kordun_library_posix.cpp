@@ -68,12 +68,8 @@ LoadResult LoadKordunLibrary(const std::string& path) {
   void* begin = dlsym(handle, "M_BEGIN");
   void* step = dlsym(handle, "M_RAB");
   void* struk = dlsym(handle, "STRUK");
-  const char* missing = begin == nullptr   ? "M_BEGIN"
-                        : step == nullptr  ? "M_RAB"
-                        : struk == nullptr ? "STRUK"
-                                           : nullptr;
-  if (missing != nullptr) {
-    result.error = "the library " + path + " has no export " + missing;
+  result.error = MissingExportError(path, begin != nullptr, step != nullptr, struk != nullptr);
+  if (!result.error.empty()) {
     dlclose(handle);
     return result;
   }

@@ -42,12 +42,8 @@ LoadResult LoadKordunLibrary(const std::string& path) {
   const FARPROC begin = GetProcAddress(module, "M_BEGIN");
   const FARPROC step = GetProcAddress(module, "M_RAB");
   const FARPROC struk = GetProcAddress(module, "STRUK");
-  const char* missing = begin == nullptr   ? "M_BEGIN"
-                        : step == nullptr  ? "M_RAB"
-                        : struk == nullptr ? "STRUK"
-                                           : nullptr;
-  if (missing != nullptr) {
-    result.error = "the library " + path + " has no export " + missing;
+  result.error = MissingExportError(path, begin != nullptr, step != nullptr, struk != nullptr);
+  if (!result.error.empty()) {
     FreeLibrary(module);
     return result;
   }
