@@ -151,12 +151,12 @@ demon::DoorTally PlainTally(const TStatusBlock& block) {
   return tally;
 }
 
-// The far atoms are summed in another order than the plain tally's, so the
-// speed sums may differ in the last bits; counts and NaNs must not.
+// The far atoms are summed in single precision and in another order than the
+// plain tally's, so the speed sums may differ slightly; counts and NaNs must not.
 bool SameGroup(const demon::AtomGroup& a, const demon::AtomGroup& b) {
   if (a.count != b.count) return false;
   if (std::isnan(a.speed) || std::isnan(b.speed)) return std::isnan(a.speed) && std::isnan(b.speed);
-  return std::fabs(a.speed - b.speed) <= 1e-12 * std::fabs(b.speed);
+  return std::fabs(a.speed - b.speed) <= 1e-5 * std::fabs(b.speed);
 }
 
 bool SameTally(const demon::DoorTally& a, const demon::DoorTally& b) {
