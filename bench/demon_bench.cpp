@@ -10,8 +10,8 @@
 
 namespace {
 
-void DemonDecision(benchmark::State& state, const char* spec) {
-  demon::PolicyResult made = demon::MakePolicy(spec);
+void DemonDecision(benchmark::State& state, const char* policyText) {
+  demon::PolicyResult made = demon::MakePolicy(policyText);
   if (!made.policy) {
     state.SkipWithError(made.error.c_str());
     return;

@@ -34,7 +34,7 @@ class DoorPolicy {
 struct PolicyKind {
   std::string_view syntax;   // how it is written, e.g. "fixed:N"
   std::string_view summary;  // one line on what it does
-  std::string_view example;  // a ready spec, e.g. "fixed:10"; empty when it needs a file
+  std::string_view example;  // ready to use as written, e.g. "fixed:10"; empty when it needs a file
 };
 
 // Every kind of policy, in the order a host should offer them. A host that
@@ -50,6 +50,6 @@ struct PolicyResult {
 // Builds a policy from its written form ("closed", "fixed:10",
 // "script:doors.txt", ...). A script is read here, so a missing file or a
 // bad line is reported now rather than in mid-run.
-PolicyResult MakePolicy(std::string_view spec);
+PolicyResult MakePolicy(std::string_view policyText);
 
 }  // namespace demon

@@ -59,23 +59,24 @@ std::string KnownNames() {
 
 std::span<const PolicyKind> PolicyKinds() { return Kinds; }
 
-PolicyResult MakePolicy(std::string_view spec) {
-  const std::size_t colon = spec.find(':');
-  const std::string_view name = spec.substr(0, colon);
+PolicyResult MakePolicy(std::string_view policyText) {
+  const std::size_t colon = policyText.find(':');
+  const std::string_view name = policyText.substr(0, colon);
   const bool hasArgument = colon != std::string_view::npos;
-  const std::string_view argument = hasArgument ? spec.substr(colon + 1) : std::string_view();
+  const std::string_view argument = hasArgument ? policyText.substr(colon + 1) : std::string_view();
   for (const Entry& entry : Entries) {
     if (entry.name != name) continue;
     // "fixed" alone and "closed:" are both mistakes; the makers see an
     // argument only where the written form has a colon.
     const bool takesArgument = entry.kind.syntax.find(':') != std::string_view::npos;
     if (takesArgument && !hasArgument)
-      return {nullptr, "policy '" + std::string(spec) +
+      return {nullptr, "policy '" + std::string(policyText) +
                            "' needs an argument: " + std::string(entry.kind.syntax)};
     if (!takesArgument && hasArgument) return NoArgumentExpected(name, argument);
     return entry.make(argument);
   }
-  return {nullptr, "unknown policy '" + std::string(spec) + "' (known: " + KnownNames() + ")"};
+  return {nullptr,
+          "unknown policy '" + std::string(policyText) + "' (known: " + KnownNames() + ")"};
 }
 
 PolicyResult NoArgumentExpected(std::string_view name, std::string_view argument) {

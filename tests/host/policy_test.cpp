@@ -24,7 +24,7 @@ std::vector<int> Doors(DoorPolicy& policy, int count) {
 }
 
 struct Sequence {
-  std::string spec;
+  std::string policyText;
   std::string name;        // what Name() gives back
   std::vector<int> doors;  // calls 1, 2, ...
 };
@@ -41,8 +41,8 @@ TEST(BlindPolicies, ChooseTheirDoorsCallByCall) {
       {"alternate:200,3", "alternate:200,3", {200, 3, 200, 3}},
   };
   for (const Sequence& sequence : sequences) {
-    SCOPED_TRACE(sequence.spec);
-    demon::PolicyResult made = MakePolicy(sequence.spec);
+    SCOPED_TRACE(sequence.policyText);
+    demon::PolicyResult made = MakePolicy(sequence.policyText);
     ASSERT_TRUE(made.policy) << made.error;
     made.policy->Reset();
     EXPECT_EQ(made.policy->Name(), sequence.name);
@@ -101,7 +101,7 @@ TEST(PolicyKinds, EveryExampleBuildsAndNamesItself) {
 
 TEST(PolicyFactory, RefusesBadSpecsWithAMessageNamingTheProblem) {
   const struct {
-    const char* spec;
+    const char* policyText;
     const char* message;
   } cases[] = {
       {"", "unknown policy ''"},
@@ -125,8 +125,8 @@ TEST(PolicyFactory, RefusesBadSpecsWithAMessageNamingTheProblem) {
       {"pressure", nullptr},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.spec);
-    const demon::PolicyResult made = MakePolicy(c.spec);
+    SCOPED_TRACE(c.policyText);
+    const demon::PolicyResult made = MakePolicy(c.policyText);
     if (c.message == nullptr) {
       EXPECT_TRUE(made.policy) << made.error;
       continue;

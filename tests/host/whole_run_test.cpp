@@ -23,8 +23,8 @@ class WholeRunTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_NE(Library().begin, nullptr) << "cannot load the library"; }
 
-  static RunSummary Run(const std::string& spec) {
-    demon::PolicyResult made = demon::MakePolicy(spec);
+  static RunSummary Run(const std::string& policyText) {
+    demon::PolicyResult made = demon::MakePolicy(policyText);
     EXPECT_TRUE(made.policy) << made.error;
     if (!made.policy) return {};
     demon::RunSession session(Library());
@@ -35,7 +35,7 @@ class WholeRunTest : public ::testing::Test {
 
 TEST_F(WholeRunTest, PoliciesReproduceTheKnownRuns) {
   const struct {
-    const char* spec;
+    const char* policyText;
     const kordun_test::WholeRun& run;
   } cases[] = {
       {"closed", kordun_test::WholeRuns[0]},    {"fixed:0", kordun_test::WholeRuns[0]},
@@ -43,8 +43,8 @@ TEST_F(WholeRunTest, PoliciesReproduceTheKnownRuns) {
       {"fixed:255", kordun_test::WholeRuns[1]}, {"alternate:0,10", kordun_test::WholeRuns[2]},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.spec);
-    const RunSummary summary = Run(c.spec);
+    SCOPED_TRACE(c.policyText);
+    const RunSummary summary = Run(c.policyText);
     EXPECT_EQ(summary.calls, 1000);
     EXPECT_EQ(summary.leftAtoms, c.run.leftAtoms);
     EXPECT_EQ(summary.rightAtoms, c.run.rightAtoms);
@@ -78,19 +78,19 @@ TEST_F(WholeRunTest, ThePressureDemonPilesTheGasUpOnTheRight) {
 TEST_F(WholeRunTest, TheBlindPoliciesReachNeitherGoal) {
   // The goals take a demon that sees the atoms: none of the blind policies
   // comes near them (so the two tests above measure the demons, not luck).
-  for (const char* spec : {"closed", "open", "alternate:0,25", "random:1", "random:2"}) {
-    SCOPED_TRACE(spec);
-    const RunSummary summary = Run(spec);
+  for (const char* policyText : {"closed", "open", "alternate:0,25", "random:1", "random:2"}) {
+    SCOPED_TRACE(policyText);
+    const RunSummary summary = Run(policyText);
     EXPECT_LT(summary.temperatureDifference, 2400.0);
     EXPECT_LT(summary.atomDifference, 690);
   }
 }
 
 TEST_F(WholeRunTest, ARunRestartedInMidRunIsTheSameAsAFreshOne) {
-  for (const char* spec : {"random:9", "temperature", "pressure"}) {
-    SCOPED_TRACE(spec);
-    const RunSummary fresh = Run(spec);
-    demon::PolicyResult made = demon::MakePolicy(spec);
+  for (const char* policyText : {"random:9", "temperature", "pressure"}) {
+    SCOPED_TRACE(policyText);
+    const RunSummary fresh = Run(policyText);
+    demon::PolicyResult made = demon::MakePolicy(policyText);
     ASSERT_TRUE(made.policy);
     demon::RunSession session(Library());
     ASSERT_TRUE(session.Begin());
@@ -98,14 +98,14 @@ TEST_F(WholeRunTest, ARunRestartedInMidRunIsTheSameAsAFreshOne) {
     for (int call = 1; call <= 300; ++call)
       session.Call(made.policy->Decide(session.Block(), call));
     ASSERT_TRUE(demon::PlayWholeRun(session, *made.policy));
-    EXPECT_EQ(demon::Summarize(session, spec).blockHash, fresh.blockHash);
+    EXPECT_EQ(demon::Summarize(session, policyText).blockHash, fresh.blockHash);
     // The trace and the ledger start over with the run.
     ASSERT_EQ(session.Trace().size(), 1000u);
     for (int call = 1; call <= 1000; ++call) {
       EXPECT_EQ(session.Trace()[call - 1].call, call);
       EXPECT_EQ(session.Trace()[call - 1].stepsLeft, 1000 - call);
     }
-    EXPECT_DOUBLE_EQ(demon::Summarize(session, spec).entropyChange, fresh.entropyChange);
+    EXPECT_DOUBLE_EQ(demon::Summarize(session, policyText).entropyChange, fresh.entropyChange);
   }
 }
 
