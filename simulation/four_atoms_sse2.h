@@ -4,7 +4,8 @@
 // Why single precision gives the same bits as the double-precision rules
 // ----------------------------------------------------------------------
 // InProvenRange admits a group only when every atom has 0 <= X <= 200 and
-// 0 <= Y <= 100 with a clear sign bit (so not -0.0), and |VX|, |VY| <= 50.
+// 0 <= Y <= 100 with a clear sign bit (so not -0.0), and 2^-8 <= |VX|, |VY|
+// <= 50 (the lower bound is for the tally; this proof needs only <= 50).
 // For such an atom each operation of the step either is exact in single
 // precision, or is one operation on single-precision values whose result
 // the rules store (round to single) at once. Both give the same bits:
@@ -54,6 +55,13 @@ inline __m128 SignBits() { return All(-0.0f); }
 
 // The open door range (Low, High) in every lane. A closed door has High at
 // minus infinity, so that no range of y meets it.
+// The smallest and largest speed the fast step takes. Below the smallest
+// the tally's sums could need more bits than a double has
+// (speed_sums_sse2.h); above the largest this proof does not hold.
+inline constexpr float SlowestSpeed = 0x1p-8f;
+inline constexpr float FastestSpeed = 50.0f;
+inline constexpr uint32_t SpeedBits(float speed) { return __builtin_bit_cast(uint32_t, speed); }
+
 struct DoorLimits {
   __m128 Low;
   __m128 High;
@@ -65,19 +73,28 @@ inline DoorLimits LimitsFor(int32_t d) {
   return {All(low), All(high)};
 }
 
-// Whether all four atoms lie where the proof above holds. The tests are on
-// the bits: a float with a clear sign bit orders like its bits as an integer,
-// so "0 <= bits <= bits of 200" is 0 <= X <= 200 without -0.0, and NaN, whose
-// bits lie above every finite number's, fails.
+// Whether all four atoms lie where the proof above holds, with speeds of
+// at least SlowestSpeed too, which the tally's one-addition chain needs
+// (speed_sums_sse2.h). The tests are on the bits: a float with a clear sign
+// bit orders like its bits as an integer, so "0 <= bits <= bits of 200" is
+// 0 <= X <= 200 without -0.0, and NaN, whose bits lie above every finite
+// number's, fails.
 inline bool InProvenRange(__m128 x, __m128 y, __m128 speedX, __m128 speedY) {
   const __m128i xi = _mm_castps_si128(x);
   const __m128i yi = _mm_castps_si128(y);
-  const __m128i limit = AllBits(50.0f);
   __m128i outside = _mm_cmpgt_epi32(_mm_setzero_si128(), _mm_or_si128(xi, yi));
   outside = _mm_or_si128(outside, _mm_cmpgt_epi32(xi, AllBits(200.0f)));
   outside = _mm_or_si128(outside, _mm_cmpgt_epi32(yi, AllBits(100.0f)));
-  outside = _mm_or_si128(outside, _mm_cmpgt_epi32(_mm_castps_si128(speedX), limit));
-  outside = _mm_or_si128(outside, _mm_cmpgt_epi32(_mm_castps_si128(speedY), limit));
+  // A speed's bits lie in [slowest, fastest] exactly when bits - slowest,
+  // taken modulo 2^32 and shifted down by 2^31, is at most the width of the
+  // range shifted likewise: below slowest the difference wraps to the top.
+  const __m128i shift = _mm_set1_epi32(static_cast<int32_t>(0x80000000u - SpeedBits(SlowestSpeed)));
+  const __m128i width = _mm_set1_epi32(
+      static_cast<int32_t>(0x80000000u + SpeedBits(FastestSpeed) - SpeedBits(SlowestSpeed)));
+  outside =
+      _mm_or_si128(outside, _mm_cmpgt_epi32(_mm_add_epi32(_mm_castps_si128(speedX), shift), width));
+  outside =
+      _mm_or_si128(outside, _mm_cmpgt_epi32(_mm_add_epi32(_mm_castps_si128(speedY), shift), width));
   return _mm_movemask_epi8(outside) == 0;
 }
 
@@ -93,8 +110,8 @@ inline __m128 OffTheWalls(__m128 p, float w, __m128& flips) {
 }
 
 // Moves four atoms held as columns (x[i], y[i], vx[i], vy[i] is atom i) by
-// one step. Returns the atoms that end in the right chamber, bit i for atom i.
-inline int MoveFour(__m128& x, __m128& y, __m128& vx, __m128& vy, const DoorLimits& door) {
+// one step. Returns all ones in lane i when atom i ends in the right chamber.
+inline __m128 MoveFour(__m128& x, __m128& y, __m128& vx, __m128& vy, const DoorLimits& door) {
   __m128 flipX;
   __m128 flipY;
   __m128 nx = OffTheWalls(_mm_add_ps(x, vx), 200.0f, flipX);
@@ -115,7 +132,7 @@ inline int MoveFour(__m128& x, __m128& y, __m128& vx, __m128& vy, const DoorLimi
   y = ny;
   vx = _mm_xor_ps(vx, flipX);
   vy = _mm_xor_ps(vy, flipY);
-  return _mm_movemask_ps(_mm_cmpgt_ps(nx, partition));
+  return _mm_cmpgt_ps(nx, partition);
 }
 
 }  // namespace B_DEMON::sse2

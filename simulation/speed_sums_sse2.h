@@ -1,0 +1,151 @@
+// The tally's two speed sums with one double addition per atom on their
+// serial chains, giving the same bits as the rule
+//   sum <- single((sum + |VX|) + |VY|)
+// for every atom in the range InProvenRange (four_atoms_sse2.h) admits.
+//
+// Why one addition is enough
+// --------------------------
+// Let every |VX| and |VY| lie in [2^-8, 50]. As floats they are multiples
+// of 2^-31 (a float of at least 2^-8 has a spacing of at least 2^-31), and
+// so is every sum d the rule stores: it starts at 0, and rounding a
+// multiple of 2^-31 to single gives a multiple of 2^-31 (a coarser spacing
+// keeps it one; a finer one leaves the value as it is). A step adds at most
+// 1000 atoms of at most 100 each, so d < 2^17. Then d + |VX| + |VY| is a
+// multiple of 2^-31 below 2^18, which has at most 49 significant bits: the
+// rule's two double additions are exact, as is s = |VX| + |VY|, and the rule
+// is d <- single(d + s) with the exact d + s.
+//
+// Biased sums. Let d lie in the binade [2^e, 2^(e+1)), whose single spacing
+// is u = 2^(e-23), and let M = 1.5 * 2^52 * u. The chain keeps D = d + M
+// (exact: d is a multiple of u below 2^24 u). D lies in [2^52 u, 2^53 u), so
+// its double spacing is exactly u, and D + s, rounded to double, is M plus
+// d + s rounded to a multiple of u, a tie going to the even multiple of u
+// (M / u = 1.5 * 2^52 is even, so D's last bit is d / u's). For d + s below
+// 2^(e+1) that is single(d + s): a single in [2^e, 2^(e+1)) is a multiple of
+// u, and its mantissa's parity is that of the multiple. D + s stays below
+// 2^53 u (s <= 100 < 2^51 u - 2^24 u, as u >= 2^-31 once d >= 2^-8).
+//
+// Leaving the binade. If d + s reaches 2^(e+1), the spacing of the single
+// result doubles and the multiple of u may be wrong. Rounding is monotone
+// and 2^(e+1) is a multiple of u, so the computed D + s - M is at least
+// 2^(e+1) whenever d + s is, and it is exactly 2^(e+1) only when d + s
+// rounds there in single too (at the top of the binade the nearest multiple
+// of u and the nearest single agree, including the tie 2^(e+1) - u / 2,
+// which both send up to the even 2^(e+1)). So D + s < T = M + 2^(e+1) means
+// the fast result is right and d stays in the binade; at or above T the
+// atom is added again the plain way, single(d + s) with d = D - M (exact,
+// D in [M, 2M]), and the sum is re-biased for its new binade. That happens
+// about a dozen times per chain per step. Adding 0.0 leaves D as it is.
+//
+// The start, d = 0, has no binade. It is kept as D = M0 = 1.5 * 2^52 *
+// 2^-31 with the limit T0 just above M0, so that any s > 0 (at least 2^-8,
+// many times M0's spacing) goes the plain way, where single(0 + s) is s.
+//
+// The sums D only grow (s >= 0), so when the last of a group's additions
+// stays below T, all of them did.
+#pragma once
+
+#include "simulation/four_atoms_sse2.h"
+
+#if KORDUN_HAVE_FOUR_ATOMS_SSE2
+
+#include <cstdint>
+#include <cstring>
+
+namespace B_DEMON::sse2 {
+
+// Both chambers' sums, the left in lane 0 and the right in lane 1.
+struct SpeedSums {
+  __m128d biased;  // D = d + M
+  __m128d bias;    // M
+  __m128d limit;   // T: D at or above it has left d's binade
+};
+
+// The bias and the limit for a sum d, a positive normal single.
+inline void BiasFor(float d, double& bias, double& limit) {
+  uint32_t bits;
+  std::memcpy(&bits, &d, sizeof bits);
+  const uint64_t exponent = bits >> 23;  // biased: d in [2^(E-127), 2^(E-126))
+  // M = 1.5 * 2^(E-98): u = 2^(E-150) times 1.5 * 2^52.
+  const uint64_t biasBits = ((exponent - 98 + 1023) << 52) | (uint64_t{1} << 51);
+  // 2^(e+1) = 2^(E-126).
+  const uint64_t topBits = (exponent - 126 + 1023) << 52;
+  double top;
+  std::memcpy(&bias, &biasBits, sizeof bias);
+  std::memcpy(&top, &topBits, sizeof top);
+  limit = bias + top;  // exact: a multiple of u below 2^53 u
+}
+
+inline SpeedSums FreshSums() {
+  constexpr double Bias = 0x1.8p21;  // 1.5 * 2^52 * 2^-31
+  constexpr double Limit = Bias + 0x1p-31;
+  return {_mm_set1_pd(Bias), _mm_set1_pd(Bias), _mm_set1_pd(Limit)};
+}
+
+// The single-precision sums d = D - M (exact, and a single).
+inline void Unbiased(const SpeedSums& sums, float& left, float& right) {
+  alignas(16) double d[2];
+  _mm_store_pd(d, _mm_sub_pd(sums.biased, sums.bias));
+  left = static_cast<float>(d[0]);
+  right = static_cast<float>(d[1]);
+}
+
+// Adds four atoms' shares s[i] (left and right lane) one by one, each the
+// plain way where it leaves its sum's binade. Off the fast path: it runs
+// about a dozen times per chain per step.
+[[gnu::noinline, gnu::cold]] inline void AddCarefully(SpeedSums& sums, const __m128d* shares) {
+  alignas(16) double biased[2];
+  alignas(16) double bias[2];
+  alignas(16) double limit[2];
+  _mm_store_pd(biased, sums.biased);
+  _mm_store_pd(bias, sums.bias);
+  _mm_store_pd(limit, sums.limit);
+  for (int i = 0; i < 4; ++i) {
+    alignas(16) double s[2];
+    _mm_store_pd(s, shares[i]);
+    for (int lane = 0; lane < 2; ++lane) {
+      const double sum = biased[lane] + s[lane];
+      if (sum < limit[lane]) {
+        biased[lane] = sum;
+      } else {
+        const float d = static_cast<float>((biased[lane] - bias[lane]) + s[lane]);
+        BiasFor(d, bias[lane], limit[lane]);
+        biased[lane] = d + bias[lane];
+      }
+    }
+  }
+  sums.biased = _mm_load_pd(biased);
+  sums.bias = _mm_load_pd(bias);
+  sums.limit = _mm_load_pd(limit);
+}
+
+// Adds four atoms to the sums: atom i with speeds speedX[i], speedY[i] (in
+// the proven range) to the right sum where right[i] is all ones and to the
+// left one where it is 0. Every atom goes through both chains, as 0.0 where
+// it belongs to the other chamber, so nothing branches on the chambers.
+inline void AddFour(SpeedSums& sums, __m128 speedX, __m128 speedY, __m128 right) {
+  const __m128d s01 = _mm_add_pd(_mm_cvtps_pd(speedX), _mm_cvtps_pd(speedY));
+  const __m128d s23 = _mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(speedX, speedX)),
+                                 _mm_cvtps_pd(_mm_movehl_ps(speedY, speedY)));
+  const __m128i r = _mm_castps_si128(right);
+  const __m128d right01 = _mm_castsi128_pd(_mm_unpacklo_epi32(r, r));
+  const __m128d right23 = _mm_castsi128_pd(_mm_unpackhi_epi32(r, r));
+  const __m128d inRight01 = _mm_and_pd(right01, s01);
+  const __m128d inLeft01 = _mm_andnot_pd(right01, s01);
+  const __m128d inRight23 = _mm_and_pd(right23, s23);
+  const __m128d inLeft23 = _mm_andnot_pd(right23, s23);
+  const __m128d shares[4] = {
+      _mm_unpacklo_pd(inLeft01, inRight01), _mm_unpackhi_pd(inLeft01, inRight01),
+      _mm_unpacklo_pd(inLeft23, inRight23), _mm_unpackhi_pd(inLeft23, inRight23)};
+  __m128d biased = sums.biased;
+  for (const __m128d share : shares) biased = _mm_add_pd(biased, share);
+  if (__builtin_expect(_mm_movemask_pd(_mm_cmpge_pd(biased, sums.limit)) != 0, 0)) {
+    AddCarefully(sums, shares);
+  } else {
+    sums.biased = biased;
+  }
+}
+
+}  // namespace B_DEMON::sse2
+
+#endif  // KORDUN_HAVE_FOUR_ATOMS_SSE2
