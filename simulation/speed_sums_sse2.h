@@ -61,21 +61,6 @@ struct SpeedSums {
   __m128d limit;   // T: D at or above it has left d's binade
 };
 
-// The bias and the limit for a sum d, a positive normal single.
-inline void BiasFor(float d, double& bias, double& limit) {
-  uint32_t bits;
-  std::memcpy(&bits, &d, sizeof bits);
-  const uint64_t exponent = bits >> 23;  // biased: d in [2^(E-127), 2^(E-126))
-  // M = 1.5 * 2^(E-98): u = 2^(E-150) times 1.5 * 2^52.
-  const uint64_t biasBits = ((exponent - 98 + 1023) << 52) | (uint64_t{1} << 51);
-  // 2^(e+1) = 2^(E-126).
-  const uint64_t topBits = (exponent - 126 + 1023) << 52;
-  double top;
-  std::memcpy(&bias, &biasBits, sizeof bias);
-  std::memcpy(&top, &topBits, sizeof top);
-  limit = bias + top;  // exact: a multiple of u below 2^53 u
-}
-
 inline SpeedSums FreshSums() {
   constexpr double Bias = 0x1.8p21;  // 1.5 * 2^52 * 2^-31
   constexpr double Limit = Bias + 0x1p-31;
@@ -90,33 +75,28 @@ inline void Unbiased(const SpeedSums& sums, float& left, float& right) {
   right = static_cast<float>(d[1]);
 }
 
-// Adds four atoms' shares s[i] (left and right lane) one by one, each the
-// plain way where it leaves its sum's binade. Off the fast path: it runs
-// about a dozen times per chain per step.
-[[gnu::noinline, gnu::cold]] inline void AddCarefully(SpeedSums& sums, const __m128d* shares) {
-  alignas(16) double biased[2];
-  alignas(16) double bias[2];
-  alignas(16) double limit[2];
-  _mm_store_pd(biased, sums.biased);
-  _mm_store_pd(bias, sums.bias);
-  _mm_store_pd(limit, sums.limit);
-  for (int i = 0; i < 4; ++i) {
-    alignas(16) double s[2];
-    _mm_store_pd(s, shares[i]);
-    for (int lane = 0; lane < 2; ++lane) {
-      const double sum = biased[lane] + s[lane];
-      if (sum < limit[lane]) {
-        biased[lane] = sum;
-      } else {
-        const float d = static_cast<float>((biased[lane] - bias[lane]) + s[lane]);
-        BiasFor(d, bias[lane], limit[lane]);
-        biased[lane] = d + bias[lane];
-      }
-    }
-  }
-  sums.biased = _mm_load_pd(biased);
-  sums.bias = _mm_load_pd(bias);
-  sums.limit = _mm_load_pd(limit);
+// Adds one atom's shares (left lane, right lane), each lane the plain way
+// where it leaves its binade: single(d + s) with d = D - M, re-biased for
+// the binade of the new sum. A positive normal single d in [2^e, 2^(e+1))
+// has the double exponent e; its bias 1.5 * 2^(e+29) and its binade's top
+// 2^(e+1) are built from that exponent's bits. No branch: the rare groups
+// that need this take it as a whole.
+inline void AddCarefully(SpeedSums& sums, __m128d share) {
+  const __m128d fast = _mm_add_pd(sums.biased, share);
+  const __m128d leaves = _mm_cmpge_pd(fast, sums.limit);
+  const __m128d plain =
+      _mm_cvtps_pd(_mm_cvtpd_ps(_mm_add_pd(_mm_sub_pd(sums.biased, sums.bias), share)));
+  const __m128i exponent =
+      _mm_and_si128(_mm_castpd_si128(plain), _mm_set1_epi64x(0x7ff0000000000000));
+  const __m128d bias =
+      _mm_castsi128_pd(_mm_or_si128(_mm_add_epi64(exponent, _mm_set1_epi64x(int64_t{29} << 52)),
+                                    _mm_set1_epi64x(int64_t{1} << 51)));
+  const __m128d top = _mm_castsi128_pd(_mm_add_epi64(exponent, _mm_set1_epi64x(int64_t{1} << 52)));
+  const __m128d limit = _mm_add_pd(bias, top);  // exact: a multiple of u below 2^53 u
+  const __m128d rebiased = _mm_add_pd(plain, bias);
+  sums.biased = _mm_or_pd(_mm_and_pd(leaves, rebiased), _mm_andnot_pd(leaves, fast));
+  sums.bias = _mm_or_pd(_mm_and_pd(leaves, bias), _mm_andnot_pd(leaves, sums.bias));
+  sums.limit = _mm_or_pd(_mm_and_pd(leaves, limit), _mm_andnot_pd(leaves, sums.limit));
 }
 
 // Adds four atoms to the sums: atom i with speeds speedX[i], speedY[i] (in
@@ -134,13 +114,21 @@ inline void AddFour(SpeedSums& sums, __m128 speedX, __m128 speedY, __m128 right)
   const __m128d inLeft01 = _mm_andnot_pd(right01, s01);
   const __m128d inRight23 = _mm_and_pd(right23, s23);
   const __m128d inLeft23 = _mm_andnot_pd(right23, s23);
-  const __m128d shares[4] = {
-      _mm_unpacklo_pd(inLeft01, inRight01), _mm_unpackhi_pd(inLeft01, inRight01),
-      _mm_unpacklo_pd(inLeft23, inRight23), _mm_unpackhi_pd(inLeft23, inRight23)};
-  __m128d biased = sums.biased;
-  for (const __m128d share : shares) biased = _mm_add_pd(biased, share);
+  const __m128d share0 = _mm_unpacklo_pd(inLeft01, inRight01);
+  const __m128d share1 = _mm_unpackhi_pd(inLeft01, inRight01);
+  const __m128d share2 = _mm_unpacklo_pd(inLeft23, inRight23);
+  const __m128d share3 = _mm_unpackhi_pd(inLeft23, inRight23);
+  const __m128d biased =
+      _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_add_pd(sums.biased, share0), share1), share2), share3);
+#if KORDUN_EXP == 3
+  if (false) {
+#else
   if (__builtin_expect(_mm_movemask_pd(_mm_cmpge_pd(biased, sums.limit)) != 0, 0)) {
-    AddCarefully(sums, shares);
+#endif
+    AddCarefully(sums, share0);
+    AddCarefully(sums, share1);
+    AddCarefully(sums, share2);
+    AddCarefully(sums, share3);
   } else {
     sums.biased = biased;
   }
