@@ -83,20 +83,14 @@ void StepChamber(uint8_t Door) {
       const __m128 speedX = _mm_andnot_ps(sse2::SignBits(), vx);
       const __m128 speedY = _mm_andnot_ps(sse2::SignBits(), vy);
       if (sse2::InProvenRange(x, y, speedX, speedY)) {
-#if KORDUN_EXP == 2 || KORDUN_EXP == 3
-        const __m128 right = _mm_cmpgt_ps(x, sse2::All<100.0f>);
-#else
         const __m128 right = sse2::MoveFour(x, y, vx, vy, limits);
-#endif
         _MM_TRANSPOSE4_PS(x, y, vx, vy);
         _mm_storeu_ps(&four[0].X, x);
         _mm_storeu_ps(&four[1].X, y);
         _mm_storeu_ps(&four[2].X, vx);
         _mm_storeu_ps(&four[3].X, vy);
         minusRight = _mm_add_epi32(minusRight, _mm_castps_si128(right));
-#if KORDUN_EXP != 1
         sse2::AddFour(sums, speedX, speedY, right);
-#endif
         continue;
       }
     }

@@ -50,7 +50,6 @@
 #if KORDUN_HAVE_FOUR_ATOMS_SSE2
 
 #include <cstdint>
-#include <cstring>
 
 namespace B_DEMON::sse2 {
 
@@ -120,11 +119,7 @@ inline void AddFour(SpeedSums& sums, __m128 speedX, __m128 speedY, __m128 right)
   const __m128d share3 = _mm_unpackhi_pd(inLeft23, inRight23);
   const __m128d biased =
       _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_add_pd(sums.biased, share0), share1), share2), share3);
-#if KORDUN_EXP == 3
-  if (false) {
-#else
   if (__builtin_expect(_mm_movemask_pd(_mm_cmpge_pd(biased, sums.limit)) != 0, 0)) {
-#endif
     AddCarefully(sums, share0);
     AddCarefully(sums, share1);
     AddCarefully(sums, share2);

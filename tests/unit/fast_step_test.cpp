@@ -170,4 +170,133 @@ TEST_F(FastStepTest, WholeRunsAgreeAfterEveryStep) {
   }
 }
 
+// The tally's chain: sums that land exactly on powers of two, start on
+// them, cross many binades, and additions that fall exactly halfway
+// between two singles. Every atom here stays in the range the fast step
+// takes (speeds 2^-8 to 50, inside the box), so these exercise its biased
+// sums, not the fallback.
+
+// Plants atom i with speeds |VX| = vx, |VY| = vy in the left (x = 50) or
+// the right (x = 150) chamber at y = 50, moving so that it stays there.
+void PlantInChamber(int32_t i, float vx, float vy, bool right, std::mt19937& random) {
+  TAtom& atom = B_DEMON::Atoms[i];
+  atom.X = right ? 150.0f : 50.0f;
+  atom.Y = 50.0f;
+  atom.VX = random() % 2 == 0 ? vx : -vx;
+  atom.VY = random() % 2 == 0 ? vy : -vy;
+}
+
+// Steps the planted state with the fast and the straightforward step and
+// returns the first difference, or "".
+std::string StepBothWays(int32_t count, uint8_t door) {
+  B_DEMON::AtomCount = count;
+  B_DEMON::StepsLeft = 10;
+  const Outcome before = Capture();
+  B_DEMON::StepChamberScalar(door);
+  const Outcome straightforward = Capture();
+  std::memcpy(B_DEMON::Atoms, before.atoms, sizeof before.atoms);
+  B_DEMON::StepsLeft = 10;
+  B_DEMON::StepChamber(door);
+  return Difference(Capture(), straightforward, B_DEMON::AtomCapacity);
+}
+
+// How many of the additions the rule makes over the planted atoms of one
+// chamber (in array order) fall exactly halfway between two singles.
+int TiesInChamber(int32_t count, bool right) {
+  float sum = 0.0f;
+  int ties = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    const TAtom& atom = B_DEMON::Atoms[i];
+    if ((atom.X > 100.0f) != right) continue;
+    const double exact = (double{sum} + std::fabs(atom.VX)) + std::fabs(atom.VY);
+    const float rounded = static_cast<float>(exact);
+    const double below = std::nextafter(rounded, 0.0f);
+    const double above = std::nextafter(rounded, 1e30f);
+    if (exact != rounded && (exact - below == rounded - exact || above - exact == exact - rounded))
+      ++ties;
+    sum = rounded;
+  }
+  return ties;
+}
+
+TEST_F(FastStepTest, SumsThatLandExactlyOnPowersOfTwo) {
+  // |VX| + |VY| = 1 (or 2, 4): every sum is a whole number and lands on
+  // each power of two, the top of one binade and the start of the next.
+  std::mt19937 random(1);
+  for (const float share : {1.0f, 2.0f, 4.0f, 0.25f}) {
+    for (int32_t i = 0; i < B_DEMON::AtomCapacity; ++i)
+      PlantInChamber(i, share / 2, share / 2, random() % 3 == 0, random);
+    for (const int32_t count : AtomCounts)
+      ASSERT_EQ(StepBothWays(count, 0), "") << "share " << share << ", " << count << " atoms";
+  }
+}
+
+TEST_F(FastStepTest, SumsThatStartOnAPowerOfTwo) {
+  // The first atom of each chamber brings its sum to exactly 2^k; the
+  // following ones add shares with low bits, across the next binades.
+  std::mt19937 random(2);
+  for (const float first : {0x1p-7f, 0.5f, 1.0f, 8.0f, 32.0f, 64.0f}) {
+    PlantInChamber(0, first / 2, first / 2, false, random);
+    PlantInChamber(1, first / 2, first / 2, true, random);
+    for (int32_t i = 2; i < B_DEMON::AtomCapacity; ++i)
+      PlantInChamber(i, 1.0f + std::ldexp(static_cast<float>(random() % 4096), -20),
+                     0x1p-8f * static_cast<float>(1 + random() % 256), random() % 2 == 0, random);
+    for (const int32_t count : AtomCounts)
+      ASSERT_EQ(StepBothWays(count, 25), "") << "first " << first << ", " << count << " atoms";
+  }
+}
+
+TEST_F(FastStepTest, AdditionsThatTieHalfwayBetweenTwoSingles) {
+  // 32 shares of 32 bring the left sum to 1024, whose spacing is 2^-13;
+  // each later share 1.5 + k * 2^-14 with k odd then falls exactly halfway,
+  // and ties go to the even neighbour. The right chamber climbs to just
+  // below 2048 and then ties on the way up to exactly 2048, the top of the
+  // binade: 2046.5 - 2^-13 + 1.5 + 2^-14 = 2048 - 2^-14.
+  std::mt19937 random(3);
+  int32_t i = 0;
+  for (; i < 32; ++i) PlantInChamber(i, 16.0f, 16.0f, false, random);
+  for (int k = 0; k < 63; ++k, ++i) PlantInChamber(i, 16.0f, 16.0f, true, random);
+  PlantInChamber(i++, 15.25f, 15.25f - 0x1p-13f, true, random);
+  PlantInChamber(i++, 1.0f + 0x1p-14f, 0.5f, true, random);
+  for (; i < B_DEMON::AtomCapacity; ++i) {
+    const float odd = static_cast<float>(2 * (random() % 64) + 1);
+    PlantInChamber(i, 1.0f + odd * 0x1p-14f, 0.5f, i % 3 == 0, random);
+  }
+  // The planting does what it says: most left additions are exact ties,
+  // and so is the right one that reaches 2048 (above it the spacing is
+  // 2^-12 and the shares no longer tie).
+  EXPECT_GT(TiesInChamber(B_DEMON::AtomCapacity, false), 300);
+  EXPECT_EQ(TiesInChamber(B_DEMON::AtomCapacity, true), 1);
+  for (const int32_t count : AtomCounts) ASSERT_EQ(StepBothWays(count, 0), "") << count << " atoms";
+}
+
+TEST_F(FastStepTest, SharesWithLowBitsAcrossManyBinades) {
+  // Speeds that are multiples of 2^-16 from 2^-8 to 50, so that additions
+  // round down, round up and tie in every binade the sums pass through,
+  // including the limits of the range the fast step takes and just outside.
+  std::mt19937 random(5);
+  const float edges[] = {0x1p-8f, std::nextafter(0x1p-8f, 0.0f), 50.0f,
+                         std::nextafter(50.0f, 99.0f)};
+  for (int round = 0; round < 40; ++round) {
+    for (int32_t i = 0; i < B_DEMON::AtomCapacity; ++i) {
+      float speeds[2];
+      for (float& speed : speeds) {
+        const float scale = std::ldexp(1.0f, static_cast<int>(random() % 14) - 8);
+        speed = std::ldexp(std::floor(std::ldexp(
+                               scale * (1.0f + static_cast<float>(random() % 1000) / 1000.0f), 16)),
+                           -16);
+        if (speed < 0x1p-8f) speed = 0x1p-8f;
+        if (speed > 50.0f) speed = 50.0f;
+        if (round % 4 == 3 && random() % 200 == 0) speed = edges[random() % 4];
+      }
+      PlantInChamber(i, speeds[0], speeds[1], random() % 2 == 0, random);
+      B_DEMON::Atoms[i].X = std::uniform_real_distribution<float>(0.0f, 200.0f)(random);
+      B_DEMON::Atoms[i].Y = std::uniform_real_distribution<float>(0.0f, 100.0f)(random);
+    }
+    for (const int32_t count : AtomCounts)
+      ASSERT_EQ(StepBothWays(count, static_cast<uint8_t>(round)), "")
+          << "round " << round << ", " << count << " atoms";
+  }
+}
+
 }  // namespace
