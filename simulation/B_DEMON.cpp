@@ -46,6 +46,18 @@ void InitChamber() {
 // Without SSE2 (no target of this project) the step is the straightforward one.
 void StepChamber(uint8_t Door) { StepChamberScalar(Door); }
 #else
+namespace {
+
+// Stores the two sums, single-precision values held as doubles.
+void StoreSums(__m128d sums, float& left, float& right) {
+  alignas(16) double d[2];
+  _mm_store_pd(d, sums);
+  left = static_cast<float>(d[0]);
+  right = static_cast<float>(d[1]);
+}
+
+}  // namespace
+
 void StepChamber(uint8_t Door) {
   const int32_t d = rules::CappedDoor(Door);
 
@@ -58,13 +70,22 @@ void StepChamber(uint8_t Door) {
   // array has no more slots than that.
   const int32_t count = AtomCount < 0 ? 0 : AtomCount > AtomCapacity ? AtomCapacity : AtomCount;
   const sse2::DoorLimits limits = sse2::LimitsFor(d);
-  // Whole groups of four in the proven range go the fast way, with biased
-  // sums and a count of right atoms per lane (minus the all-ones masks).
+  // Whole groups of four in the proven range go the fast way, with the
+  // sums of speed_sums_sse2.h and a count of right atoms per lane (minus
+  // the all-ones masks).
   // From the first group that does not (only tests plant one), the step
   // goes on by the stated rules with plain single-precision sums.
-  sse2::SpeedSums sums = sse2::FreshSums();
+  // The first PlainGroups groups add to plain sums (a rounding to single
+  // on the chain after each addition, about three times as slow): their
+  // sums are small and leave their binades every few atoms, where the
+  // biased sums would go the slow way anyway, after a branch the predictor
+  // loses. 64 atoms bring each sum to about 170, past six of its dozen
+  // binades. Measured: a few per cent faster than biased sums throughout.
+  constexpr int32_t PlainGroups = 16;
+  __m128d plainSums = _mm_setzero_pd();
+  sse2::SpeedSums sums = sse2::Biased(plainSums);
   __m128i minusRight = _mm_setzero_si128();
-  bool biased = true;
+  bool fast = true;
   float leftSum = 0.0f;
   float rightSum = 0.0f;
   int32_t plainRight = 0;
@@ -72,7 +93,7 @@ void StepChamber(uint8_t Door) {
   for (int32_t first = 0; first < count; first += 4) {
     TAtom* const four = Atoms + first;
     const int32_t n = count - first < 4 ? count - first : 4;
-    if (n == 4 && biased) {
+    if (n == 4 && fast) {
       __m128 x = _mm_loadu_ps(&four[0].X);
       __m128 y = _mm_loadu_ps(&four[1].X);
       __m128 vx = _mm_loadu_ps(&four[2].X);
@@ -90,13 +111,19 @@ void StepChamber(uint8_t Door) {
         _mm_storeu_ps(&four[2].X, vx);
         _mm_storeu_ps(&four[3].X, vy);
         minusRight = _mm_add_epi32(minusRight, _mm_castps_si128(right));
-        sse2::AddFour(sums, speedX, speedY, right);
+        const sse2::FourShares shares = sse2::SharesOf(speedX, speedY, right);
+        if (first < 4 * PlainGroups) {
+          sse2::AddFourPlainly(plainSums, shares);
+          if (first == 4 * PlainGroups - 4) sums = sse2::Biased(plainSums);
+        } else {
+          sse2::AddFour(sums, shares);
+        }
         continue;
       }
     }
-    if (biased) {
-      sse2::Unbiased(sums, leftSum, rightSum);
-      biased = false;
+    if (fast) {
+      StoreSums(first < 4 * PlainGroups ? plainSums : sse2::Unbiased(sums), leftSum, rightSum);
+      fast = false;
     }
     for (int32_t i = 0; i < n; ++i) {
       TAtom& atom = four[i];
@@ -108,7 +135,8 @@ void StepChamber(uint8_t Door) {
       }
     }
   }
-  if (biased) sse2::Unbiased(sums, leftSum, rightSum);
+  if (fast)
+    StoreSums(count <= 4 * PlainGroups ? plainSums : sse2::Unbiased(sums), leftSum, rightSum);
 
   alignas(16) int32_t lanes[4];
   _mm_store_si128(reinterpret_cast<__m128i*>(lanes), minusRight);

@@ -13,7 +13,8 @@
 // 1000 atoms of at most 100 each, so d < 2^17. Then d + |VX| + |VY| is a
 // multiple of 2^-31 below 2^18, which has at most 49 significant bits: the
 // rule's two double additions are exact, as is s = |VX| + |VY|, and the rule
-// is d <- single(d + s) with the exact d + s.
+// is d <- single(d + s) with the exact d + s (AddPlainly). That still puts a
+// rounding to single and back on the chain after every addition.
 //
 // Biased sums. Let d lie in the binade [2^e, 2^(e+1)), whose single spacing
 // is u = 2^(e-23), and let M = 1.5 * 2^52 * u. The chain keeps D = d + M
@@ -60,49 +61,57 @@ struct SpeedSums {
   __m128d limit;   // T: D at or above it has left d's binade
 };
 
-inline SpeedSums FreshSums() {
-  constexpr double Bias = 0x1.8p21;  // 1.5 * 2^52 * 2^-31
-  constexpr double Limit = Bias + 0x1p-31;
-  return {_mm_set1_pd(Bias), _mm_set1_pd(Bias), _mm_set1_pd(Limit)};
-}
-
-// The single-precision sums d = D - M (exact, and a single).
-inline void Unbiased(const SpeedSums& sums, float& left, float& right) {
-  alignas(16) double d[2];
-  _mm_store_pd(d, _mm_sub_pd(sums.biased, sums.bias));
-  left = static_cast<float>(d[0]);
-  right = static_cast<float>(d[1]);
-}
-
-// Adds one atom's shares (left lane, right lane), each lane the plain way
-// where it leaves its binade: single(d + s) with d = D - M, re-biased for
-// the binade of the new sum. A positive normal single d in [2^e, 2^(e+1))
-// has the double exponent e; its bias 1.5 * 2^(e+29) and its binade's top
-// 2^(e+1) are built from that exponent's bits. No branch: the rare groups
-// that need this take it as a whole.
-inline void AddCarefully(SpeedSums& sums, __m128d share) {
-  const __m128d fast = _mm_add_pd(sums.biased, share);
-  const __m128d leaves = _mm_cmpge_pd(fast, sums.limit);
-  const __m128d plain =
-      _mm_cvtps_pd(_mm_cvtpd_ps(_mm_add_pd(_mm_sub_pd(sums.biased, sums.bias), share)));
-  const __m128i exponent =
-      _mm_and_si128(_mm_castpd_si128(plain), _mm_set1_epi64x(0x7ff0000000000000));
-  const __m128d bias =
+// Exact single-precision sums d (as doubles, one per lane) in the biased
+// form. A positive normal single d in [2^e, 2^(e+1)) has the double
+// exponent e; its bias 1.5 * 2^(e+29) and its binade's top 2^(e+1) are
+// built from that exponent's bits. A sum of 0 gets the start's M0 and T0.
+inline SpeedSums Biased(__m128d d) {
+  constexpr double StartBias = 0x1.8p21;  // 1.5 * 2^52 * 2^-31
+  constexpr double StartLimit = StartBias + 0x1p-31;
+  const __m128i exponent = _mm_and_si128(_mm_castpd_si128(d), _mm_set1_epi64x(0x7ff0000000000000));
+  __m128d bias =
       _mm_castsi128_pd(_mm_or_si128(_mm_add_epi64(exponent, _mm_set1_epi64x(int64_t{29} << 52)),
                                     _mm_set1_epi64x(int64_t{1} << 51)));
   const __m128d top = _mm_castsi128_pd(_mm_add_epi64(exponent, _mm_set1_epi64x(int64_t{1} << 52)));
-  const __m128d limit = _mm_add_pd(bias, top);  // exact: a multiple of u below 2^53 u
-  const __m128d rebiased = _mm_add_pd(plain, bias);
-  sums.biased = _mm_or_pd(_mm_and_pd(leaves, rebiased), _mm_andnot_pd(leaves, fast));
-  sums.bias = _mm_or_pd(_mm_and_pd(leaves, bias), _mm_andnot_pd(leaves, sums.bias));
-  sums.limit = _mm_or_pd(_mm_and_pd(leaves, limit), _mm_andnot_pd(leaves, sums.limit));
+  __m128d limit = _mm_add_pd(bias, top);  // exact: a multiple of u below 2^53 u
+  const __m128d zero = _mm_cmpeq_pd(d, _mm_setzero_pd());
+  bias = _mm_or_pd(_mm_and_pd(zero, _mm_set1_pd(StartBias)), _mm_andnot_pd(zero, bias));
+  limit = _mm_or_pd(_mm_and_pd(zero, _mm_set1_pd(StartLimit)), _mm_andnot_pd(zero, limit));
+  return {_mm_add_pd(d, bias), bias, limit};
 }
 
-// Adds four atoms to the sums: atom i with speeds speedX[i], speedY[i] (in
-// the proven range) to the right sum where right[i] is all ones and to the
-// left one where it is 0. Every atom goes through both chains, as 0.0 where
+// The single-precision sums d = D - M (exact, and singles), as doubles.
+inline __m128d Unbiased(const SpeedSums& sums) { return _mm_sub_pd(sums.biased, sums.bias); }
+
+// The sum single(d + s) of exact single-precision sums d and shares s,
+// both lanes at once: d + s is exact (see above), and the one rounding
+// is the conversion to single.
+inline __m128d AddPlainly(__m128d d, __m128d share) {
+  return _mm_cvtps_pd(_mm_cvtpd_ps(_mm_add_pd(d, share)));
+}
+
+// Adds one atom's shares (left lane, right lane), each lane the plain way
+// where it leaves its binade and re-biased for the binade of the new sum.
+// No branch: the rare groups that need this take it as a whole.
+inline void AddCarefully(SpeedSums& sums, __m128d share) {
+  const __m128d fast = _mm_add_pd(sums.biased, share);
+  const __m128d leaves = _mm_cmpge_pd(fast, sums.limit);
+  const SpeedSums plain = Biased(AddPlainly(Unbiased(sums), share));
+  sums.biased = _mm_or_pd(_mm_and_pd(leaves, plain.biased), _mm_andnot_pd(leaves, fast));
+  sums.bias = _mm_or_pd(_mm_and_pd(leaves, plain.bias), _mm_andnot_pd(leaves, sums.bias));
+  sums.limit = _mm_or_pd(_mm_and_pd(leaves, plain.limit), _mm_andnot_pd(leaves, sums.limit));
+}
+
+// Four atoms' shares, (left, right) for each: atom i with speeds
+// speedX[i], speedY[i] (in the proven range) as |VX| + |VY| in the right
+// lane where right[i] is all ones and in the left one where it is 0, and
+// 0.0 in the other lane. Every atom goes through both chains, as 0.0 where
 // it belongs to the other chamber, so nothing branches on the chambers.
-inline void AddFour(SpeedSums& sums, __m128 speedX, __m128 speedY, __m128 right) {
+struct FourShares {
+  __m128d atom[4];
+};
+
+inline FourShares SharesOf(__m128 speedX, __m128 speedY, __m128 right) {
   const __m128d s01 = _mm_add_pd(_mm_cvtps_pd(speedX), _mm_cvtps_pd(speedY));
   const __m128d s23 = _mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(speedX, speedX)),
                                  _mm_cvtps_pd(_mm_movehl_ps(speedY, speedY)));
@@ -113,17 +122,24 @@ inline void AddFour(SpeedSums& sums, __m128 speedX, __m128 speedY, __m128 right)
   const __m128d inLeft01 = _mm_andnot_pd(right01, s01);
   const __m128d inRight23 = _mm_and_pd(right23, s23);
   const __m128d inLeft23 = _mm_andnot_pd(right23, s23);
-  const __m128d share0 = _mm_unpacklo_pd(inLeft01, inRight01);
-  const __m128d share1 = _mm_unpackhi_pd(inLeft01, inRight01);
-  const __m128d share2 = _mm_unpacklo_pd(inLeft23, inRight23);
-  const __m128d share3 = _mm_unpackhi_pd(inLeft23, inRight23);
+  return {{_mm_unpacklo_pd(inLeft01, inRight01), _mm_unpackhi_pd(inLeft01, inRight01),
+           _mm_unpacklo_pd(inLeft23, inRight23), _mm_unpackhi_pd(inLeft23, inRight23)}};
+}
+
+// Adds four atoms to the plain sums d: for the first atoms of a step,
+// whose small sums leave their binades every few atoms.
+inline void AddFourPlainly(__m128d& d, const FourShares& shares) {
+  for (const __m128d share : shares.atom) d = AddPlainly(d, share);
+}
+
+// Adds four atoms to the biased sums, with one addition each on the chain.
+inline void AddFour(SpeedSums& sums, const FourShares& shares) {
   const __m128d biased =
-      _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_add_pd(sums.biased, share0), share1), share2), share3);
+      _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_add_pd(sums.biased, shares.atom[0]), shares.atom[1]),
+                            shares.atom[2]),
+                 shares.atom[3]);
   if (__builtin_expect(_mm_movemask_pd(_mm_cmpge_pd(biased, sums.limit)) != 0, 0)) {
-    AddCarefully(sums, share0);
-    AddCarefully(sums, share1);
-    AddCarefully(sums, share2);
-    AddCarefully(sums, share3);
+    for (const __m128d share : shares.atom) AddCarefully(sums, share);
   } else {
     sums.biased = biased;
   }

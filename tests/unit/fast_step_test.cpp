@@ -103,7 +103,7 @@ const Planting Plantings[] = {
     {"off the box", 50.0f, true},
 };
 
-const int32_t AtomCounts[] = {1, 2, 3, 4, 5, 7, 8, 9, 997, 999, 1000};
+const int32_t AtomCounts[] = {1, 2, 3, 4, 5, 7, 8, 9, 63, 64, 67, 997, 999, 1000};
 
 using FastStepTest = ChamberTest;
 
