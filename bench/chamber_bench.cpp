@@ -5,6 +5,7 @@
 // first. Timings are medians over repetitions; see docs/performance.md.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "simulation/B_DEMON.h"
 #include "simulation/atom_rules.h"
 #include "simulation/scalar_step.h"
+#include "simulation/speed_sums_sse2.h"
 
 namespace {
 
@@ -133,6 +135,64 @@ void Floor(benchmark::State& state) {
   }
 }
 BENCHMARK(Floor);
+
+#if KORDUN_HAVE_FOUR_ATOMS_SSE2
+// The floor again, with the two chains the fast step uses instead of the
+// stated one: the same sums, bit for bit, with one double addition per atom
+// on biased sums (simulation/speed_sums_sse2.h). The k-th left and the k-th
+// right atom share one vector addition; the shorter chamber is padded with
+// shares of 0.0. Given for comparison only: the floor above is the one the
+// targets are measured against.
+void FloorWithBiasedSums(benchmark::State& state) {
+  StateOfARun();
+  std::vector<TAtom> left;
+  std::vector<TAtom> right;
+  for (int32_t i = 0; i < B_DEMON::AtomCount; ++i) {
+    const TAtom& atom = B_DEMON::Atoms[i];
+    (atom.X > B_DEMON::PartitionX ? right : left).push_back(atom);
+  }
+  const std::size_t longer = (std::max(left.size(), right.size()) + 3) / 4 * 4;
+  const TAtom atRest{};
+  left.resize(longer, atRest);
+  right.resize(longer, atRest);
+  static TStatusBlock block;
+  float leftSum = 0.0f;
+  float rightSum = 0.0f;
+  for (auto _ : state) {
+    std::memcpy(block.Atoms, B_DEMON::Atoms, sizeof block.Atoms);
+    using namespace B_DEMON::sse2;
+    SpeedSums sums = Biased(_mm_setzero_pd());
+    for (std::size_t k = 0; k < longer; k += 4) {
+      FourShares shares;
+      for (int i = 0; i < 4; ++i) {
+        const TAtom& l = left[k + i];
+        const TAtom& r = right[k + i];
+        shares.atom[i] =
+            _mm_add_pd(_mm_cvtps_pd(_mm_andnot_ps(SignBits(), _mm_setr_ps(l.VX, r.VX, 0, 0))),
+                       _mm_cvtps_pd(_mm_andnot_ps(SignBits(), _mm_setr_ps(l.VY, r.VY, 0, 0))));
+      }
+      AddFour(sums, shares);
+    }
+    alignas(16) double d[2];
+    _mm_store_pd(d, Unbiased(sums));
+    leftSum = static_cast<float>(d[0]);
+    rightSum = static_cast<float>(d[1]);
+    benchmark::DoNotOptimize(leftSum);
+    benchmark::DoNotOptimize(rightSum);
+    benchmark::ClobberMemory();
+  }
+  // The same sums as the stated chain gives.
+  float plainLeft = 0.0f;
+  float plainRight = 0.0f;
+  for (const TAtom& atom : left)
+    plainLeft = B_DEMON::rules::AddToSpeedSum(plainLeft, atom.VX, atom.VY);
+  for (const TAtom& atom : right)
+    plainRight = B_DEMON::rules::AddToSpeedSum(plainRight, atom.VX, atom.VY);
+  if (std::memcmp(&plainLeft, &leftSum, 4) != 0 || std::memcmp(&plainRight, &rightSum, 4) != 0)
+    state.SkipWithError("the biased sums differ from the stated ones");
+}
+BENCHMARK(FloorWithBiasedSums);
+#endif
 
 }  // namespace
 
