@@ -34,16 +34,18 @@
 // of u and the nearest single agree, including the tie 2^(e+1) - u / 2,
 // which both send up to the even 2^(e+1)). So D + s < T = M + 2^(e+1) means
 // the fast result is right and d stays in the binade; at or above T the
-// atom is added again the plain way, single(d + s) with d = D - M (exact,
-// D in [M, 2M]), and the sum is re-biased for its new binade. That happens
-// about a dozen times per chain per step. Adding 0.0 leaves D as it is.
+// atoms are added again the plain way, single(d + s), from d = D - M (exact,
+// D in [M, 2M]) before the first of them, and the sum is re-biased for the
+// binade it ends in. That happens about a dozen times per chain per step.
+// Adding 0.0 leaves D as it is.
 //
 // The start, d = 0, has no binade. It is kept as D = M0 = 1.5 * 2^52 *
 // 2^-31 with the limit T0 just above M0, so that any s > 0 (at least 2^-8,
 // many times M0's spacing) goes the plain way, where single(0 + s) is s.
 //
 // The sums D only grow (s >= 0), so when the last of a group's additions
-// stays below T, all of them did.
+// stays below T, all of them did; otherwise the whole group is added again
+// the plain way.
 #pragma once
 
 #include "simulation/four_atoms_sse2.h"
@@ -90,18 +92,6 @@ inline __m128d AddPlainly(__m128d d, __m128d share) {
   return _mm_cvtps_pd(_mm_cvtpd_ps(_mm_add_pd(d, share)));
 }
 
-// Adds one atom's shares (left lane, right lane), each lane the plain way
-// where it leaves its binade and re-biased for the binade of the new sum.
-// No branch: the rare groups that need this take it as a whole.
-inline void AddCarefully(SpeedSums& sums, __m128d share) {
-  const __m128d fast = _mm_add_pd(sums.biased, share);
-  const __m128d leaves = _mm_cmpge_pd(fast, sums.limit);
-  const SpeedSums plain = Biased(AddPlainly(Unbiased(sums), share));
-  sums.biased = _mm_or_pd(_mm_and_pd(leaves, plain.biased), _mm_andnot_pd(leaves, fast));
-  sums.bias = _mm_or_pd(_mm_and_pd(leaves, plain.bias), _mm_andnot_pd(leaves, sums.bias));
-  sums.limit = _mm_or_pd(_mm_and_pd(leaves, plain.limit), _mm_andnot_pd(leaves, sums.limit));
-}
-
 // Four atoms' shares, (left, right) for each: atom i with speeds
 // speedX[i], speedY[i] (in the proven range) as |VX| + |VY| in the right
 // lane where right[i] is all ones and in the left one where it is 0, and
@@ -139,7 +129,11 @@ inline void AddFour(SpeedSums& sums, const FourShares& shares) {
                             shares.atom[2]),
                  shares.atom[3]);
   if (__builtin_expect(_mm_movemask_pd(_mm_cmpge_pd(biased, sums.limit)) != 0, 0)) {
-    for (const __m128d share : shares.atom) AddCarefully(sums, share);
+    // A sum left its binade: the group again the plain way from d = D - M,
+    // then biased for wherever the sums ended.
+    __m128d d = Unbiased(sums);
+    AddFourPlainly(d, shares);
+    sums = Biased(d);
   } else {
     sums.biased = biased;
   }
