@@ -47,16 +47,13 @@
 
 namespace B_DEMON::sse2 {
 
-// A constant in all four lanes, as a constant of the program: it is loaded
-// from memory whole (often as an operand) instead of being broadcast in
-// the loop, which a vector built from a float argument would be.
-template <float Value>
-inline constexpr __m128 All = __extension__(__m128){Value, Value, Value, Value};
-template <float Value>
-inline __m128i AllBits() {
-  return _mm_castps_si128(All<Value>);
-}
-inline __m128 SignBits() { return All<-0.0f>; }
+// Constants in all four lanes, as constants of the program: they are
+// loaded from memory whole (often as an operand) instead of being
+// broadcast in the loop, which a vector built from a float argument is.
+inline constexpr __m128 SignMask = __extension__(__m128){-0.0f, -0.0f, -0.0f, -0.0f};
+inline constexpr __m128 Hundreds = __extension__(__m128){100.0f, 100.0f, 100.0f, 100.0f};
+inline constexpr __m128 TwoHundreds = __extension__(__m128){200.0f, 200.0f, 200.0f, 200.0f};
+inline __m128 SignBits() { return SignMask; }
 
 // The open door range (Low, High) in every lane. A closed door has High at
 // minus infinity, so that no range of y meets it.
@@ -88,8 +85,8 @@ inline bool InProvenRange(__m128 x, __m128 y, __m128 speedX, __m128 speedY) {
   const __m128i xi = _mm_castps_si128(x);
   const __m128i yi = _mm_castps_si128(y);
   __m128i outside = _mm_cmpgt_epi32(_mm_setzero_si128(), _mm_or_si128(xi, yi));
-  outside = _mm_or_si128(outside, _mm_cmpgt_epi32(xi, AllBits<200.0f>()));
-  outside = _mm_or_si128(outside, _mm_cmpgt_epi32(yi, AllBits<100.0f>()));
+  outside = _mm_or_si128(outside, _mm_cmpgt_epi32(xi, _mm_castps_si128(TwoHundreds)));
+  outside = _mm_or_si128(outside, _mm_cmpgt_epi32(yi, _mm_castps_si128(Hundreds)));
   // A speed's bits lie in [slowest, fastest] exactly when bits - slowest,
   // taken modulo 2^32 and shifted down by 2^31, is at most the width of the
   // range shifted likewise: below slowest the difference wraps to the top.
@@ -103,16 +100,15 @@ inline bool InProvenRange(__m128 x, __m128 y, __m128 speedX, __m128 speedY) {
   return _mm_movemask_epi8(outside) == 0;
 }
 
-// One coordinate against the walls at 0 and W (see above): returns the new
+// One coordinate against the walls at 0 and w (see above): returns the new
 // position and adds the sign flips of its velocity to flips.
-template <float W>
-inline __m128 OffTheWalls(__m128 p, __m128& flips) {
+inline __m128 OffTheWalls(__m128 p, __m128 w, __m128& flips) {
   const __m128 sign = SignBits();
   flips = _mm_and_ps(p, sign);
   p = _mm_xor_ps(p, flips);
-  const __m128 u = _mm_sub_ps(All<W>, p);
+  const __m128 u = _mm_sub_ps(w, p);
   flips = _mm_xor_ps(flips, _mm_and_ps(u, sign));
-  return _mm_min_ps(_mm_add_ps(All<W>, u), p);
+  return _mm_min_ps(_mm_add_ps(w, u), p);
 }
 
 // Moves four atoms held as columns (x[i], y[i], vx[i], vy[i] is atom i) by
@@ -120,10 +116,10 @@ inline __m128 OffTheWalls(__m128 p, __m128& flips) {
 inline __m128 MoveFour(__m128& x, __m128& y, __m128& vx, __m128& vy, const DoorLimits& door) {
   __m128 flipX;
   __m128 flipY;
-  __m128 nx = OffTheWalls<200.0f>(_mm_add_ps(x, vx), flipX);
-  const __m128 ny = OffTheWalls<100.0f>(_mm_add_ps(y, vy), flipY);
+  __m128 nx = OffTheWalls(_mm_add_ps(x, vx), TwoHundreds, flipX);
+  const __m128 ny = OffTheWalls(_mm_add_ps(y, vy), Hundreds, flipY);
 
-  const __m128 partition = All<100.0f>;
+  const __m128 partition = Hundreds;
   const __m128 crossing = _mm_cmplt_ps(
       _mm_mul_ps(_mm_sub_ps(x, partition), _mm_sub_ps(nx, partition)), _mm_setzero_ps());
   // The closed y-range of the step meets the open door range exactly when
@@ -131,7 +127,7 @@ inline __m128 MoveFour(__m128& x, __m128& y, __m128& vx, __m128& vy, const DoorL
   const __m128 passes = _mm_and_ps(_mm_cmplt_ps(_mm_min_ps(y, ny), door.High),
                                    _mm_cmpgt_ps(_mm_max_ps(y, ny), door.Low));
   const __m128 turned = _mm_andnot_ps(passes, crossing);
-  nx = _mm_xor_ps(nx, _mm_and_ps(_mm_xor_ps(nx, _mm_sub_ps(All<200.0f>, nx)), turned));
+  nx = _mm_xor_ps(nx, _mm_and_ps(_mm_xor_ps(nx, _mm_sub_ps(TwoHundreds, nx)), turned));
   flipX = _mm_xor_ps(flipX, _mm_and_ps(turned, SignBits()));
 
   x = nx;
