@@ -50,13 +50,13 @@ DoorTally TallyDoors(const TStatusBlock& block) {
     Floats a[4];
     std::memcpy(a, &block.Atoms[i], sizeof a);
     // Four atoms' records to their X, VX and VY columns.
-    const Floats low01 = __builtin_shuffle(a[0], a[1], Lanes{0, 4, 1, 5});   // X0 X1 Y0 Y1
-    const Floats low23 = __builtin_shuffle(a[2], a[3], Lanes{0, 4, 1, 5});   // X2 X3 Y2 Y3
-    const Floats high01 = __builtin_shuffle(a[0], a[1], Lanes{2, 6, 3, 7});  // VX0 VX1 VY0 VY1
-    const Floats high23 = __builtin_shuffle(a[2], a[3], Lanes{2, 6, 3, 7});  // VX2 VX3 VY2 VY3
-    const Floats x = __builtin_shuffle(low01, low23, Lanes{0, 1, 4, 5});
-    const Floats speedX = Abs(__builtin_shuffle(high01, high23, Lanes{0, 1, 4, 5}));
-    const Floats speedY = Abs(__builtin_shuffle(high01, high23, Lanes{2, 3, 6, 7}));
+    const Floats low01 = __builtin_shufflevector(a[0], a[1], 0, 4, 1, 5);   // X0 X1 Y0 Y1
+    const Floats low23 = __builtin_shufflevector(a[2], a[3], 0, 4, 1, 5);   // X2 X3 Y2 Y3
+    const Floats high01 = __builtin_shufflevector(a[0], a[1], 2, 6, 3, 7);  // VX0 VX1 VY0 VY1
+    const Floats high23 = __builtin_shufflevector(a[2], a[3], 2, 6, 3, 7);  // VX2 VX3 VY2 VY3
+    const Floats x = __builtin_shufflevector(low01, low23, 0, 1, 4, 5);
+    const Floats speedX = Abs(__builtin_shufflevector(high01, high23, 0, 1, 4, 5));
+    const Floats speedY = Abs(__builtin_shufflevector(high01, high23, 2, 3, 6, 7));
 
     const Lanes near = NearPartition(x, speedX);
     const Lanes right = x > 100.0f;
