@@ -15,6 +15,7 @@
 #include "platform/random.h"
 #include "simulation/B_DEMON.h"
 #include "simulation/atom_rules.h"
+#include "simulation/group_width.h"
 #include "simulation/scalar_step.h"
 #include "simulation/speed_sums_sse2.h"
 
@@ -46,6 +47,22 @@ void StepChamber(benchmark::State& state) {
   }
 }
 BENCHMARK(StepChamber)->ArgName("door")->Arg(0)->Arg(25);
+
+// The same step with the four-atom SSE2 groups forced, as a CPU without
+// AVX2 (and the 32-bit DLL) runs it. Where the CPU has no AVX2 it is the
+// same as StepChamber.
+void StepChamberFourAtoms(benchmark::State& state) {
+  const uint8_t door = DoorOf(state);
+  StateOfARun();
+  B_DEMON::internal::UseEightAtomGroups(false);
+  for (auto _ : state) {
+    KeepTheRunGoing();
+    B_DEMON::StepChamber(door);
+    benchmark::ClobberMemory();
+  }
+  B_DEMON::internal::UseEightAtomGroups(true);
+}
+BENCHMARK(StepChamberFourAtoms)->ArgName("door")->Arg(0)->Arg(25);
 
 void StraightforwardStep(benchmark::State& state) {
   const uint8_t door = DoorOf(state);

@@ -2,7 +2,9 @@
 
 #include "platform/random.h"
 #include "simulation/atom_rules.h"
+#include "simulation/eight_atoms_avx2.h"
 #include "simulation/four_atoms_sse2.h"
+#include "simulation/group_width.h"
 #include "simulation/scalar_step.h"
 #include "simulation/speed_sums_sse2.h"
 
@@ -10,7 +12,9 @@
 // value is stored (atom_rules.h). The step moves four atoms at a time in
 // single precision where that is proven to give the same bits
 // (four_atoms_sse2.h), and adds to the tally's sums with one double
-// addition per atom where that is proven exact (speed_sums_sse2.h). The build
+// addition per atom where that is proven exact (speed_sums_sse2.h). Where the
+// CPU has AVX2 it moves eight atoms at a time with the same operations
+// (eight_atoms_avx2.h), asked once. The build
 // compiles this file with -ffp-contract=off so that no fused multiply-add
 // merges one of the roundings away.
 
@@ -45,8 +49,77 @@ void InitChamber() {
 #if !KORDUN_HAVE_FOUR_ATOMS_SSE2
 // Without SSE2 (no target of this project) the step is the straightforward one.
 void StepChamber(uint8_t Door) { StepChamberScalar(Door); }
+bool internal::EightAtomGroupsAvailable() { return false; }
+void internal::UseEightAtomGroups(bool) {}
 #else
 namespace {
+
+// The first PlainGroups groups of four add to plain sums (a rounding to
+// single on the chain after each addition, about three times as slow):
+// their sums are small and leave their binades every few atoms, where the
+// biased sums would go the slow way anyway, after a branch the predictor
+// loses. 64 atoms bring each sum to about 170, past six of its dozen
+// binades. Measured: a few per cent faster than biased sums throughout.
+constexpr int32_t PlainGroups = 16;
+constexpr int32_t PlainAtoms = 4 * PlainGroups;
+
+// The fast step's running figures: the sums of speed_sums_sse2.h (plain for
+// the first PlainAtoms atoms, then biased) and a count of right atoms per
+// lane (minus the all-ones masks).
+struct Tally {
+  __m128d plainSums;
+  sse2::SpeedSums sums;
+  __m128i minusRight;
+};
+
+#if KORDUN_HAVE_EIGHT_ATOMS_AVX2
+bool CpuHasAvx2() {
+  // The library may be loaded before libgcc's own constructor has asked
+  // the CPU; asking again is harmless.
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}
+
+// Whether the step moves eight atoms at a time: the CPU is asked once, when
+// the library is loaded. Only a test changes it afterwards.
+bool EightAtomGroups = CpuHasAvx2();
+
+static_assert(PlainAtoms % 8 == 0, "the plain sums end with a group of eight");
+
+// Moves whole groups of eight in the proven range from the first atom on,
+// as the four-atom loop of StepChamber does (the shares go onto the chains
+// four by four, in array order, through the same functions). Returns the
+// first atom it did not move: the end of the last whole group of eight, or
+// the start of the first group outside the range.
+KORDUN_AVX2 int32_t MoveEights(int32_t count, int32_t d, Tally& tally) {
+  const avx2::DoorLimits limits = avx2::LimitsFor(d);
+  __m256i minusRight = _mm256_setzero_si256();
+  int32_t first = 0;
+  for (; count - first >= 8; first += 8) {
+    TAtom* const eight = Atoms + first;
+    avx2::EightColumns c = avx2::ToColumns(eight);
+    const __m256 speedX = _mm256_andnot_ps(avx2::SignBits(), c.vx);
+    const __m256 speedY = _mm256_andnot_ps(avx2::SignBits(), c.vy);
+    if (!avx2::InProvenRange(c.x, c.y, speedX, speedY)) break;
+    const __m256 right = avx2::MoveEight(c, limits);
+    avx2::ToRows(c, eight);
+    minusRight = _mm256_add_epi32(minusRight, _mm256_castps_si256(right));
+    const avx2::EightShares shares = avx2::SharesOf(speedX, speedY, right);
+    if (first < PlainAtoms) {
+      sse2::AddFourPlainly(tally.plainSums, shares.first);
+      sse2::AddFourPlainly(tally.plainSums, shares.second);
+      if (first == PlainAtoms - 8) tally.sums = sse2::Biased(tally.plainSums);
+    } else {
+      sse2::AddFour(tally.sums, shares.first);
+      sse2::AddFour(tally.sums, shares.second);
+    }
+  }
+  tally.minusRight = _mm_add_epi32(
+      tally.minusRight,
+      _mm_add_epi32(_mm256_castsi256_si128(minusRight), _mm256_extracti128_si256(minusRight, 1)));
+  return first;
+}
+#endif  // KORDUN_HAVE_EIGHT_ATOMS_AVX2
 
 // Stores the two sums, single-precision values held as doubles.
 void StoreSums(__m128d sums, float& left, float& right) {
@@ -70,27 +143,22 @@ void StepChamber(uint8_t Door) {
   // array has no more slots than that.
   const int32_t count = AtomCount < 0 ? 0 : AtomCount > AtomCapacity ? AtomCapacity : AtomCount;
   const sse2::DoorLimits limits = sse2::LimitsFor(d);
-  // Whole groups of four in the proven range go the fast way, with the
-  // sums of speed_sums_sse2.h and a count of right atoms per lane (minus
-  // the all-ones masks).
-  // From the first group that does not (only tests plant one), the step
-  // goes on by the stated rules with plain single-precision sums.
-  // The first PlainGroups groups add to plain sums (a rounding to single
-  // on the chain after each addition, about three times as slow): their
-  // sums are small and leave their binades every few atoms, where the
-  // biased sums would go the slow way anyway, after a branch the predictor
-  // loses. 64 atoms bring each sum to about 170, past six of its dozen
-  // binades. Measured: a few per cent faster than biased sums throughout.
-  constexpr int32_t PlainGroups = 16;
-  __m128d plainSums = _mm_setzero_pd();
-  sse2::SpeedSums sums = sse2::Biased(plainSums);
-  __m128i minusRight = _mm_setzero_si128();
+  // Whole groups in the proven range go the fast way, eight at a time
+  // first where the CPU has AVX2 and then four at a time, with the sums of
+  // speed_sums_sse2.h. From the first group that is not in the range (only
+  // tests plant one), the step goes on by the stated rules with plain
+  // single-precision sums.
+  Tally tally{_mm_setzero_pd(), sse2::Biased(_mm_setzero_pd()), _mm_setzero_si128()};
   bool fast = true;
   float leftSum = 0.0f;
   float rightSum = 0.0f;
   int32_t plainRight = 0;
 
-  for (int32_t first = 0; first < count; first += 4) {
+  int32_t start = 0;
+#if KORDUN_HAVE_EIGHT_ATOMS_AVX2
+  if (EightAtomGroups) start = MoveEights(count, d, tally);
+#endif
+  for (int32_t first = start; first < count; first += 4) {
     TAtom* const four = Atoms + first;
     const int32_t n = count - first < 4 ? count - first : 4;
     if (n == 4 && fast) {
@@ -110,19 +178,20 @@ void StepChamber(uint8_t Door) {
         _mm_storeu_ps(&four[1].X, y);
         _mm_storeu_ps(&four[2].X, vx);
         _mm_storeu_ps(&four[3].X, vy);
-        minusRight = _mm_add_epi32(minusRight, _mm_castps_si128(right));
+        tally.minusRight = _mm_add_epi32(tally.minusRight, _mm_castps_si128(right));
         const sse2::FourShares shares = sse2::SharesOf(speedX, speedY, right);
-        if (first < 4 * PlainGroups) {
-          sse2::AddFourPlainly(plainSums, shares);
-          if (first == 4 * PlainGroups - 4) sums = sse2::Biased(plainSums);
+        if (first < PlainAtoms) {
+          sse2::AddFourPlainly(tally.plainSums, shares);
+          if (first == PlainAtoms - 4) tally.sums = sse2::Biased(tally.plainSums);
         } else {
-          sse2::AddFour(sums, shares);
+          sse2::AddFour(tally.sums, shares);
         }
         continue;
       }
     }
     if (fast) {
-      StoreSums(first < 4 * PlainGroups ? plainSums : sse2::Unbiased(sums), leftSum, rightSum);
+      StoreSums(first < PlainAtoms ? tally.plainSums : sse2::Unbiased(tally.sums), leftSum,
+                rightSum);
       fast = false;
     }
     for (int32_t i = 0; i < n; ++i) {
@@ -136,14 +205,29 @@ void StepChamber(uint8_t Door) {
     }
   }
   if (fast)
-    StoreSums(count <= 4 * PlainGroups ? plainSums : sse2::Unbiased(sums), leftSum, rightSum);
+    StoreSums(count <= PlainAtoms ? tally.plainSums : sse2::Unbiased(tally.sums), leftSum,
+              rightSum);
 
   alignas(16) int32_t lanes[4];
-  _mm_store_si128(reinterpret_cast<__m128i*>(lanes), minusRight);
+  _mm_store_si128(reinterpret_cast<__m128i*>(lanes), tally.minusRight);
   RightAtoms = plainRight - (lanes[0] + lanes[1] + lanes[2] + lanes[3]);
   LeftAtoms = count - RightAtoms;
   LeftTemperature = rules::Mean(leftSum, LeftAtoms);
   RightTemperature = rules::Mean(rightSum, RightAtoms);
+}
+
+bool internal::EightAtomGroupsAvailable() {
+#if KORDUN_HAVE_EIGHT_ATOMS_AVX2
+  return CpuHasAvx2();
+#else
+  return false;
+#endif
+}
+
+void internal::UseEightAtomGroups([[maybe_unused]] bool use) {
+#if KORDUN_HAVE_EIGHT_ATOMS_AVX2
+  EightAtomGroups = use && CpuHasAvx2();
+#endif
 }
 #endif  // KORDUN_HAVE_FOUR_ATOMS_SSE2
 

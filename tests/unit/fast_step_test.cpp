@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "simulation/group_width.h"
 #include "simulation/scalar_step.h"
 #include "tests/reference/reference_chamber.h"
 #include "tests/unit/chamber_fixture.h"
@@ -105,9 +106,35 @@ const Planting Plantings[] = {
 
 const int32_t AtomCounts[] = {1, 2, 3, 4, 5, 7, 8, 9, 63, 64, 67, 997, 999, 1000};
 
-using FastStepTest = ChamberTest;
+// Every test runs with the groups the CPU picks (eight atoms where it has
+// AVX2) and again with the four-atom groups forced, so that a machine with
+// AVX2 checks both.
+class FastStepTest : public ChamberTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    ChamberTest::SetUp();
+    B_DEMON::internal::UseEightAtomGroups(GetParam());
+  }
+  void TearDown() override {
+    B_DEMON::internal::UseEightAtomGroups(true);
+    ChamberTest::TearDown();
+  }
+};
 
-TEST_F(FastStepTest, AgreesBitForBitWithTheStraightforwardStepAndTheModel) {
+INSTANTIATE_TEST_SUITE_P(Groups, FastStepTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                           return std::string(param.param ? "Widest" : "FourAtoms");
+                         });
+
+TEST(GroupWidth, EightAtomGroupsWhereTheCpuHasAvx2) {
+#if defined(__x86_64__) && !defined(_WIN32)
+  EXPECT_EQ(B_DEMON::internal::EightAtomGroupsAvailable(), __builtin_cpu_supports("avx2") != 0);
+#else
+  EXPECT_FALSE(B_DEMON::internal::EightAtomGroupsAvailable());
+#endif
+}
+
+TEST_P(FastStepTest, AgreesBitForBitWithTheStraightforwardStepAndTheModel) {
   std::mt19937 random(4);
   reference::Chamber model;
   for (const Planting& planting : Plantings) {
@@ -152,7 +179,7 @@ TEST_F(FastStepTest, AgreesBitForBitWithTheStraightforwardStepAndTheModel) {
   }
 }
 
-TEST_F(FastStepTest, WholeRunsAgreeAfterEveryStep) {
+TEST_P(FastStepTest, WholeRunsAgreeAfterEveryStep) {
   // The seed layout driven by changing doors: the states a run really has.
   for (int run = 0; run < 3; ++run) {
     NewLayout();
@@ -219,7 +246,7 @@ int TiesInChamber(int32_t count, bool right) {
   return ties;
 }
 
-TEST_F(FastStepTest, SumsThatLandExactlyOnPowersOfTwo) {
+TEST_P(FastStepTest, SumsThatLandExactlyOnPowersOfTwo) {
   // |VX| + |VY| = 1 (or 2, 4): every sum is a whole number and lands on
   // each power of two, the top of one binade and the start of the next.
   std::mt19937 random(1);
@@ -231,7 +258,7 @@ TEST_F(FastStepTest, SumsThatLandExactlyOnPowersOfTwo) {
   }
 }
 
-TEST_F(FastStepTest, SumsThatStartOnAPowerOfTwo) {
+TEST_P(FastStepTest, SumsThatStartOnAPowerOfTwo) {
   // The first atom of each chamber brings its sum to exactly 2^k; the
   // following ones add shares with low bits, across the next binades.
   std::mt19937 random(2);
@@ -246,7 +273,7 @@ TEST_F(FastStepTest, SumsThatStartOnAPowerOfTwo) {
   }
 }
 
-TEST_F(FastStepTest, AdditionsThatTieHalfwayBetweenTwoSingles) {
+TEST_P(FastStepTest, AdditionsThatTieHalfwayBetweenTwoSingles) {
   // 32 shares of 32 bring the left sum to 1024, whose spacing is 2^-13;
   // each later share 1.5 + k * 2^-14 with k odd then falls exactly halfway,
   // and ties go to the even neighbour. The right chamber climbs to just
@@ -270,7 +297,7 @@ TEST_F(FastStepTest, AdditionsThatTieHalfwayBetweenTwoSingles) {
   for (const int32_t count : AtomCounts) ASSERT_EQ(StepBothWays(count, 0), "") << count << " atoms";
 }
 
-TEST_F(FastStepTest, SharesWithLowBitsAcrossManyBinades) {
+TEST_P(FastStepTest, SharesWithLowBitsAcrossManyBinades) {
   // Speeds that are multiples of 2^-16 from 2^-8 to 50, so that additions
   // round down, round up and tie in every binade the sums pass through,
   // including the limits of the range the fast step takes and just outside.
