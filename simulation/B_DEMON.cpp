@@ -80,9 +80,10 @@ bool CpuHasAvx2() {
   return __builtin_cpu_supports("avx2") != 0;
 }
 
-// Whether the step moves eight atoms at a time: the CPU is asked once, when
-// the library is loaded. Only a test changes it afterwards.
-bool EightAtomGroups = CpuHasAvx2();
+// Whether the step moves eight atoms at a time: -1 until the first step asks
+// the CPU, so that loading the library runs nothing of its own. Only a test
+// changes it afterwards.
+int EightAtomGroups = -1;
 
 static_assert(PlainAtoms % 8 == 0, "the plain sums end with a group of eight");
 
@@ -156,7 +157,8 @@ void StepChamber(uint8_t Door) {
 
   int32_t start = 0;
 #if KORDUN_HAVE_EIGHT_ATOMS_AVX2
-  if (EightAtomGroups) start = MoveEights(count, d, tally);
+  if (EightAtomGroups < 0) EightAtomGroups = CpuHasAvx2() ? 1 : 0;
+  if (EightAtomGroups != 0) start = MoveEights(count, d, tally);
 #endif
   for (int32_t first = start; first < count; first += 4) {
     TAtom* const four = Atoms + first;
@@ -226,7 +228,7 @@ bool internal::EightAtomGroupsAvailable() {
 
 void internal::UseEightAtomGroups([[maybe_unused]] bool use) {
 #if KORDUN_HAVE_EIGHT_ATOMS_AVX2
-  EightAtomGroups = use && CpuHasAvx2();
+  EightAtomGroups = use && CpuHasAvx2() ? 1 : 0;
 #endif
 }
 #endif  // KORDUN_HAVE_FOUR_ATOMS_SSE2
