@@ -37,42 +37,32 @@ void KeepTheRunGoing() { B_DEMON::StepsLeft = B_DEMON::StepsPerRun; }
 
 uint8_t DoorOf(const benchmark::State& state) { return static_cast<uint8_t>(state.range(0)); }
 
-void StepChamber(benchmark::State& state) {
+// Times one step function on a state a run passes through, the countdown
+// held up so that every timed call moves the atoms.
+void TimeSteps(benchmark::State& state, void (*step)(uint8_t)) {
   const uint8_t door = DoorOf(state);
   StateOfARun();
   for (auto _ : state) {
     KeepTheRunGoing();
-    B_DEMON::StepChamber(door);
+    step(door);
     benchmark::ClobberMemory();
   }
 }
+
+void StepChamber(benchmark::State& state) { TimeSteps(state, B_DEMON::StepChamber); }
 BENCHMARK(StepChamber)->ArgName("door")->Arg(0)->Arg(25);
 
 // The same step with the four-atom SSE2 groups forced, as a CPU without
 // AVX2 (and the 32-bit DLL) runs it. Where the CPU has no AVX2 it is the
 // same as StepChamber.
 void StepChamberFourAtoms(benchmark::State& state) {
-  const uint8_t door = DoorOf(state);
-  StateOfARun();
   B_DEMON::internal::UseEightAtomGroups(false);
-  for (auto _ : state) {
-    KeepTheRunGoing();
-    B_DEMON::StepChamber(door);
-    benchmark::ClobberMemory();
-  }
+  TimeSteps(state, B_DEMON::StepChamber);
   B_DEMON::internal::UseEightAtomGroups(true);
 }
 BENCHMARK(StepChamberFourAtoms)->ArgName("door")->Arg(0)->Arg(25);
 
-void StraightforwardStep(benchmark::State& state) {
-  const uint8_t door = DoorOf(state);
-  StateOfARun();
-  for (auto _ : state) {
-    KeepTheRunGoing();
-    B_DEMON::StepChamberScalar(door);
-    benchmark::ClobberMemory();
-  }
-}
+void StraightforwardStep(benchmark::State& state) { TimeSteps(state, B_DEMON::StepChamberScalar); }
 BENCHMARK(StraightforwardStep)->ArgName("door")->Arg(0)->Arg(25);
 
 // Starts a run in a fresh block and returns it; the caller frees it, which
