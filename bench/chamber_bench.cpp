@@ -108,6 +108,15 @@ void WholeRun(benchmark::State& state) {
 }
 BENCHMARK(WholeRun)->ArgName("door")->Arg(0)->Arg(25)->Unit(benchmark::kMicrosecond);
 
+// The atoms in play, sorted into their chambers in array order, so that a
+// floor benchmark times the sums and not the sorting.
+void SplitByChamber(std::vector<TAtom>& left, std::vector<TAtom>& right) {
+  for (int32_t i = 0; i < B_DEMON::AtomCount; ++i) {
+    const TAtom& atom = B_DEMON::Atoms[i];
+    (atom.X > B_DEMON::PartitionX ? right : left).push_back(atom);
+  }
+}
+
 // The floor: the 16,000-byte copy that every publishing makes, plus the two
 // chambers' speed sums, each atom's share rounded to single before the next
 // is added (so neither sum can be split or reordered), the two chains side
@@ -117,10 +126,7 @@ void Floor(benchmark::State& state) {
   StateOfARun();
   std::vector<TAtom> left;
   std::vector<TAtom> right;
-  for (int32_t i = 0; i < B_DEMON::AtomCount; ++i) {
-    const TAtom& atom = B_DEMON::Atoms[i];
-    (atom.X > B_DEMON::PartitionX ? right : left).push_back(atom);
-  }
+  SplitByChamber(left, right);
   static TStatusBlock block;
   for (auto _ : state) {
     std::memcpy(block.Atoms, B_DEMON::Atoms, sizeof block.Atoms);
@@ -154,10 +160,7 @@ void FloorWithBiasedSums(benchmark::State& state) {
   StateOfARun();
   std::vector<TAtom> left;
   std::vector<TAtom> right;
-  for (int32_t i = 0; i < B_DEMON::AtomCount; ++i) {
-    const TAtom& atom = B_DEMON::Atoms[i];
-    (atom.X > B_DEMON::PartitionX ? right : left).push_back(atom);
-  }
+  SplitByChamber(left, right);
   const std::size_t longer = (std::max(left.size(), right.size()) + 3) / 4 * 4;
   const TAtom atRest{};
   left.resize(longer, atRest);
