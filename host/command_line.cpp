@@ -1,36 +1,100 @@
 #include "host/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <array>
+#include <charconv>
 #include <cstdio>
+#include <string_view>
 
 #include "host/exit_codes.h"
+#include "host/language/localized.h"
+#include "host/output/output_paths.h"
 #include "host/policies/door_policy.h"
 
 namespace demon {
 namespace {
 
-constexpr const char* Description =
-    "demon drives the B_KORDUN chamber library: 1000 atoms in a 200 x 100 box, a partition at\n"
-    "x = 100 with a door whose half-width (0..25) the demon sets every call. A run is 1000\n"
-    "calls of M_RAB; the call after it shows the library's report.";
+std::string Description() {
+  return Localized(
+      "demon drives the B_KORDUN chamber library: 1000 atoms in a 200 x 100 box, a partition at\n"
+      "x = 100 with a door whose half-width (0..25) the demon sets every call. A run is 1000\n"
+      "calls of M_RAB; the call after it shows the library's report.",
+      "demon управляет библиотекой камеры B_KORDUN: 1000 атомов в ящике 200 x 100, перегородка\n"
+      "при x = 100 с дверцей, полуширину которой (0..25) демон задаёт при каждом вызове. Прогон -\n"
+      "1000 вызовов M_RAB; следующий за ними вызов показывает отчёт библиотеки.");
+}
 
-constexpr const char* EntropyNote =
-    "Entropy: each chamber is taken as a two-dimensional ideal gas, S/k = N ln(A/N) +\n"
-    "N ln(E/N) + const, with A = 100 x 100 and E = sum (VX^2 + VY^2) / 2 of its atoms. demon\n"
-    "shows the change of the gas's S/k since the start of the run and, when it fell, the least\n"
-    "information the demon must have recorded: -dS / ln 2 bits. The atoms never collide, so\n"
-    "this is an estimate, not an equilibrium entropy.";
+std::string EntropyNote() {
+  return Localized(
+      "Entropy: each chamber is taken as a two-dimensional ideal gas, S/k = N ln(A/N) +\n"
+      "N ln(E/N) + const, with A = 100 x 100 and E = sum (VX^2 + VY^2) / 2 of its atoms. demon\n"
+      "shows the change of the gas's S/k since the start of the run and, when it fell, the least\n"
+      "information the demon must have recorded: -dS / ln 2 bits. The atoms never collide, so\n"
+      "this is an estimate, not an equilibrium entropy.",
+      "Энтропия: каждая камера считается двумерным идеальным газом, S/k = N ln(A/N) +\n"
+      "N ln(E/N) + const, где A = 100 x 100 и E = сумма (VX^2 + VY^2) / 2 по её атомам. demon\n"
+      "показывает изменение S/k газа с начала прогона и, если оно отрицательно, наименьшее\n"
+      "количество информации, которое демон должен был записать: -dS / ln 2 бит. Атомы никогда\n"
+      "не сталкиваются, поэтому это оценка, а не равновесная энтропия.");
+}
+
+std::string ClosedDoorNote() {
+  return Localized(
+      "A closed door (--policy closed) still ends with 16 more atoms on the left: the layout\n"
+      "puts five atoms exactly on x = 100, which counts as left, and they move right in the\n"
+      "first step whatever the door, so the counts and the entropy change a little. The CSV's\n"
+      "row for call 0 shows the layout before that step.",
+      "Закрытая дверца (--policy closed) всё равно даёт слева на 16 атомов больше: пять атомов\n"
+      "начинают ровно на x = 100, что считается левой камерой, и на первом шаге уходят вправо\n"
+      "при любой дверце, поэтому счёт и энтропия немного меняются. Строка вызова 0 в CSV\n"
+      "показывает расстановку до этого шага.");
+}
+
+std::string ReportNote() {
+  return Localized(
+      "After the run demon makes one more call, in which the library itself shows its report:\n"
+      "two message windows that wait for OK where a display is present, and otherwise the\n"
+      "text on standard error. --no-report skips that call (for scripts and batch runs).",
+      "После прогона demon делает ещё один вызов, в котором библиотека сама показывает отчёт:\n"
+      "два окна сообщений, ждущих OK, если есть дисплей, иначе текст в стандартный поток\n"
+      "ошибок. --no-report пропускает этот вызов (для сценариев и пакетных запусков).");
+}
+
+// The policies' one-line summaries in Russian, by how each is written.
+std::string_view RussianSummary(std::string_view syntax) {
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 9> Summaries = {{
+      {"temperature", "автоматический демон: пускает быстрые атомы вправо, медленные влево"},
+      {"pressure", "автоматический демон: клапан, открывается только чтобы перевести атомы вправо"},
+      {"closed", "дверца всегда закрыта (0)"},
+      {"open", "дверца всегда открыта полностью (25)"},
+      {"fixed:N", "одна и та же полуширина N (0..255) при каждом вызове"},
+      {"alternate:A,B", "A в нечётных вызовах, B в чётных (каждое 0..255)"},
+      {"random:SEED", "полуширина 0..25 из генератора с зерном SEED при каждом вызове"},
+      {"script:FILE",
+       "по дверце 0..255 на строку для вызовов 1, 2, ... (# - комментарий), затем закрыто"},
+      {"human", "дверцу задаёте вы (по умолчанию)"},
+  }};
+  for (const auto& [name, summary] : Summaries)
+    if (name == syntax) return summary;
+  return {};
+}
 
 std::string PolicyLine(std::string_view syntax, std::string_view summary) {
   std::string line(syntax);
   line.resize(std::max<std::size_t>(line.size(), 16), ' ');
-  return "  " + line + "  " + std::string(summary) + "\n";
+  const std::string_view russian = RussianSummary(syntax);
+  const bool inRussian = UserLanguage() == Language::Russian && !russian.empty();
+  return "  " + line + "  " + std::string(inRussian ? russian : summary) + "\n";
 }
 
 std::string PolicyHelp() {
-  std::string text = "Policies (--policy):\n";
+  std::string text = Localized("Policies (--policy):\n", "Политики (--policy):\n");
   for (const PolicyKind& kind : PolicyKinds()) text += PolicyLine(kind.syntax, kind.summary);
   return text;
+}
+
+std::string MissingValue(const std::string& value) {
+  return Localized("the value is missing (got '", "не хватает значения (дано '") + value + "')";
 }
 
 // CLI11 takes the next argument as an option's value whatever it looks like,
@@ -38,17 +102,114 @@ std::string PolicyHelp() {
 // with a dash is taken as a forgotten value instead.
 const CLI::Validator NotAnOption(
     [](std::string& value) -> std::string {
-      if (!value.empty() && value.front() == '-')
-        return "the value is missing (got '" + value + "')";
+      if (!value.empty() && value.front() == '-') return MissingValue(value);
       return {};
     },
     "", "value");
+
+// An output's file name: not empty, not a forgotten value, "-" for standard
+// output where the output allows it, and the extension of its format.
+CLI::Validator OutputName(bool standardOutput, std::span<const std::string_view> extensions = {},
+                          std::string_view format = {}) {
+  return CLI::Validator(
+      [=](std::string& value) -> std::string {
+        if (value.empty()) return Localized("the file name is empty", "пустое имя файла");
+        if (value == StandardOutputName) {
+          if (standardOutput) return {};
+          return Localized("cannot write to standard output ('-'): give a file name",
+                           "не пишет в стандартный вывод ('-'): дайте имя файла");
+        }
+        if (value.front() == '-') return MissingValue(value);
+        if (!extensions.empty()) return ExtensionProblem(value, extensions, format);
+        return {};
+      },
+      "", "output");
+}
+
+constexpr std::array<std::string_view, 1> SvgExtensions = {".svg"};
+constexpr std::array<std::string_view, 1> PngExtensions = {".png"};
+
+// A whole number low..high, with a plain message for anything else rather
+// than CLI11's own (whose ranges print as 309-digit numbers).
+CLI::Validator WholeNumber(int low, int high) {
+  return CLI::Validator(
+      [=](std::string& value) -> std::string {
+        int number = 0;
+        const char* end = value.data() + value.size();
+        const auto [stop, error] = std::from_chars(value.data(), end, number);
+        if (error == std::errc() && stop == end && number >= low && number <= high) return {};
+        return Localized("give a whole number from ", "нужно целое число от ") +
+               std::to_string(low) + Localized(" to ", " до ") + std::to_string(high) +
+               Localized(" (got '", " (дано '") + value + "')";
+      },
+      "", "range");
+}
+
+// Which of demon's commands has an option of this name ("--csv",
+// "--fps=3"); empty when none has.
+std::string CommandOf(std::string_view argument, CLI::App& run, CLI::App& play) {
+  const std::string name(argument.substr(0, argument.find('=')));
+  if (run.get_option_no_throw(name) != nullptr) return "run";
+  if (play.get_option_no_throw(name) != nullptr) return "play";
+  return {};
+}
+
+// A mistake CLI11 would name only as "not expected": a command that does
+// not exist, or an option written for the other command (or before its
+// command). The message is empty when there is none; the command is the one
+// whose help would put it right.
+struct Misplaced {
+  std::string message;
+  std::string command;
+};
+
+Misplaced MisplacedWord(int argc, const char* const* argv, CLI::App& app, CLI::App& run,
+                        CLI::App& play) {
+  CLI::App* command = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--") break;
+    if (argument.size() > 1 && argument.front() == '-') {
+      const std::string name(argument.substr(0, argument.find('=')));
+      CLI::App& where = command != nullptr ? *command : app;
+      if (const CLI::Option* option = where.get_option_no_throw(name)) {
+        // The option's value, whatever it looks like, is not a word to check.
+        if (option->get_items_expected_max() > 0 && name.size() == argument.size()) ++i;
+        continue;
+      }
+      const std::string owner = CommandOf(argument, run, play);
+      if (owner.empty()) continue;  // unknown everywhere: CLI11 names it
+      if (command == nullptr)
+        return {name + Localized(" is an option of 'demon ", " - параметр команды 'demon ") +
+                    owner + Localized("': write it after '", "': пишите его после '") + owner +
+                    "'",
+                owner};
+      return {name + Localized(" belongs to 'demon ", " относится к 'demon ") + owner +
+                  Localized("', not to 'demon ", "', а не к 'demon ") + command->get_name() + "'",
+              command->get_name()};
+    }
+    if (command != nullptr) continue;  // CLI11 names a stray word after a command
+    if (argument == "run") {
+      command = &run;
+    } else if (argument == "play") {
+      command = &play;
+    } else {
+      return {Localized("unknown command '", "неизвестная команда '") + std::string(argument) +
+                  Localized("' (commands: run, play)", "' (команды: run, play)"),
+              ""};
+    }
+  }
+  return {};
+}
 
 }  // namespace
 
 int UsageError(const std::string& message, const std::string& command) {
   const std::string help = command.empty() ? "demon --help" : "demon " + command + " --help";
-  std::fprintf(stderr, "demon: %s\nRun '%s' for the options.\n", message.c_str(), help.c_str());
+  std::fprintf(stderr, "demon: %s\n%s\n", message.c_str(),
+               (Localized("Run '", "Параметры: '") + help +
+                Localized("' for the options.", "'."))
+                   .c_str());
   return ExitUsage;
 }
 
@@ -56,74 +217,140 @@ Command ParseCommandLine(int argc, const char* const* argv) {
   Command command;
   RunOptions& options = command.run;
 
-  CLI::App app(Description, "demon");
-  app.footer(
+  CLI::App app(Description(), "demon");
+  // CLI11's own words in the help, in the user's language.
+  const auto formatter = app.get_formatter();
+  formatter->label("Usage", Localized("Usage", "Запуск"));
+  formatter->label("OPTIONS", Localized("OPTIONS", "ПАРАМЕТРЫ"));
+  formatter->label("SUBCOMMAND", Localized("SUBCOMMAND", "КОМАНДА"));
+  formatter->label("SUBCOMMANDS", Localized("SUBCOMMANDS", "КОМАНДЫ"));
+  formatter->label("REQUIRED", Localized("REQUIRED", "ОБЯЗАТЕЛЬНО"));
+  app.option_defaults()->group(Localized("Options", "Параметры"));
+  app.set_help_flag("-h,--help",
+                    Localized("print this help and exit", "показать эту справку и выйти"));
+  app.footer(Localized(
+      "Commands: run, play ('demon run --help', 'demon play --help').\n"
       "Without a command demon opens the window (`demon play`) when a display is present\n"
       "(DISPLAY or WAYLAND_DISPLAY) and the window was built in, and otherwise runs\n"
       "`demon run --policy temperature`.\n"
-      "Exit codes: 0 done, 2 bad command line or output file, 3 library problem.");
+      "Messages and help follow the locale (LC_ALL, LC_MESSAGES, LANG): Russian for ru_*,\n"
+      "English otherwise.\n"
+      "Exit codes: 0 done, 2 bad command line or output file, 3 library problem.",
+      "Команды: run, play ('demon run --help', 'demon play --help').\n"
+      "Без команды demon открывает окно (`demon play`), если есть дисплей (DISPLAY или\n"
+      "WAYLAND_DISPLAY) и окно встроено, а иначе выполняет `demon run --policy temperature`.\n"
+      "Сообщения и справка следуют локали (LC_ALL, LC_MESSAGES, LANG): русские для ru_*,\n"
+      "иначе английские.\n"
+      "Коды выхода: 0 готово, 2 ошибка в командной строке или файле вывода, 3 ошибка\n"
+      "библиотеки."));
   // --library may stand before or after the command: both fill one value.
   const auto addLibrary = [&](CLI::App& where) {
     where
         .add_option("--library", options.library,
-                    "the chamber library to load (default: the B_KORDUN beside demon)")
+                    Localized("the chamber library to load (default: the B_KORDUN beside demon)",
+                              "библиотека камеры (по умолчанию B_KORDUN рядом с demon)"))
         ->type_name("PATH")
         ->check(NotAnOption);
   };
   addLibrary(app);
 
-  CLI::App* run = app.add_subcommand("run", "run the chamber headless with a policy");
+  const std::string commands = Localized("Commands", "Команды");
+  CLI::App* run = app.add_subcommand(
+      "run", Localized("run the chamber headless with a policy", "прогон камеры без окна"));
+  run->group(commands);
   addLibrary(*run);
-  run->add_option("--policy,-p", options.policy, "who sets the door (see below)")
+  run->add_option("--policy,-p", options.policy,
+                  Localized("who sets the door (see below)", "кто задаёт дверцу (см. ниже)"))
       ->type_name("POLICY")
       ->check(NotAnOption)
       ->capture_default_str();
-  run->add_flag("--quiet,-q", options.quiet, "no progress bar on standard error");
+  run->add_flag("--quiet,-q", options.quiet,
+                Localized("no progress bar on standard error", "без индикатора хода"));
+  run->add_flag("--no-report", options.noReport,
+                Localized("skip the further call in which the library shows its report",
+                          "не делать вызов, в котором библиотека показывает отчёт"));
   run->add_option("--csv", options.csv,
-                  "write a row per call: call, door, steps left, counts, temperatures, dS")
+                  Localized("write a row per call (and call 0, the layout): call, door, steps "
+                            "left, counts, temperatures, dS; - for standard output",
+                            "строка на вызов (и вызов 0, расстановка): вызов, дверца, шаги, "
+                            "счёт, температуры, dS; - для стандартного вывода"))
       ->type_name("FILE")
-      ->check(NotAnOption);
-  run->add_option("--plot", options.plot, "draw counts and temperatures over the run as SVG")
+      ->check(OutputName(true));
+  run->add_option("--plot", options.plot,
+                  Localized("draw counts, temperatures, the door and dS over the run as SVG",
+                            "график счёта, температур, дверцы и dS за прогон в SVG"))
       ->type_name("FILE.svg")
-      ->check(NotAnOption);
+      ->check(OutputName(false, SvgExtensions, "SVG"));
   run->add_option("--record", options.record,
-                  "write every call's door; --policy script:FILE replays the run")
+                  Localized("write every call's door; --policy script:FILE replays the run; - "
+                            "for standard output",
+                            "записать дверцу каждого вызова; --policy script:FILE повторит "
+                            "прогон; - для стандартного вывода"))
       ->type_name("FILE")
-      ->check(NotAnOption);
-  run->add_option("--json", options.json, "write the run's summary as JSON")
+      ->check(OutputName(true));
+  run->add_option("--json", options.json,
+                  Localized("write the run's summary as JSON; - for standard output",
+                            "итоги прогона в JSON; - для стандартного вывода"))
       ->type_name("FILE")
-      ->check(NotAnOption);
-  run->footer(PolicyHelp() + "\nOutput files are written whole or not at all.\n\n" + EntropyNote);
+      ->check(OutputName(true));
+  run->footer(PolicyHelp() + "\n" +
+              Localized("Output files are written whole or not at all, each to a file of its "
+                        "own.\nWith - for standard output the figures go to standard error.",
+                        "Файлы вывода пишутся целиком или не пишутся вовсе, каждый в свой "
+                        "файл.\nПри - для стандартного вывода итоги идут в поток ошибок.") +
+              "\n\n" + ReportNote() + "\n\n" + ClosedDoorNote() + "\n\n" + EntropyNote());
 
   PlayOptions& play = command.play;
-  CLI::App* playCommand =
-      app.add_subcommand("play", "play the demon in a window (Linux, with SDL2), or watch one");
+  CLI::App* playCommand = app.add_subcommand(
+      "play", Localized("play the demon in a window (Linux, with SDL2), or watch one",
+                        "играть за демона в окне (Linux, SDL2) или смотреть"));
+  playCommand->group(commands);
   addLibrary(*playCommand);
   playCommand
       ->add_option("--policy,-p", play.policy,
-                   "who sets the door: human (you: Space or the mouse) or a policy below")
+                   Localized("who sets the door: human (you: Space or the mouse) or a policy below",
+                             "кто задаёт дверцу: human (вы: пробел или мышь) или политика ниже"))
       ->type_name("POLICY")
       ->check(NotAnOption)
       ->capture_default_str();
-  playCommand->add_option("--fps", play.fps, "calls per second (1..120)")
+  playCommand
+      ->add_option("--fps", play.fps,
+                   Localized("calls per second (1..120)", "вызовов в секунду (1..120)"))
       ->type_name("N")
-      ->check(CLI::Range(1, 120))
+      ->check(WholeNumber(1, 120))
       ->capture_default_str();
-  playCommand->add_option("--frames", play.frames, "stop after N calls (for tests and demos)")
+  playCommand
+      ->add_option("--frames", play.frames,
+                   Localized("stop after N calls, 1..1000000 (for tests and demos)",
+                             "остановиться после N вызовов, 1..1000000 (для тестов и показа)"))
       ->type_name("N")
-      ->check(CLI::PositiveNumber);
+      ->check(WholeNumber(1, 1000000));
   playCommand
       ->add_option("--screenshot", play.screenshot,
-                   "write the last frame as PNG and exit without the report windows")
+                   Localized("write the last frame as PNG and exit without the report windows",
+                             "сохранить последний кадр в PNG и выйти без окон отчёта"))
       ->type_name("FILE.png")
-      ->check(NotAnOption);
+      ->check(OutputName(false, PngExtensions, "PNG"));
   playCommand->footer(
-      "Keys: hold Space (or the left mouse button over the chamber) to open the door;\n"
-      "Up/Down or the wheel set its half-width 0..25; P pause, N one call while paused,\n"
-      "R restart, A next demon to watch, +/- frames per second, Esc quit.\n\n" +
-      PolicyHelp() + PolicyLine("human", "you set the door (the default)") + "\n" + EntropyNote);
+      Localized(
+          "Keys: hold Space (or the left mouse button over the chamber) to open the door;\n"
+          "Up/Down or the wheel set its half-width 0..25; P pause, N one call while paused,\n"
+          "R restart, A next demon to watch, +/- frames per second, Esc quit.\n\n",
+          "Клавиши: держите пробел (или левую кнопку мыши над камерой), чтобы открыть дверцу;\n"
+          "вверх/вниз или колесо задают полуширину 0..25; P пауза, N один вызов на паузе,\n"
+          "R заново, A следующий демон, +/- кадров в секунду, Esc выход.\n\n") +
+      PolicyHelp() +
+      PolicyLine("human", Localized("you set the door (the default)", "дверцу задаёте вы")) +
+      "\n" + ClosedDoorNote() + "\n\n" + EntropyNote());
 
   app.require_subcommand(0, 1);
+
+  const Misplaced misplaced = MisplacedWord(argc, argv, app, *run, *playCommand);
+  if (!misplaced.message.empty()) {
+    command.action = Action::Exit;
+    command.exitCode = UsageError(misplaced.message, misplaced.command);
+    return command;
+  }
 
   try {
     app.parse(argc, argv);

@@ -11,7 +11,8 @@ struct RunOptions {
   std::string policy = "temperature";  // a written policy, see door_policy.h
   std::string library;                 // empty: the library beside demon
   bool quiet = false;                  // no progress bar
-  std::string csv;                     // each empty when not asked for
+  bool noReport = false;               // skip the call that shows the library's report
+  std::string csv;                     // each empty when not asked for; "-": standard output
   std::string plot;
   std::string record;
   std::string json;
@@ -45,7 +46,7 @@ struct Command {
 Command ParseCommandLine(int argc, const char* const* argv);
 
 // Prints "demon: message" and a pointer to the help to standard error, and
-// returns the usage exit code.
+// returns the usage exit code. Messages follow the user's language.
 int UsageError(const std::string& message, const std::string& command = "");
 
 }  // namespace demon

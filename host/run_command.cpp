@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "host/exit_codes.h"
+#include "host/language/localized.h"
 #include "host/loader/kordun_library.h"
 #include "host/output/atomic_file.h"
+#include "host/output/output_paths.h"
 #include "host/output/progress_bar.h"
 #include "host/output/run_files.h"
 #include "host/output/summary_text.h"
@@ -31,6 +33,18 @@ int LibraryError(const std::string& message) {
   return ExitLibrary;
 }
 
+// A library that would not load: what the loader said, and how to name
+// another one.
+int LoadError(const std::string& message, bool givenPath) {
+  return LibraryError(
+      message + "\n" +
+      (givenPath ? Localized("Give the chamber library's path with --library PATH.",
+                             "Укажите путь к библиотеке камеры: --library PATH.")
+                 : Localized("demon looks for ", "demon ищет ") + std::string(KordunLibraryFileName()) +
+                       Localized(" beside itself; give another with --library PATH.",
+                                 " рядом с собой; другую укажите через --library PATH.")));
+}
+
 }  // namespace
 
 int RunHeadless(const RunOptions& options) {
@@ -38,6 +52,18 @@ int RunHeadless(const RunOptions& options) {
   if (!made.policy) return UsageError("--policy: " + made.error, "run");
   DoorPolicy& policy = *made.policy;
   const std::string name = policy.Name();
+  if (!made.warning.empty())
+    std::fprintf(stderr, "demon: %s %s\n", Localized("warning:", "предупреждение:").c_str(),
+                 made.warning.c_str());
+
+  // Two outputs in one file would keep only the last: refused before the run.
+  const NamedOutput named[] = {{"--csv", options.csv},
+                               {"--plot", options.plot},
+                               {"--record", options.record},
+                               {"--json", options.json}};
+  if (const std::string clash = OutputClash(named); !clash.empty()) return UsageError(clash, "run");
+  bool standardOutputTaken = false;
+  for (const NamedOutput& output : named) standardOutputTaken |= output.path == StandardOutputName;
 
   // Every output file is opened before the run, so a path that cannot be
   // written costs no run and leaves nothing behind.
@@ -53,8 +79,7 @@ int RunHeadless(const RunOptions& options) {
     outputs.push_back({std::move(*file), text});
     return true;
   };
-  if (!want(options.csv,
-            [](const RunSession& s, const RunSummary&) { return CsvTable(s.Trace()); }) ||
+  if (!want(options.csv, [](const RunSession& s, const RunSummary&) { return CsvTable(s); }) ||
       !want(options.plot,
             [&](const RunSession& s, const RunSummary&) { return SvgPlot(s.Trace(), name); }) ||
       !want(options.record,
@@ -64,18 +89,30 @@ int RunHeadless(const RunOptions& options) {
 
   const std::string path = options.library.empty() ? DefaultKordunLibraryPath() : options.library;
   const LoadResult loaded = LoadKordunLibrary(path);
-  if (!loaded.error.empty()) return LibraryError(loaded.error);
+  if (!loaded.error.empty()) return LoadError(loaded.error, !options.library.empty());
 
   RunSession session(loaded.library);
   ProgressBar progress(!options.quiet && StandardErrorIsTerminal(), CallsPerRun);
   if (!PlayWholeRun(session, policy,
                     [&](const CallRecord& record) { progress.Update(record.call); }))
-    return LibraryError("the library " + path + " handed out no status block");
+    return LibraryError(Localized("the library ", "библиотека ") + path +
+                        Localized(" handed out no status block", " не выдала блок состояния"));
   progress.Finish();
+  if (session.Overran())
+    return LibraryError(
+        Localized("the library ", "библиотека ") + path +
+        Localized(" did not finish its run: StepsLeft reads ",
+                  " не закончила прогон: StepsLeft равно ") +
+        std::to_string(session.Block().StepsLeft) +
+        Localized(" after 1000 calls (it should count down to 0)",
+                  " после 1000 вызовов (должно дойти до 0)"));
 
+  // An output on standard output keeps it to itself: the figures go to
+  // standard error then, beside the progress bar.
   const RunSummary summary = Summarize(session, name);
-  std::fputs(SummaryText(summary).c_str(), stdout);
-  std::fflush(stdout);
+  std::FILE* figures = standardOutputTaken ? stderr : stdout;
+  std::fputs(SummaryText(summary).c_str(), figures);
+  std::fflush(figures);
 
   for (Output& output : outputs) {
     std::string error;
@@ -85,7 +122,7 @@ int RunHeadless(const RunOptions& options) {
     }
   }
 
-  session.ShowReport();
+  if (!options.noReport) session.ShowReport();
   return ExitSuccess;
 }
 

@@ -30,6 +30,10 @@ std::optional<AtomicFile> AtomicFile::Create(const std::string& path, std::strin
   }
   AtomicFile file;
   file.path_ = path;
+  if (path == "-") {
+    file.standardOutput_ = true;
+    return file;
+  }
   file.target_ = path;
   std::error_code code;
   const std::filesystem::file_status status = std::filesystem::status(file.target_, code);
@@ -59,7 +63,9 @@ AtomicFile::AtomicFile(AtomicFile&& other) noexcept
     : path_(std::move(other.path_)),
       target_(std::move(other.target_)),
       temporary_(std::move(other.temporary_)),
-      out_(std::move(other.out_)) {
+      out_(std::move(other.out_)),
+      standardOutput_(other.standardOutput_),
+      committed_(other.committed_) {
   other.temporary_.clear();
 }
 
@@ -74,7 +80,16 @@ void AtomicFile::Discard() {
 }
 
 bool AtomicFile::Commit(const std::string& text, std::string& error) {
-  if (!out_) {
+  if (standardOutput_ && !committed_) {
+    committed_ = true;
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+      error = "cannot write to standard output: " + Reason();
+      return false;
+    }
+    return true;
+  }
+  if (!out_ || committed_) {
     error = "cannot write " + path_ + ": already written";
     return false;
   }
@@ -96,6 +111,7 @@ bool AtomicFile::Commit(const std::string& text, std::string& error) {
     return false;
   }
   temporary_.clear();
+  committed_ = true;
   return true;
 }
 

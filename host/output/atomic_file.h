@@ -6,7 +6,8 @@
 // A target that is not a plain file (a terminal, a pipe, /dev/stdout,
 // /dev/null) cannot be replaced by renaming, and must not be: the text is
 // written straight into it instead. A symbolic link to a file is followed,
-// so the file it names is replaced and the link stays.
+// so the file it names is replaced and the link stays. The name "-" stands
+// for standard output, written when committed.
 #pragma once
 
 #include <filesystem>
@@ -47,6 +48,8 @@ class AtomicFile {
   std::filesystem::path target_;        // the file that gets replaced
   std::filesystem::path temporary_;     // empty when writing straight into a stream
   std::unique_ptr<std::ofstream> out_;  // null once committed or discarded
+  bool standardOutput_ = false;         // "-": written to standard output
+  bool committed_ = false;
 };
 
 }  // namespace demon

@@ -10,9 +10,13 @@
 
 namespace demon {
 
-// A header, then one row per call: call, door, steps left, counts,
-// temperatures and the gas's entropy change.
-std::string CsvTable(const std::vector<CallRecord>& trace);
+// A header, a row for the layout M_BEGIN made (call 0, no door), then one
+// row per call: call, door, steps left, counts, temperatures and the gas's
+// entropy change.
+std::string CsvTable(const CallRecord& start, const std::vector<CallRecord>& trace);
+inline std::string CsvTable(const RunSession& session) {
+  return CsvTable(session.Start(), session.Trace());
+}
 
 // The door of every call, one per line after a comment line, in the form
 // the policy script:FILE reads: playing it back repeats the run exactly.
@@ -21,8 +25,8 @@ std::string DoorRecord(const std::vector<CallRecord>& trace, const std::string& 
 // The run's summary as a JSON object.
 std::string JsonSummary(const RunSummary& summary);
 
-// Counts and temperatures of both chambers over the run, as an SVG picture
-// with labelled axes.
+// Counts and temperatures of both chambers, the door and the gas's entropy
+// change over the run, as an SVG picture with labelled axes.
 std::string SvgPlot(const std::vector<CallRecord>& trace, const std::string& policy);
 
 }  // namespace demon

@@ -1,5 +1,6 @@
-// Two panels over the run's calls, one above the other: the atoms in each
-// chamber, and each chamber's temperature. Hand-written SVG, so the picture
+// Four panels over the run's calls, one above the other: the atoms in each
+// chamber, each chamber's temperature, the door, and the gas's entropy
+// change, as the window shows them. Hand-written SVG, so the picture
 // needs nothing to draw it but a browser.
 #include <algorithm>
 #include <cmath>
@@ -15,15 +16,18 @@ namespace {
 // colour blindness.
 constexpr const char* LeftColour = "#0072B2";
 constexpr const char* RightColour = "#D55E00";
+// And their bluish green for the door; the whole gas in black.
+constexpr const char* DoorColour = "#009E73";
+constexpr const char* GasColour = "#000000";
 
 constexpr double PictureWidth = 900;
-constexpr double PictureHeight = 660;
 constexpr double PlotLeft = 90;
 constexpr double PlotRight = 860;
-constexpr double PanelHeight = 220;
+constexpr double PanelGap = 90;  // room for the call axis and the next label
 
 struct Panel {
   double top;        // y of the panel's upper edge in the picture
+  double height;
   double low, high;  // the value range shown
   double tick;       // the spacing of the value axis's marks
   const char* label;
@@ -58,7 +62,7 @@ std::string Number(double value) { return GeneralText(value, 6); }
 double CallX(double call) { return PlotLeft + (PlotRight - PlotLeft) * call / CallsPerRun; }
 
 double ValueY(const Panel& panel, double value) {
-  return panel.top + PanelHeight * (panel.high - value) / (panel.high - panel.low);
+  return panel.top + panel.height * (panel.high - value) / (panel.high - panel.low);
 }
 
 std::string Text(double x, double y, const std::string& anchor, const std::string& text,
@@ -73,10 +77,10 @@ std::string Line(double x1, double y1, double x2, double y2, const std::string& 
 }
 
 std::string Axes(const Panel& panel) {
-  const double bottom = panel.top + PanelHeight;
+  const double bottom = panel.top + panel.height;
   std::string svg = "<rect x=\"" + Number(PlotLeft) + "\" y=\"" + Number(panel.top) +
                     "\" width=\"" + Number(PlotRight - PlotLeft) + "\" height=\"" +
-                    Number(PanelHeight) + "\" fill=\"none\" stroke=\"#444\"/>\n";
+                    Number(panel.height) + "\" fill=\"none\" stroke=\"#444\"/>\n";
   for (int call = 0; call <= CallsPerRun; call += 100) {
     const double x = CallX(call);
     svg += Line(x, bottom, x, bottom + 5, "stroke=\"#444\"");
@@ -107,8 +111,20 @@ std::string Series(const Panel& panel, const std::vector<CallRecord>& trace,
          "\" stroke-width=\"1.5\" points=\"" + points + "\"/>\n";
 }
 
-// A range of whole ticks around the temperatures, with at most about eight
-// marks, so the panel neither flattens the curves nor crowds its labels.
+// A range of whole ticks around the values, with at most about eight marks,
+// so the panel neither flattens the curves nor crowds its labels.
+Panel FittedPanel(double low, double high, double top, double height, const char* label) {
+  double tick = 0.25;
+  for (const double step : {0.25, 0.5, 1.0, 2.0, 5.0, 10.0, 20.0, 50.0, 100.0, 200.0, 500.0}) {
+    tick = step;
+    if ((std::ceil(high / step) - std::floor(low / step)) <= 8) break;
+  }
+  low = std::floor(low / tick) * tick;
+  high = std::ceil(high / tick) * tick;
+  if (high - low < tick) high = low + tick;
+  return {top, height, low, high, tick, label};
+}
+
 Panel TemperaturePanel(const std::vector<CallRecord>& trace, double top) {
   double low = 0, high = 1;
   if (!trace.empty()) {
@@ -118,27 +134,36 @@ Panel TemperaturePanel(const std::vector<CallRecord>& trace, double top) {
       high = std::max({high, double(row.leftTemperature), double(row.rightTemperature)});
     }
   }
-  double tick = 0.25;
-  for (const double step : {0.25, 0.5, 1.0, 2.0, 5.0}) {
-    tick = step;
-    if ((std::ceil(high / step) - std::floor(low / step)) <= 8) break;
-  }
-  low = std::floor(low / tick) * tick;
-  high = std::ceil(high / tick) * tick;
-  if (high - low < tick) high = low + tick;
-  return {top, low, high, tick, "temperature (mean |VX| + |VY|)"};
+  return FittedPanel(low, high, top, 220, "temperature (mean |VX| + |VY|)");
 }
+
+// The change is 0 at the start, so 0 is always in range.
+Panel EntropyPanel(const std::vector<CallRecord>& trace, double top) {
+  double low = 0, high = 0;
+  for (const CallRecord& row : trace) {
+    low = std::min(low, row.entropyChange);
+    high = std::max(high, row.entropyChange);
+  }
+  return FittedPanel(low, high, top, 160, "entropy change of the gas, dS/k");
+}
+
+// The library opens no wider than 25, whatever the door asked for.
+double OpenedDoor(const CallRecord& row) { return std::min<double>(row.door, 25); }
 
 }  // namespace
 
 std::string SvgPlot(const std::vector<CallRecord>& trace, const std::string& policy) {
-  const Panel counts{60, 0, 1000, 200, "atoms"};
-  const Panel temperatures = TemperaturePanel(trace, 60 + PanelHeight + 90);
+  const Panel counts{60, 220, 0, 1000, 200, "atoms"};
+  const Panel temperatures = TemperaturePanel(trace, counts.top + counts.height + PanelGap);
+  const Panel doors{temperatures.top + temperatures.height + PanelGap, 125, 0, 25, 5,
+                    "door half-width (26..255 open as 25)"};
+  const Panel entropy = EntropyPanel(trace, doors.top + doors.height + PanelGap);
+  const double pictureHeight = entropy.top + entropy.height + 60;
   std::string svg =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-      Number(PictureWidth) + "\" height=\"" + Number(PictureHeight) + "\" viewBox=\"0 0 " +
-      Number(PictureWidth) + " " + Number(PictureHeight) +
+      Number(PictureWidth) + "\" height=\"" + Number(pictureHeight) + "\" viewBox=\"0 0 " +
+      Number(PictureWidth) + " " + Number(pictureHeight) +
       "\" font-family=\"sans-serif\" font-size=\"12\">\n"
       "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
   svg += Text(PictureWidth / 2, 22, "middle", "demon run --policy " + policy, " font-size=\"16\"");
@@ -163,6 +188,11 @@ std::string SvgPlot(const std::vector<CallRecord>& trace, const std::string& pol
   svg += Series(
       temperatures, trace, [](const CallRecord& r) { return double(r.rightTemperature); },
       RightColour);
+  svg += Axes(doors);
+  svg += Series(doors, trace, OpenedDoor, DoorColour);
+  svg += Axes(entropy);
+  svg += Series(
+      entropy, trace, [](const CallRecord& r) { return r.entropyChange; }, GasColour);
   svg += "</svg>\n";
   return svg;
 }

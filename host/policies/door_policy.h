@@ -44,7 +44,8 @@ std::span<const PolicyKind> PolicyKinds();
 // What MakePolicy gave: a policy, or a message naming what is wrong.
 struct PolicyResult {
   std::unique_ptr<DoorPolicy> policy;
-  std::string error;  // empty on success
+  std::string error;         // empty on success
+  std::string warning = {};  // something odd but playable (a script of no doors); else empty
 };
 
 // Builds a policy from its written form ("closed", "fixed:10",

@@ -2,7 +2,9 @@
 // sequence written by hand. Calls past the end of the file close the door.
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 #include <vector>
 
 #include "host/policies/door_number.h"
@@ -29,6 +31,9 @@ class ScriptPolicy final : public DoorPolicy {
   std::vector<uint8_t> doors_;  // doors_[k] is the door of call k + 1
 };
 
+// The calls of a run, each of which plays one line of the script.
+constexpr std::size_t CallsInScript = 1000;
+
 std::string_view Trimmed(std::string_view text) {
   const char* const blanks = " \t\r";
   const std::size_t first = text.find_first_not_of(blanks);
@@ -36,18 +41,31 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
+
+// A line's door text: what stands before any '#' comment, without blanks.
+std::string_view DoorText(std::string_view line) { return Trimmed(line.substr(0, line.find('#'))); }
+
+// The UTF-8 byte-order mark some editors put at the start of a text file.
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
 }  // namespace
 
 PolicyResult MakeScriptPolicy(std::string_view argument) {
   const std::string file(argument);
   if (file.empty()) return {nullptr, "policy 'script:' needs a file name: script:FILE"};
+  std::error_code ignored;
+  if (std::filesystem::is_directory(file, ignored))
+    return {nullptr, "cannot read the script " + file + ": it is a folder"};
+  errno = 0;
   std::ifstream in(file, std::ios::binary);
   if (!in) return {nullptr, "cannot read the script " + file + ": " + std::strerror(errno)};
   std::vector<uint8_t> doors;
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
-    const std::string_view text = Trimmed(line);
-    if (text.empty() || text.front() == '#') continue;
+    std::string_view view = line;
+    if (number == 1 && view.starts_with(ByteOrderMark)) view.remove_prefix(ByteOrderMark.size());
+    const std::string_view text = DoorText(view);
+    if (text.empty()) continue;
     const std::optional<uint8_t> door = ParseDoor(text);
     if (!door)
       return {nullptr,
@@ -55,7 +73,16 @@ PolicyResult MakeScriptPolicy(std::string_view argument) {
     doors.push_back(*door);
   }
   if (in.bad()) return {nullptr, "cannot read the script " + file + ": read error"};
-  return {std::make_unique<ScriptPolicy>(file, std::move(doors)), {}};
+  // Neither stops a run, but both are most likely not what was meant.
+  std::string warning;
+  if (doors.empty())
+    warning = "the script " + file + " holds no door: every call keeps the door closed";
+  else if (doors.size() > CallsInScript)
+    warning = "the script " + file + " holds " + std::to_string(doors.size()) +
+              " doors, but a run makes " + std::to_string(CallsInScript) +
+              " calls: the last " + std::to_string(doors.size() - CallsInScript) +
+              " are not played";
+  return {std::make_unique<ScriptPolicy>(file, std::move(doors)), {}, warning};
 }
 
 }  // namespace demon

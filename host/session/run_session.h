@@ -17,7 +17,8 @@ inline constexpr int CallsPerRun = 1000;
 
 // What a host sees after one call.
 struct CallRecord {
-  int call = 0;      // 1 for the first M_RAB after M_BEGIN
+  int call = 0;      // 1 for the first M_RAB after M_BEGIN; 0 for the start
+
   uint8_t door = 0;  // the half-width passed to M_RAB
   int32_t stepsLeft = 0;
   int32_t leftAtoms = 0;
@@ -39,8 +40,20 @@ class RunSession {
   // One M_RAB with the given door, recorded. Only while !Finished().
   const CallRecord& Call(uint8_t door);
 
-  // Whether the run's 1000 calls are made (the block's StepsLeft reads 0).
-  bool Finished() const { return block_ == nullptr || block_->StepsLeft == 0; }
+  // Whether the run is over: the block's StepsLeft reads 0, or the host has
+  // made the run's 1000 calls (a library that does not count down would
+  // otherwise be driven for ever).
+  bool Finished() const {
+    return block_ == nullptr || block_->StepsLeft == 0 ||
+           trace_.size() >= static_cast<std::size_t>(CallsPerRun);
+  }
+
+  // Whether the host made its 1000 calls and the library still did not
+  // finish the run: it is not the chamber library it claims to be.
+  bool Overran() const {
+    return block_ != nullptr && block_->StepsLeft != 0 &&
+           trace_.size() >= static_cast<std::size_t>(CallsPerRun);
+  }
 
   // The further call that makes the library show its report; it changes
   // nothing. Only once Finished().
@@ -52,6 +65,11 @@ class RunSession {
   // The calls made since Begin, in order.
   const std::vector<CallRecord>& Trace() const { return trace_; }
 
+  // The chamber as M_BEGIN laid it out (call 0, door 0). Its counts and
+  // temperatures are taken from the atoms, because the block's own still
+  // hold the last movement's figures until the first M_RAB.
+  const CallRecord& Start() const { return start_; }
+
   const EntropyLedger& Ledger() const { return ledger_; }
 
   const KordunLibrary& Library() const { return library_; }
@@ -60,7 +78,12 @@ class RunSession {
   const KordunLibrary& library_;
   TStatusBlock* block_ = nullptr;  // the library's block for this run
   EntropyLedger ledger_;
+  CallRecord start_;
   std::vector<CallRecord> trace_;
 };
+
+// The counts and temperatures of a block's chambers read from its atoms
+// (X <= 100 is left), the way the library counts them after a movement.
+CallRecord RecordFromAtoms(const TStatusBlock& block);
 
 }  // namespace demon

@@ -212,7 +212,10 @@ TEST(RunFiles, TextsStayWellFormedWhateverThePolicyIsCalled) {
   EXPECT_EQ(record, (std::vector<std::string>{
                         "# demon run --policy script:odd <&> \"name\" .txt: the door of every call",
                         "0", "10", "20"}));
-  EXPECT_EQ(demon::CsvTable(trace).substr(demon::CsvTable({}).size()),
+  const demon::CallRecord start{0, 0, 1000, 513, 487, 5.125f, 5.375f, 0.0};
+  const std::string csv = demon::CsvTable(start, trace);
+  EXPECT_EQ(csv.substr(csv.find('\n') + 1),
+            "0,,1000,513,487,5.125,5.375,0\n"
             "1,0,999,500,500,5.25,5.5,-0.5\n2,10,998,500,500,5.25,5.5,-0.5\n"
             "3,20,997,500,500,5.25,5.5,-0.5\n");
 }

@@ -1,0 +1,77 @@
+#include "host/output/output_paths.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+#include "host/language/localized.h"
+
+namespace demon {
+namespace {
+
+// The one spelling of a path: links followed, ./ and ../ resolved, as far as
+// the path exists; the rest made absolute and tidied.
+std::filesystem::path Canonical(const std::string& path) {
+  std::error_code code;
+  std::filesystem::path absolute = std::filesystem::absolute(path, code).lexically_normal();
+  // A link to a file not yet written names that file too; weakly_canonical
+  // follows only links whose target exists. (A bound on the hops, as the
+  // system has, stops a loop of links.)
+  for (int hop = 0; hop < 40; ++hop) {
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(absolute, code))) break;
+    const std::filesystem::path target = std::filesystem::read_symlink(absolute, code);
+    if (code) break;
+    absolute = (absolute.parent_path() / target).lexically_normal();
+  }
+  std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, code);
+  return code ? absolute : canonical;
+}
+
+bool EndsWithIgnoringCase(std::string_view text, std::string_view ending) {
+  if (text.size() < ending.size()) return false;
+  return std::equal(ending.begin(), ending.end(), text.end() - ending.size(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+  });
+}
+
+}  // namespace
+
+std::string OutputClash(std::span<const NamedOutput> outputs) {
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    if (outputs[i].path.empty()) continue;
+    const bool toStandardOutput = outputs[i].path == StandardOutputName;
+    const std::filesystem::path first = toStandardOutput ? "" : Canonical(outputs[i].path);
+    for (std::size_t j = i + 1; j < outputs.size(); ++j) {
+      if (outputs[j].path.empty()) continue;
+      const bool same = toStandardOutput
+                            ? outputs[j].path == StandardOutputName
+                            : outputs[j].path != StandardOutputName &&
+                                  Canonical(outputs[j].path) == first;
+      if (!same) continue;
+      const std::string a(outputs[i].option), b(outputs[j].option);
+      if (toStandardOutput)
+        return a + Localized(" and ", " и ") + b +
+               Localized(" both write to standard output: give one of them a file",
+                         " обе пишут в стандартный вывод: дайте одной из них файл");
+      return a + " " + outputs[i].path + Localized(" and ", " и ") + b + " " + outputs[j].path +
+             Localized(" name the same file: give each output its own",
+                       " указывают один и тот же файл: дайте каждому выводу свой");
+    }
+  }
+  return {};
+}
+
+std::string ExtensionProblem(std::string_view path, std::span<const std::string_view> extensions,
+                             std::string_view format) {
+  for (const std::string_view extension : extensions)
+    if (EndsWithIgnoringCase(path, extension)) return {};
+  std::string accepted;
+  for (const std::string_view extension : extensions)
+    accepted += (accepted.empty() ? "" : ", ") + std::string(extension);
+  return Localized("writes ", "пишет только ") + std::string(format) +
+         Localized(" only: give a name ending in ", ": дайте имя, оканчивающееся на ") + accepted +
+         Localized(" (got '", " (дано '") + std::string(path) + "')";
+}
+
+}  // namespace demon
