@@ -94,7 +94,7 @@ const std::vector<BadInput>& BadInputs() {
        {"run", "--csv", "@/no/such/folder/run.csv"},
        Usage,
        {"@/no/such/folder/run.csv"}},
-      {"output onto a folder", {"run", "--plot", "@"}, Usage, {"cannot write @", "folder"}},
+      {"output onto a folder", {"run", "--csv", "@"}, Usage, {"cannot write @", "folder"}},
       {"missing library",
        {"run", "--library", "@/B_KORDUN.so"},
        LibraryProblem,

@@ -190,15 +190,17 @@ TEST(HostileOutput, EveryOutputInAMissingFolderIsRefusedBeforeTheRun) {
     SCOPED_TRACE(option);
     ScratchFolder folder;
     demon_test::WriteFile(folder.File("file"), "");
+    // Every name ends in .svg, which --plot asks for and the others accept.
     for (const std::string& path :
-         {folder.File("missing/run.out"), folder.File("missing/deeper/run.out"),
-          folder.File("file/run.out")}) {
+         {folder.File("missing/run.svg"), folder.File("missing/deeper/run.svg"),
+          folder.File("file/run.svg")}) {
       // The other outputs, asked for in a folder that exists, must not
       // appear either.
       std::vector<std::string> arguments = {"run", "-q"};
       for (const std::string& other : options)
         arguments.insert(arguments.end(),
-                         {other, other == option ? path : folder.File("good" + other.substr(2))});
+                         {other, other == option ? path
+                                                 : folder.File("good" + other.substr(2) + ".svg")});
       const ProcessResult result = RunDemon(arguments);
       EXPECT_NE(result.exitCode, -1) << "demon crashed";
       EXPECT_EQ(result.exitCode, Usage) << path << "\n" << result.err;

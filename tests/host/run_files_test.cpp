@@ -63,11 +63,20 @@ TEST(RunFiles, HoldEveryCallAndAgreeWithEachOther) {
   EXPECT_EQ(folder.Files(),
             (std::vector<std::string>{"run.csv", "run.doors", "run.json", "run.svg"}));
 
-  const std::vector<std::string> rows = Lines(files.csv);
-  ASSERT_EQ(rows.size(), 1001u);
+  // The header, call 0 (the layout M_BEGIN made), then calls 1..1000.
+  std::vector<std::string> rows = Lines(files.csv);
+  ASSERT_EQ(rows.size(), 1002u);
   EXPECT_EQ(rows[0],
             "call,door,steps_left,left_atoms,right_atoms,left_temperature,right_temperature,"
             "entropy_change");
+  // The layout puts 513 atoms at x <= 100, five of them on x = 100 exactly;
+  // no door has been set yet and the entropy has not changed.
+  const std::vector<std::string> start = Fields(rows[1]);
+  ASSERT_EQ(start.size(), 8u) << rows[1];
+  EXPECT_EQ((std::vector<std::string>(start.begin(), start.begin() + 5)),
+            (std::vector<std::string>{"0", "", "1000", "513", "487"}));
+  EXPECT_EQ(start[7], "0");
+  rows.erase(rows.begin() + 1);
   const std::vector<std::string> doors = Lines(files.record);
   ASSERT_EQ(doors.size(), 1001u);
   EXPECT_EQ(doors[0].rfind("# ", 0), 0u) << "a comment line first";
@@ -95,7 +104,9 @@ TEST(RunFiles, HoldEveryCallAndAgreeWithEachOther) {
   EXPECT_TRUE(XmlParses(files.plot));
   const std::string svg = ReadFile(files.plot);
   for (const char* label : {"<svg", ">call<", ">atoms<", ">temperature (mean |VX| + |VY|)<",
-                            ">left chamber<", ">right chamber<"})
+                            ">left chamber<", ">right chamber<",
+                            ">door half-width (26..255 open as 25)<",
+                            ">entropy change of the gas, dS/k<"})
     EXPECT_NE(svg.find(label), std::string::npos) << label;
 }
 
