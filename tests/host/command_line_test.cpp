@@ -28,8 +28,56 @@ TEST(DemonHelp, ListsEveryCommandOptionAndPolicy) {
   for (const char* item :
        {"--help", "--library", "--policy", "--quiet", "--csv", "--plot", "--record", "--json",
         "temperature", "pressure", "closed", "open", "fixed:N", "alternate:A,B", "random:SEED",
-        "script:FILE", "never collide", "estimate"})
+        "script:FILE", "never collide", "estimate",
+        // The report is the library's, and waits where there is a display.
+        "--no-report", "library itself shows its report", "wait for OK",
+        // Why a closed door still changes the counts.
+        "five atoms exactly on x = 100", "call 0", "- for standard output"})
     EXPECT_NE(run.out.find(item), std::string::npos) << item << " in\n" << run.out;
+
+  const ProcessResult play = RunDemon({"play", "--help"});
+  EXPECT_EQ(play.exitCode, 0);
+  for (const char* item : {"--fps", "--frames", "--screenshot", "FILE.png", "human",
+                           "five atoms exactly on x = 100"})
+    EXPECT_NE(play.out.find(item), std::string::npos) << item << " in\n" << play.out;
+}
+
+// The help and the messages follow the locale; English stays the default.
+TEST(DemonLanguage, RussianWhereTheLocaleAsksForItEnglishOtherwise) {
+  const demon_test::Environment russian = {{"LC_ALL", "ru_RU.UTF-8"}};
+  const demon_test::Environment byLang = {{"LC_ALL", ""}, {"LANG", "ru_RU.UTF-8"}};
+  for (const demon_test::Environment& environment : {russian, byLang}) {
+    const ProcessResult help = RunDemon({"run", "--help"}, environment);
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* item : {"Политики (--policy):", "кто задаёт дверцу", "--no-report",
+                             "Запуск", "Параметры"})
+      EXPECT_NE(help.out.find(item), std::string::npos) << item << " in\n" << help.out;
+    const ProcessResult unknown = RunDemon({"frobnicate"}, environment);
+    EXPECT_EQ(unknown.exitCode, Usage);
+    EXPECT_NE(unknown.err.find("неизвестная команда 'frobnicate'"), std::string::npos)
+        << unknown.err;
+    const ProcessResult run = RunDemon({"run", "-q", "-p", "closed", "--no-report"}, environment);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find("разность атомов (справа - слева): -16"), std::string::npos) << run.out;
+  }
+  // LC_ALL=C (RunDemon's default) decides before a Russian LANG.
+  const ProcessResult english = RunDemon({"frobnicate"}, {{"LANG", "ru_RU.UTF-8"}});
+  EXPECT_NE(english.err.find("unknown command 'frobnicate' (commands: run, play)"),
+            std::string::npos)
+      << english.err;
+  const ProcessResult help = RunDemon({"run", "--help"});
+  EXPECT_NE(help.out.find("Policies (--policy):"), std::string::npos);
+  EXPECT_EQ(help.out.find("Политики"), std::string::npos);
+}
+
+TEST(DemonNoReport, SkipsTheLibrarysReportCall) {
+  const ProcessResult with = RunDemon({"run", "-q", "-p", "closed"});
+  const ProcessResult without = RunDemon({"run", "-q", "-p", "closed", "--no-report"});
+  ASSERT_EQ(with.exitCode, 0) << with.err;
+  ASSERT_EQ(without.exitCode, 0) << without.err;
+  EXPECT_NE(with.err.find("ВСЕ!"), std::string::npos) << with.err;
+  EXPECT_EQ(without.err, "");
+  EXPECT_EQ(with.out, without.out);
 }
 
 TEST(DemonDefault, WithoutACommandRunsTheTemperatureDemonAndShowsTheReport) {
@@ -87,6 +135,59 @@ const std::vector<BadInput>& BadInputs() {
        {"@/high.txt", "line 2", "'999'"}},
       {"unknown option", {"run", "--fast"}, Usage, {"--fast"}},
       {"unknown command", {"play-later"}, Usage, {"play-later"}},
+      {"unknown command named",
+       {"frobnicate"},
+       Usage,
+       {"unknown command 'frobnicate' (commands: run, play)"}},
+      {"unknown command after a global option",
+       {"--library", "@/B_KORDUN.so", "frobnicate"},
+       Usage,
+       {"unknown command 'frobnicate'"}},
+      {"option of play given to run",
+       {"run", "--fps", "3"},
+       Usage,
+       {"--fps belongs to 'demon play', not to 'demon run'", "demon run --help"}},
+      {"option of run given to play",
+       {"play", "--csv=@/x.csv"},
+       Usage,
+       {"--csv belongs to 'demon run', not to 'demon play'"}},
+      {"option of run before the command",
+       {"--policy", "closed", "run"},
+       Usage,
+       {"--policy is an option of 'demon run': write it after 'run'"}},
+      {"no frames", {"play", "--frames", "0"}, Usage, {"--frames", "from 1 to 1000000", "'0'"}},
+      {"frames past int",
+       {"play", "--frames", "99999999999999999999"},
+       Usage,
+       {"--frames", "from 1 to 1000000"}},
+      {"fps out of range", {"play", "--fps", "0"}, Usage, {"--fps", "from 1 to 120", "'0'"}},
+      {"fps not a number", {"play", "--fps", "fast"}, Usage, {"--fps", "from 1 to 120"}},
+      {"plot named as PNG",
+       {"run", "--plot", "@/x.png"},
+       Usage,
+       {"--plot", "SVG", ".svg", "'@/x.png'"}},
+      {"screenshot named as JPEG",
+       {"play", "--screenshot", "@/s.jpg"},
+       Usage,
+       {"--screenshot", "PNG", ".png", "'@/s.jpg'"}},
+      {"plot to standard output", {"run", "--plot", "-"}, Usage, {"--plot", "standard output"}},
+      {"empty output name", {"run", "--record", ""}, Usage, {"--record", "empty"}},
+      {"csv and record in one file",
+       {"run", "--csv", "@/same", "--record", "@/same"},
+       Usage,
+       {"--csv @/same and --record @/same name the same file"}},
+      {"one file spelled two ways",
+       {"run", "--record", "@/./p.svg", "--plot", "@/p.svg"},
+       Usage,
+       {"--plot", "--record", "same file"}},
+      {"csv over the json summary",
+       {"run", "--csv", "@/summary.json"},
+       Usage,
+       {"--csv", "--json", "same file"}},
+      {"two outputs to standard output",
+       {"run", "--csv", "-", "--record", "-"},
+       Usage,
+       {"--csv and --record both write to standard output"}},
       {"missing option value", {"run", "--csv"}, Usage, {"--csv"}},
       {"option value forgotten", {"run", "--record", "--quiet"}, Usage, {"--record", "--quiet"}},
       {"missing policy value", {"run", "--policy"}, Usage, {"--policy"}},
@@ -98,7 +199,7 @@ const std::vector<BadInput>& BadInputs() {
       {"missing library",
        {"run", "--library", "@/B_KORDUN.so"},
        LibraryProblem,
-       {"cannot load the library @/B_KORDUN.so"}},
+       {"cannot load the library @/B_KORDUN.so", "--library PATH"}},
       {"a file that is not a library",
        {"run", "--library", "@/bad.txt"},
        LibraryProblem,
@@ -138,6 +239,8 @@ TEST(DemonBadInput, EachIsNamedWithItsExitCodeAndNothingIsWritten) {
           << "'" << Substituted(part, path) << "' in:\n"
           << result.err;
     EXPECT_EQ(result.out, "") << "no run was made";
+    // A message and a pointer to the help: short, whatever the input.
+    EXPECT_LT(result.err.size(), 400u) << result.err;
     EXPECT_EQ(folder.Files(), (std::vector<std::string>{"bad.txt", "high.txt"}));
   }
 }

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace demon_test {
@@ -13,9 +14,14 @@ struct ProcessResult {
   std::string err;    // what it wrote to standard error
 };
 
+// Environment variables set for one run, after the defaults below.
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
 // Runs the built demon with the arguments, without a display (so the
-// library's report goes to standard error) and with a plain C locale.
-ProcessResult RunDemon(const std::vector<std::string>& arguments);
+// library's report goes to standard error) and with a plain C locale,
+// unless the environment given says otherwise.
+ProcessResult RunDemon(const std::vector<std::string>& arguments,
+                       const Environment& environment = {});
 
 // A fresh empty folder, removed with everything in it when it goes.
 class ScratchFolder {

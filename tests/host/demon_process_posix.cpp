@@ -11,7 +11,7 @@
 
 namespace demon_test {
 
-ProcessResult RunDemon(const std::vector<std::string>& arguments) {
+ProcessResult RunDemon(const std::vector<std::string>& arguments, const Environment& environment) {
   ScratchFolder capture;
   const std::string outPath = capture.File("out");
   const std::string errPath = capture.File("err");
@@ -26,6 +26,7 @@ ProcessResult RunDemon(const std::vector<std::string>& arguments) {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     setenv("LC_ALL", "C", 1);
+    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
     std::vector<char*> argv;
     std::string program = DEMON_PATH;
     argv.push_back(program.data());

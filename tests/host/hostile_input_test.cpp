@@ -212,3 +212,59 @@ TEST(HostileOutput, EveryOutputInAMissingFolderIsRefusedBeforeTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// A library whose StepsLeft never falls: demon makes the run's 1000 calls
+// and no more (nor the report call), names the library, and writes nothing.
+TEST(HostileLibrary, OneThatNeverFinishesGetsTheRunsCallsAndIsNamed) {
+  ScratchFolder folder;
+  const ProcessResult result = RunDemon({"run", "-q", "--library", KORDUN_NEVER_FINISHING_PATH,
+                                         "--csv", folder.File("run.csv")});
+  EXPECT_EQ(result.exitCode, LibraryProblem) << result.err;
+  for (const char* part : {KORDUN_NEVER_FINISHING_PATH, "did not finish its run",
+                           "StepsLeft reads 1000 after 1000 calls",
+                           "fake library: 1000 M_RAB calls"})
+    EXPECT_NE(result.err.find(part), std::string::npos) << part << " in:\n" << result.err;
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(folder.Files(), std::vector<std::string>{});
+}
+
+// Script files as editors and people write them: a byte-order mark, comments
+// after a door. Odd but playable scripts are run with a warning.
+TEST(HostileScript, MarksCommentsAndOddLengthsAreTakenWithWarnings) {
+  ScratchFolder folder;
+  std::string thousandOne;
+  for (int line = 0; line < 1001; ++line) thousandOne += "7\n";
+  struct Case {
+    const char* what;
+    std::string content;
+    const char* warning;  // empty: none
+  };
+  const Case cases[] = {
+      {"a byte-order mark and comments", "\xEF\xBB\xBF" "25 # wide open\n0#shut\n  # note\n", ""},
+      {"no door at all", "# nothing yet\n\n", "holds no door"},
+      {"an empty file", "", "holds no door"},
+      {"more doors than calls", thousandOne, "holds 1001 doors, but a run makes 1000 calls"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string script = folder.File("run.doors");
+    demon_test::WriteFile(script, c.content);
+    const ProcessResult result =
+        RunDemon({"run", "-q", "--no-report", "--policy", "script:" + script});
+    EXPECT_EQ(result.exitCode, Done) << result.err;
+    if (*c.warning == '\0') {
+      EXPECT_EQ(result.err, "");
+    } else {
+      EXPECT_NE(result.err.find("demon: warning: the script " + script), std::string::npos)
+          << result.err;
+      EXPECT_NE(result.err.find(c.warning), std::string::npos) << result.err;
+    }
+  }
+  ExpectRefused({"run", "--policy", "script:" + folder.Path().string()}, Usage,
+                {"cannot read the script " + folder.Path().string() + ": it is a folder"}, folder,
+                {"run.doors"});
+}
+
+}  // namespace

@@ -66,6 +66,50 @@ TEST(ScriptPolicy, PlaysItsLinesByCallAndClosesAfterTheEnd) {
   EXPECT_EQ(Doors(*made.policy, 2), (std::vector<int>{3, 17}));
 }
 
+TEST(ScriptPolicy, SkipsAByteOrderMarkAndCommentsAfterADoor) {
+  demon_test::ScratchFolder folder;
+  const std::string file = folder.File("doors.txt");
+  demon_test::WriteFile(file, "\xEF\xBB\xBF" "12 # first\r\n\t3\t#second\n#25\n4#\n");
+  demon::PolicyResult made = MakePolicy("script:" + file);
+  ASSERT_TRUE(made.policy) << made.error;
+  EXPECT_EQ(made.warning, "");
+  EXPECT_EQ(Doors(*made.policy, 4), (std::vector<int>{12, 3, 4, 0}));
+  // A mark anywhere but the start is no blank.
+  demon_test::WriteFile(file, "1\n\xEF\xBB\xBF" "2\n");
+  made = MakePolicy("script:" + file);
+  EXPECT_FALSE(made.policy);
+  EXPECT_NE(made.error.find("line 2"), std::string::npos) << made.error;
+}
+
+TEST(ScriptPolicy, WarnsOfNoDoorsOrMoreDoorsThanCalls) {
+  demon_test::ScratchFolder folder;
+  const std::string file = folder.File("doors.txt");
+  const auto doors = [](int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "5\n";
+    return text;
+  };
+  const struct {
+    std::string content;
+    std::string warning;
+  } cases[] = {
+      {"", "holds no door: every call keeps the door closed"},
+      {"# only a comment\n\n", "holds no door"},
+      {doors(1), ""},
+      {doors(1000), ""},
+      {doors(1001), "holds 1001 doors, but a run makes 1000 calls: the last 1 are not played"},
+  };
+  for (const auto& c : cases) {
+    demon_test::WriteFile(file, c.content);
+    const demon::PolicyResult made = MakePolicy("script:" + file);
+    ASSERT_TRUE(made.policy) << made.error;
+    if (c.warning.empty())
+      EXPECT_EQ(made.warning, "");
+    else
+      EXPECT_NE(made.warning.find(c.warning), std::string::npos) << made.warning;
+  }
+}
+
 TEST(RandomPolicy, IsFixedBySeedRestartsOnResetAndStaysWithinTheOpening) {
   demon::PolicyResult first = MakePolicy("random:42");
   demon::PolicyResult again = MakePolicy("random:42");

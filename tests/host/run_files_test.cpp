@@ -257,3 +257,42 @@ TEST(ProgressBar, RedrawsOnlyAsItFillsAndClearsItsLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// "-" puts an output on standard output, whole and alone: the figures go to
+// standard error then, so a pipe gets exactly the file.
+TEST(RunFiles, ADashWritesAnOutputToStandardOutputAlone) {
+  ScratchFolder folder;
+  const std::string record = folder.File("run.doors");
+  const demon_test::ProcessResult files =
+      RunDemon({"run", "-q", "-p", "pressure", "--csv", folder.File("run.csv"), "--record", record,
+                "--json", folder.File("run.json")});
+  ASSERT_EQ(files.exitCode, 0) << files.err;
+  struct Case {
+    const char* option;
+    std::string file;
+  };
+  const Case cases[] = {{"--csv", folder.File("run.csv")},
+                        {"--record", record},
+                        {"--json", folder.File("run.json")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    const demon_test::ProcessResult piped = RunDemon({"run", "-q", "-p", "pressure", c.option, "-"});
+    ASSERT_EQ(piped.exitCode, 0) << piped.err;
+    EXPECT_EQ(piped.out, ReadFile(c.file));
+    EXPECT_NE(piped.err.find("policy pressure, 1000 calls"), std::string::npos) << piped.err;
+    EXPECT_NE(piped.err.find("ВСЕ!"), std::string::npos) << "the report still comes";
+  }
+  // What came through the pipe replays the run.
+  const demon_test::ProcessResult piped = RunDemon({"run", "-q", "-p", "pressure", "--record", "-"});
+  demon_test::WriteFile(folder.File("piped.doors"), piped.out);
+  const demon_test::ProcessResult replay = RunDemon(
+      {"run", "-q", "-p", "script:" + folder.File("piped.doors"), "--json", "-", "--no-report"});
+  ASSERT_EQ(replay.exitCode, 0) << replay.err;
+  EXPECT_EQ(nlohmann::json::parse(replay.out)["final_block_fnv1a"],
+            nlohmann::json::parse(ReadFile(folder.File("run.json")))["final_block_fnv1a"]);
+  EXPECT_EQ(replay.err.find("ВСЕ!"), std::string::npos);
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 // Whole runs through the real library, driven by the host's own loader,
 // session and policies: the known runs come out bit for bit, and the
 // automatic demons reach their goals.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include "host/loader/kordun_library.h"
@@ -107,6 +108,54 @@ TEST_F(WholeRunTest, ARunRestartedInMidRunIsTheSameAsAFreshOne) {
     }
     EXPECT_DOUBLE_EQ(demon::Summarize(session, policyText).entropyChange, fresh.entropyChange);
   }
+}
+
+// The session's start record is the layout, counted from the atoms: the
+// block's counts still hold the last movement's until the first call.
+TEST_F(WholeRunTest, TheStartRecordIsTheLayoutNotTheStaleCounts) {
+  demon::RunSession session(Library());
+  demon::PolicyResult made = demon::MakePolicy("open");
+  ASSERT_TRUE(demon::PlayWholeRun(session, *made.policy));
+  ASSERT_TRUE(session.Begin());
+  EXPECT_EQ(session.Block().LeftAtoms, 487) << "the last run's figures";
+  const demon::CallRecord& start = session.Start();
+  EXPECT_EQ(start.call, 0);
+  EXPECT_EQ(start.stepsLeft, 1000);
+  EXPECT_EQ(start.leftAtoms, 513);
+  EXPECT_EQ(start.rightAtoms, 487);
+  EXPECT_EQ(start.entropyChange, 0.0);
+  // The first closed call moves the five atoms on x = 100 to the right.
+  EXPECT_EQ(session.Call(0).leftAtoms, 508);
+  // The layout's own means of |VX| + |VY| (the block holds the last run's).
+  EXPECT_NEAR(start.leftTemperature, 5.2962, 1e-3);
+  EXPECT_NEAR(start.rightTemperature, 5.3248, 1e-3);
+}
+
+// A library whose StepsLeft never falls gets the run's 1000 calls and no
+// more, and the session says it overran.
+TEST(WholeRunCap, ALibraryThatNeverFinishesGetsTheRunsCallsAndNoMore) {
+  const demon::LoadResult loaded = demon::LoadKordunLibrary(KORDUN_NEVER_FINISHING_PATH);
+  ASSERT_EQ(loaded.error, "");
+  void* handle = dlopen(KORDUN_NEVER_FINISHING_PATH, RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(handle, nullptr);
+  using Count = long (*)();
+  const auto calls = reinterpret_cast<Count>(dlsym(handle, "kordun_fake_calls"));
+  ASSERT_NE(calls, nullptr);
+  demon::RunSession session(loaded.library);
+  demon::PolicyResult made = demon::MakePolicy("open");
+  ASSERT_TRUE(demon::PlayWholeRun(session, *made.policy));
+  EXPECT_EQ(session.Trace().size(), 1000u);
+  EXPECT_EQ(calls(), 1000);
+  EXPECT_TRUE(session.Finished());
+  EXPECT_TRUE(session.Overran());
+  EXPECT_EQ(session.Block().StepsLeft, 1000);
+  dlclose(handle);
+
+  // The real library finishes: it never overruns.
+  demon::RunSession real(Library());
+  ASSERT_TRUE(demon::PlayWholeRun(real, *made.policy));
+  EXPECT_FALSE(real.Overran());
+  EXPECT_EQ(real.Trace().size(), 1000u);
 }
 
 }  // namespace
