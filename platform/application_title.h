@@ -21,9 +21,8 @@ using TitleChar = char;
 // ApplicationTitleCapacity characters.
 void ApplicationTitle(TitleChar* out);
 
-#if defined(_WIN32)
-// The title for a program at path: its last component without the extension.
-void ApplicationTitleFromPath(const wchar_t* path, TitleChar* out);
-#endif
+// The title for a program at path: its last component without the
+// extension (what follows the last dot, unless that dot starts the name).
+void ApplicationTitleFromPath(const TitleChar* path, TitleChar* out);
 
 }  // namespace platform
