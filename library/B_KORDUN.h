@@ -92,10 +92,15 @@ typedef struct TAtom {
 /* The status block, 16,020 bytes, little-endian, shared with the host.
  * The library allocates it in M_BEGIN and never frees it; a block handed out
  * by an earlier M_BEGIN keeps its last contents and stays readable. */
+/* The four counts and temperatures are those of the last movement: after
+ * M_BEGIN they still hold the figures of the previous run's last movement in
+ * this process (all zero in a fresh process) until the first M_RAB moves the
+ * atoms; only StepsLeft (1000) and Atoms (the new layout) are the new run's.
+ * A host that wants the layout's counts counts the atoms (X <= 100 is left). */
 typedef struct TStatusBlock {
   int32_t StepsLeft;      /* 1000 right after M_BEGIN, 0 once the run is over */
-  int32_t LeftAtoms;      /* atoms at X <= 100 */
-  int32_t RightAtoms;     /* atoms at X > 100 */
+  int32_t LeftAtoms;      /* atoms at X <= 100 after the last movement */
+  int32_t RightAtoms;     /* atoms at X > 100 after the last movement */
   float LeftTemperature;  /* left chamber's mean of |VX| + |VY|, units per step */
   float RightTemperature; /* right chamber's mean of |VX| + |VY| (0 if empty) */
   TAtom Atoms[1000];      /* every atom, in the library's order */
@@ -118,7 +123,9 @@ KORDUN_STATIC_ASSERT(offsetof(TStatusBlock, Atoms) == 20, block_atoms);
 
 /* Export 2. Starts a run: allocates a new block, lays the atoms out from the
  * fixed seed (every run starts from the same layout), writes the block's
- * address into *Block and into STRUK, and fills the block. A null Block is
+ * address into *Block and into STRUK, and fills the block: StepsLeft 1000,
+ * Atoms the layout, and the counts and temperatures of the last movement
+ * (zero in a fresh process; see TStatusBlock). A null Block is
  * allowed and only skips that write. If the block cannot be allocated, *Block
  * and STRUK become null and the run starts without a block. */
 KORDUN_API void KORDUN_CALL M_BEGIN(TStatusBlock** Block);

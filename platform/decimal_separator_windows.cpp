@@ -23,8 +23,14 @@ std::size_t UserDecimalSeparator(char* out) {
   BOOL lost = FALSE;
   const int bytes = WideCharToMultiByte(CodePage1251, WC_NO_BEST_FIT_CHARS, separator, -1, out,
                                         static_cast<int>(DecimalSeparatorCapacity), nullptr, &lost);
-  // A separator 1251 cannot spell would come out as '?': better the dot.
-  if (bytes <= 1 || lost) return Fallback(out);
+  if (bytes <= 1 && !lost) return Fallback(out);
+  // A separator 1251 cannot spell would come out as '?': the window puts
+  // the real one in place of the stand-in instead.
+  if (lost || bytes <= 1) {
+    out[0] = SeparatorStandIn;
+    out[1] = '\0';
+    return 1;
+  }
   return static_cast<std::size_t>(bytes - 1);
 }
 

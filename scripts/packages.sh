@@ -2,12 +2,18 @@
 # the missing ones when run as root (and names them otherwise).
 # Sourced by ./run and ./test.
 
-KORDUN_NATIVE_PACKAGES="cmake g++ make pkg-config binutils libgtest-dev libsdl2-dev locales libcli11-dev nlohmann-json3-dev libxml2-utils"
-# demon play's window (Dear ImGui, stb_image_write for screenshots) and its
-# test under a virtual X server, whose message boxes need the base fonts.
-KORDUN_NATIVE_PACKAGES="$KORDUN_NATIVE_PACKAGES libimgui-dev libstb-dev xvfb xauth xfonts-base"
-# The benchmarks (built and smoke-run by the native preset).
-KORDUN_NATIVE_PACKAGES="$KORDUN_NATIVE_PACKAGES libbenchmark-dev"
+# What ./run needs to build demon and play: the compiler, the library's
+# message windows (SDL2), demon's command line (CLI11) and JSON summaries,
+# and the window (Dear ImGui, stb_image_write for screenshots).
+KORDUN_RUN_PACKAGES="cmake g++ make pkg-config libsdl2-dev libcli11-dev nlohmann-json3-dev
+  libimgui-dev libstb-dev"
+# What ./test adds for the native suite: GoogleTest, nm and readelf, the
+# Russian locale's definition, xmllint for the SVG, a virtual X server whose
+# message boxes need the base fonts, and Google Benchmark for the benchmarks
+# (built and smoke-run by the native preset).
+KORDUN_TEST_PACKAGES="binutils libgtest-dev locales libxml2-utils xvfb xauth xfonts-base
+  libbenchmark-dev"
+KORDUN_NATIVE_PACKAGES="$KORDUN_RUN_PACKAGES $KORDUN_TEST_PACKAGES"
 # The Windows suite: the cross compiler (posix thread model), GoogleTest's
 # sources to cross-build, 32-bit Wine under a virtual X server, and the
 # header-only libraries demon.exe is built with. wine32

@@ -8,6 +8,7 @@
 
 #include "tests/library/loaded_library.h"
 #include "tests/library/message_window_watcher_windows.h"
+#include "tests/library/user_separator_windows.h"
 
 namespace {
 
@@ -82,6 +83,24 @@ TEST(ReportWindows, AHostTimerInsideTheModalWaitGetsASecondReport) {
   }
   EXPECT_EQ(*Kordun().struk, block);
   EXPECT_EQ(std::memcmp(&before, block, sizeof before), 0);
+}
+
+// The report's one number from the user's settings, its decimal separator,
+// reaches the window as the user set it even where code page 1251, the
+// report's own, has no byte for it.
+TEST(ReportWindows, ASeparatorOutside1251IsShownIntact) {
+  ASSERT_EQ(Kordun().error, "");
+  kordun_test::UserSeparator arabic(L"\u066B");
+  ASSERT_TRUE(arabic.Set());
+  FinishedRun();
+  MessageWindowWatcher::Options options;
+  MessageWindowWatcher watcher(options);
+  Kordun().step(0);
+  const auto windows = watcher.Stop();
+  ASSERT_EQ(windows.size(), 2u);
+  EXPECT_EQ(windows[0].text, "ВСЕ!");
+  EXPECT_EQ(windows[1].text,
+            "Результат:\r\nРазность атомов 26\r\nРазность температур 8\u066B" "14437866210938\r\n");
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include "platform/application_title.h"
 #include "platform/decimal_separator.h"
 #include "platform/message_window.h"
+#include "platform/number_text.h"
 #include "tests/library/message_windows.h"
+#include "tests/library/user_separator_windows.h"
 
 namespace {
 
@@ -98,6 +100,36 @@ TEST(PlatformWindows, TextTooLongForTheWindowIsReportedNotShown) {
       kordun_test::WindowsShownBy([&] { shown = platform::ShowMessageWindow(text.c_str()); });
   EXPECT_FALSE(shown);
   EXPECT_TRUE(windows.empty());
+}
+
+// A separator code page 1251 has no byte for reaches the window intact, not
+// as '?' and not replaced by a dot; one it can spell goes as its 1251 byte.
+TEST(PlatformWindows, ASeparatorOutside1251ReachesTheWindowIntact) {
+  const struct {
+    const wchar_t* separator;
+    std::string bytes;  // what UserDecimalSeparator writes
+    std::string shown;  // the window's "8?5", in UTF-8
+  } cases[] = {
+      {L"\u066B", std::string(1, platform::SeparatorStandIn), "8\u066B" "5"},  // Arabic
+      {L"\u2396", std::string(1, platform::SeparatorStandIn), "8\u2396" "5"},  // a symbol
+      {L"\u00B7", "\xB7", "8\u00B7" "5"},                                     // 1251 has it
+      {L",", ",", "8,5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf8(c.separator));
+    kordun_test::UserSeparator user(c.separator);
+    ASSERT_TRUE(user.Set());
+    char separator[platform::DecimalSeparatorCapacity];
+    const std::size_t length = platform::UserDecimalSeparator(separator);
+    EXPECT_EQ(std::string(separator, length), c.bytes);
+    char number[platform::NumberTextCapacity];
+    platform::FloatText(8.5, number);
+    const std::string text = std::string("\xD0\xE0\xE7\xED\xEE\xF1\xF2\xFC ") + number;  // "Разность "
+    const auto windows =
+        kordun_test::WindowsShownBy([&] { EXPECT_TRUE(platform::ShowMessageWindow(text.c_str())); });
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(windows[0].text, "Разность " + c.shown);
+  }
 }
 
 }  // namespace
