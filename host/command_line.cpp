@@ -181,8 +181,7 @@ Misplaced MisplacedWord(int argc, const char* const* argv, CLI::App& app, CLI::A
       if (owner.empty()) continue;  // unknown everywhere: CLI11 names it
       if (command == nullptr)
         return {name + Localized(" is an option of 'demon ", " - параметр команды 'demon ") +
-                    owner + Localized("': write it after '", "': пишите его после '") + owner +
-                    "'",
+                    owner + Localized("': write it after '", "': пишите его после '") + owner + "'",
                 owner};
       return {name + Localized(" belongs to 'demon ", " относится к 'demon ") + owner +
                   Localized("', not to 'demon ", "', а не к 'demon ") + command->get_name() + "'",
@@ -202,14 +201,31 @@ Misplaced MisplacedWord(int argc, const char* const* argv, CLI::App& app, CLI::A
   return {};
 }
 
+// CLI11's own messages for the two mistakes people make most, in Russian
+// where the user reads Russian; every other message as CLI11 words it.
+std::string ParseErrorText(const CLI::ParseError& error) {
+  const std::string text = error.what();
+  if (UserLanguage() != Language::Russian) return text;
+  if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
+    const std::size_t colon = text.find(": ");
+    return "лишние аргументы: " + (colon == std::string::npos ? text : text.substr(colon + 2));
+  }
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr &&
+      text.find("required") != std::string::npos) {
+    const std::size_t colon = text.find(':');
+    return (colon == std::string::npos ? std::string() : text.substr(0, colon) + ": ") +
+           "не хватает значения";
+  }
+  return text;
+}
+
 }  // namespace
 
 int UsageError(const std::string& message, const std::string& command) {
   const std::string help = command.empty() ? "demon --help" : "demon " + command + " --help";
-  std::fprintf(stderr, "demon: %s\n%s\n", message.c_str(),
-               (Localized("Run '", "Параметры: '") + help +
-                Localized("' for the options.", "'."))
-                   .c_str());
+  std::fprintf(
+      stderr, "demon: %s\n%s\n", message.c_str(),
+      (Localized("Run '", "Параметры: '") + help + Localized("' for the options.", "'.")).c_str());
   return ExitUsage;
 }
 
@@ -340,8 +356,8 @@ Command ParseCommandLine(int argc, const char* const* argv) {
           "вверх/вниз или колесо задают полуширину 0..25; P пауза, N один вызов на паузе,\n"
           "R заново, A следующий демон, +/- кадров в секунду, Esc выход.\n\n") +
       PolicyHelp() +
-      PolicyLine("human", Localized("you set the door (the default)", "дверцу задаёте вы")) +
-      "\n" + ClosedDoorNote() + "\n\n" + EntropyNote());
+      PolicyLine("human", Localized("you set the door (the default)", "дверцу задаёте вы")) + "\n" +
+      ClosedDoorNote() + "\n\n" + EntropyNote());
 
   app.require_subcommand(0, 1);
 
@@ -362,7 +378,7 @@ Command ParseCommandLine(int argc, const char* const* argv) {
       return command;
     }
     const std::string where = run->parsed() ? "run" : playCommand->parsed() ? "play" : "";
-    command.exitCode = UsageError(error.what(), where);
+    command.exitCode = UsageError(ParseErrorText(error), where);
     return command;
   }
   // Both commands share the one --library value, wherever it was written.

@@ -38,11 +38,12 @@ int LibraryError(const std::string& message) {
 int LoadError(const std::string& message, bool givenPath) {
   return LibraryError(
       message + "\n" +
-      (givenPath ? Localized("Give the chamber library's path with --library PATH.",
-                             "Укажите путь к библиотеке камеры: --library PATH.")
-                 : Localized("demon looks for ", "demon ищет ") + std::string(KordunLibraryFileName()) +
-                       Localized(" beside itself; give another with --library PATH.",
-                                 " рядом с собой; другую укажите через --library PATH.")));
+      (givenPath
+           ? Localized("Give the chamber library's path with --library PATH.",
+                       "Укажите путь к библиотеке камеры: --library PATH.")
+           : Localized("demon looks for ", "demon ищет ") + std::string(KordunLibraryFileName()) +
+                 Localized(" beside itself; give another with --library PATH.",
+                           " рядом с собой; другую укажите через --library PATH.")));
 }
 
 }  // namespace
@@ -99,13 +100,12 @@ int RunHeadless(const RunOptions& options) {
                         Localized(" handed out no status block", " не выдала блок состояния"));
   progress.Finish();
   if (session.Overran())
-    return LibraryError(
-        Localized("the library ", "библиотека ") + path +
-        Localized(" did not finish its run: StepsLeft reads ",
-                  " не закончила прогон: StepsLeft равно ") +
-        std::to_string(session.Block().StepsLeft) +
-        Localized(" after 1000 calls (it should count down to 0)",
-                  " после 1000 вызовов (должно дойти до 0)"));
+    return LibraryError(Localized("the library ", "библиотека ") + path +
+                        Localized(" did not finish its run: StepsLeft reads ",
+                                  " не закончила прогон: StepsLeft равно ") +
+                        std::to_string(session.Block().StepsLeft) +
+                        Localized(" after 1000 calls (it should count down to 0)",
+                                  " после 1000 вызовов (должно дойти до 0)"));
 
   // An output on standard output keeps it to itself: the figures go to
   // standard error then, beside the progress bar.

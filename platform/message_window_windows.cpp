@@ -34,8 +34,8 @@ bool WideText(const char* cp1251Text, wchar_t* out) {
     if (bytes > 0) {
       // A room of 0 would ask only for the size needed, writing nothing.
       if (length >= TextCapacity - 1) return false;
-      const int converted =
-          MultiByteToWideChar(CodePage1251, 0, piece, bytes, out + length, TextCapacity - 1 - length);
+      const int converted = MultiByteToWideChar(CodePage1251, 0, piece, bytes, out + length,
+                                                TextCapacity - 1 - length);
       if (converted == 0) return false;
       length += converted;
     }

@@ -6,8 +6,14 @@
 #include <random>
 #include <system_error>
 
+#include "host/language/localized.h"
+
 namespace demon {
 namespace {
+
+std::string CannotWrite(const std::string& path) {
+  return Localized("cannot write ", "не удаётся записать ") + path + ": ";
+}
 
 std::string Reason() { return errno != 0 ? std::strerror(errno) : "unknown error"; }
 
@@ -25,7 +31,7 @@ std::filesystem::path TemporaryBeside(const std::filesystem::path& target) {
 
 std::optional<AtomicFile> AtomicFile::Create(const std::string& path, std::string& error) {
   if (path.empty()) {
-    error = "an output file name is empty";
+    error = Localized("an output file name is empty", "пустое имя файла вывода");
     return std::nullopt;
   }
   AtomicFile file;
@@ -38,7 +44,7 @@ std::optional<AtomicFile> AtomicFile::Create(const std::string& path, std::strin
   std::error_code code;
   const std::filesystem::file_status status = std::filesystem::status(file.target_, code);
   if (std::filesystem::is_directory(status)) {
-    error = "cannot write " + path + ": it is a folder";
+    error = CannotWrite(path) + Localized("it is a folder", "это папка");
     return std::nullopt;
   }
   const bool stream = std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
@@ -52,7 +58,7 @@ std::optional<AtomicFile> AtomicFile::Create(const std::string& path, std::strin
   file.out_ = std::make_unique<std::ofstream>(stream ? file.target_ : file.temporary_,
                                               std::ios::binary | std::ios::trunc);
   if (!*file.out_) {
-    error = "cannot write " + path + ": " + Reason();
+    error = CannotWrite(path) + Reason();
     file.Discard();
     return std::nullopt;
   }
@@ -83,21 +89,24 @@ bool AtomicFile::Commit(const std::string& text, std::string& error) {
   if (standardOutput_ && !committed_) {
     committed_ = true;
     errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-      error = "cannot write to standard output: " + Reason();
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
+        std::fflush(stdout) != 0) {
+      error = Localized("cannot write to standard output: ",
+                        "не удаётся писать в стандартный вывод: ") +
+              Reason();
       return false;
     }
     return true;
   }
   if (!out_ || committed_) {
-    error = "cannot write " + path_ + ": already written";
+    error = CannotWrite(path_) + Localized("already written", "уже записан");
     return false;
   }
   errno = 0;
   out_->write(text.data(), static_cast<std::streamsize>(text.size()));
   out_->close();
   if (!*out_) {
-    error = "cannot write " + path_ + ": " + Reason();
+    error = CannotWrite(path_) + Reason();
     Discard();
     return false;
   }
@@ -106,7 +115,7 @@ bool AtomicFile::Commit(const std::string& text, std::string& error) {
   std::error_code code;
   std::filesystem::rename(temporary_, target_, code);
   if (code) {
-    error = "cannot write " + path_ + ": " + code.message();
+    error = CannotWrite(path_) + code.message();
     Discard();
     return false;
   }

@@ -31,7 +31,8 @@ std::filesystem::path Canonical(const std::string& path) {
 bool EndsWithIgnoringCase(std::string_view text, std::string_view ending) {
   if (text.size() < ending.size()) return false;
   return std::equal(ending.begin(), ending.end(), text.end() - ending.size(), [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    return std::tolower(static_cast<unsigned char>(a)) ==
+           std::tolower(static_cast<unsigned char>(b));
   });
 }
 
@@ -44,10 +45,9 @@ std::string OutputClash(std::span<const NamedOutput> outputs) {
     const std::filesystem::path first = toStandardOutput ? "" : Canonical(outputs[i].path);
     for (std::size_t j = i + 1; j < outputs.size(); ++j) {
       if (outputs[j].path.empty()) continue;
-      const bool same = toStandardOutput
-                            ? outputs[j].path == StandardOutputName
-                            : outputs[j].path != StandardOutputName &&
-                                  Canonical(outputs[j].path) == first;
+      const bool same = toStandardOutput ? outputs[j].path == StandardOutputName
+                                         : outputs[j].path != StandardOutputName &&
+                                               Canonical(outputs[j].path) == first;
       if (!same) continue;
       const std::string a(outputs[i].option), b(outputs[j].option);
       if (toStandardOutput)

@@ -26,7 +26,7 @@ constexpr double PlotRight = 860;
 constexpr double PanelGap = 90;  // room for the call axis and the next label
 
 struct Panel {
-  double top;        // y of the panel's upper edge in the picture
+  double top;  // y of the panel's upper edge in the picture
   double height;
   double low, high;  // the value range shown
   double tick;       // the spacing of the value axis's marks
@@ -155,7 +155,11 @@ double OpenedDoor(const CallRecord& row) { return std::min<double>(row.door, 25)
 std::string SvgPlot(const std::vector<CallRecord>& trace, const std::string& policy) {
   const Panel counts{60, 220, 0, 1000, 200, "atoms"};
   const Panel temperatures = TemperaturePanel(trace, counts.top + counts.height + PanelGap);
-  const Panel doors{temperatures.top + temperatures.height + PanelGap, 125, 0, 25, 5,
+  const Panel doors{temperatures.top + temperatures.height + PanelGap,
+                    125,
+                    0,
+                    25,
+                    5,
                     "door half-width (26..255 open as 25)"};
   const Panel entropy = EntropyPanel(trace, doors.top + doors.height + PanelGap);
   const double pictureHeight = entropy.top + entropy.height + 60;

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "host/language/localized.h"
 #include "host/policies/door_number.h"
 #include "host/policies/policy_makers.h"
 
@@ -41,7 +42,6 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
-
 // A line's door text: what stands before any '#' comment, without blanks.
 std::string_view DoorText(std::string_view line) { return Trimmed(line.substr(0, line.find('#'))); }
 
@@ -52,13 +52,18 @@ constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 PolicyResult MakeScriptPolicy(std::string_view argument) {
   const std::string file(argument);
-  if (file.empty()) return {nullptr, "policy 'script:' needs a file name: script:FILE"};
+  if (file.empty())
+    return {nullptr, Localized("policy 'script:' needs a file name: script:FILE",
+                               "политике 'script:' нужно имя файла: script:FILE")};
   std::error_code ignored;
   if (std::filesystem::is_directory(file, ignored))
-    return {nullptr, "cannot read the script " + file + ": it is a folder"};
+    return {nullptr, Localized("cannot read the script ", "не удаётся прочесть сценарий ") + file +
+                         Localized(": it is a folder", ": это папка")};
   errno = 0;
   std::ifstream in(file, std::ios::binary);
-  if (!in) return {nullptr, "cannot read the script " + file + ": " + std::strerror(errno)};
+  if (!in)
+    return {nullptr, Localized("cannot read the script ", "не удаётся прочесть сценарий ") + file +
+                         ": " + std::strerror(errno)};
   std::vector<uint8_t> doors;
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
@@ -68,20 +73,27 @@ PolicyResult MakeScriptPolicy(std::string_view argument) {
     if (text.empty()) continue;
     const std::optional<uint8_t> door = ParseDoor(text);
     if (!door)
-      return {nullptr,
-              "script " + file + ", line " + std::to_string(number) + ": " + WhyNotADoor(text)};
+      return {nullptr, Localized("script ", "сценарий ") + file +
+                           Localized(", line ", ", строка ") + std::to_string(number) + ": " +
+                           WhyNotADoor(text)};
     doors.push_back(*door);
   }
-  if (in.bad()) return {nullptr, "cannot read the script " + file + ": read error"};
+  if (in.bad())
+    return {nullptr, Localized("cannot read the script ", "не удаётся прочесть сценарий ") + file +
+                         Localized(": read error", ": ошибка чтения")};
   // Neither stops a run, but both are most likely not what was meant.
   std::string warning;
   if (doors.empty())
-    warning = "the script " + file + " holds no door: every call keeps the door closed";
+    warning = Localized("the script ", "сценарий ") + file +
+              Localized(" holds no door: every call keeps the door closed",
+                        " не содержит ни одной дверцы: при каждом вызове дверца закрыта");
   else if (doors.size() > CallsInScript)
-    warning = "the script " + file + " holds " + std::to_string(doors.size()) +
-              " doors, but a run makes " + std::to_string(CallsInScript) +
-              " calls: the last " + std::to_string(doors.size() - CallsInScript) +
-              " are not played";
+    warning =
+        Localized("the script ", "сценарий ") + file + Localized(" holds ", " содержит ") +
+        std::to_string(doors.size()) +
+        Localized(" doors, but a run makes ", " дверец, но прогон делает ") +
+        std::to_string(CallsInScript) + Localized(" calls: the last ", " вызовов: последние ") +
+        std::to_string(doors.size() - CallsInScript) + Localized(" are not played", " не сыграны");
   return {std::make_unique<ScriptPolicy>(file, std::move(doors)), {}, warning};
 }
 

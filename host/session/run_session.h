@@ -17,7 +17,7 @@ inline constexpr int CallsPerRun = 1000;
 
 // What a host sees after one call.
 struct CallRecord {
-  int call = 0;      // 1 for the first M_RAB after M_BEGIN; 0 for the start
+  int call = 0;  // 1 for the first M_RAB after M_BEGIN; 0 for the start
 
   uint8_t door = 0;  // the half-width passed to M_RAB
   int32_t stepsLeft = 0;

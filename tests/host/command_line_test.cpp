@@ -37,8 +37,8 @@ TEST(DemonHelp, ListsEveryCommandOptionAndPolicy) {
 
   const ProcessResult play = RunDemon({"play", "--help"});
   EXPECT_EQ(play.exitCode, 0);
-  for (const char* item : {"--fps", "--frames", "--screenshot", "FILE.png", "human",
-                           "five atoms exactly on x = 100"})
+  for (const char* item :
+       {"--fps", "--frames", "--screenshot", "FILE.png", "human", "five atoms exactly on x = 100"})
     EXPECT_NE(play.out.find(item), std::string::npos) << item << " in\n" << play.out;
 }
 
@@ -49,13 +49,16 @@ TEST(DemonLanguage, RussianWhereTheLocaleAsksForItEnglishOtherwise) {
   for (const demon_test::Environment& environment : {russian, byLang}) {
     const ProcessResult help = RunDemon({"run", "--help"}, environment);
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* item : {"Политики (--policy):", "кто задаёт дверцу", "--no-report",
-                             "Запуск", "Параметры"})
+    for (const char* item :
+         {"Политики (--policy):", "кто задаёт дверцу", "--no-report", "Запуск", "Параметры"})
       EXPECT_NE(help.out.find(item), std::string::npos) << item << " in\n" << help.out;
     const ProcessResult unknown = RunDemon({"frobnicate"}, environment);
     EXPECT_EQ(unknown.exitCode, Usage);
     EXPECT_NE(unknown.err.find("неизвестная команда 'frobnicate'"), std::string::npos)
         << unknown.err;
+    const ProcessResult missing = RunDemon({"run", "--csv"}, environment);
+    EXPECT_EQ(missing.exitCode, Usage);
+    EXPECT_NE(missing.err.find("--csv: не хватает значения"), std::string::npos) << missing.err;
     const ProcessResult run = RunDemon({"run", "-q", "-p", "closed", "--no-report"}, environment);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.out.find("разность атомов (справа - слева): -16"), std::string::npos) << run.out;

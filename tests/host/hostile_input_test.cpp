@@ -198,9 +198,9 @@ TEST(HostileOutput, EveryOutputInAMissingFolderIsRefusedBeforeTheRun) {
       // appear either.
       std::vector<std::string> arguments = {"run", "-q"};
       for (const std::string& other : options)
-        arguments.insert(arguments.end(),
-                         {other, other == option ? path
-                                                 : folder.File("good" + other.substr(2) + ".svg")});
+        arguments.insert(
+            arguments.end(),
+            {other, other == option ? path : folder.File("good" + other.substr(2) + ".svg")});
       const ProcessResult result = RunDemon(arguments);
       EXPECT_NE(result.exitCode, -1) << "demon crashed";
       EXPECT_EQ(result.exitCode, Usage) << path << "\n" << result.err;
@@ -219,12 +219,12 @@ namespace {
 // and no more (nor the report call), names the library, and writes nothing.
 TEST(HostileLibrary, OneThatNeverFinishesGetsTheRunsCallsAndIsNamed) {
   ScratchFolder folder;
-  const ProcessResult result = RunDemon({"run", "-q", "--library", KORDUN_NEVER_FINISHING_PATH,
-                                         "--csv", folder.File("run.csv")});
+  const ProcessResult result = RunDemon(
+      {"run", "-q", "--library", KORDUN_NEVER_FINISHING_PATH, "--csv", folder.File("run.csv")});
   EXPECT_EQ(result.exitCode, LibraryProblem) << result.err;
-  for (const char* part : {KORDUN_NEVER_FINISHING_PATH, "did not finish its run",
-                           "StepsLeft reads 1000 after 1000 calls",
-                           "fake library: 1000 M_RAB calls"})
+  for (const char* part :
+       {KORDUN_NEVER_FINISHING_PATH, "did not finish its run",
+        "StepsLeft reads 1000 after 1000 calls", "fake library: 1000 M_RAB calls"})
     EXPECT_NE(result.err.find(part), std::string::npos) << part << " in:\n" << result.err;
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(folder.Files(), std::vector<std::string>{});
@@ -242,7 +242,10 @@ TEST(HostileScript, MarksCommentsAndOddLengthsAreTakenWithWarnings) {
     const char* warning;  // empty: none
   };
   const Case cases[] = {
-      {"a byte-order mark and comments", "\xEF\xBB\xBF" "25 # wide open\n0#shut\n  # note\n", ""},
+      {"a byte-order mark and comments",
+       "\xEF\xBB\xBF"
+       "25 # wide open\n0#shut\n  # note\n",
+       ""},
       {"no door at all", "# nothing yet\n\n", "holds no door"},
       {"an empty file", "", "holds no door"},
       {"more doors than calls", thousandOne, "holds 1001 doors, but a run makes 1000 calls"},

@@ -41,9 +41,9 @@ TEST(OutputClash, NamesBothOptionsOfOneFileHoweverItIsSpelled) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.a + " | " + c.b);
-    const std::array<NamedOutput, 3> outputs = {
-        NamedOutput{"--csv", c.a}, NamedOutput{"--plot", "elsewhere.svg"},
-        NamedOutput{"--json", c.b}};
+    const std::array<NamedOutput, 3> outputs = {NamedOutput{"--csv", c.a},
+                                                NamedOutput{"--plot", "elsewhere.svg"},
+                                                NamedOutput{"--json", c.b}};
     const std::string message = demon::OutputClash(outputs);
     if (!c.clash) {
       EXPECT_EQ(message, "");

@@ -69,13 +69,17 @@ TEST(ScriptPolicy, PlaysItsLinesByCallAndClosesAfterTheEnd) {
 TEST(ScriptPolicy, SkipsAByteOrderMarkAndCommentsAfterADoor) {
   demon_test::ScratchFolder folder;
   const std::string file = folder.File("doors.txt");
-  demon_test::WriteFile(file, "\xEF\xBB\xBF" "12 # first\r\n\t3\t#second\n#25\n4#\n");
+  demon_test::WriteFile(file,
+                        "\xEF\xBB\xBF"
+                        "12 # first\r\n\t3\t#second\n#25\n4#\n");
   demon::PolicyResult made = MakePolicy("script:" + file);
   ASSERT_TRUE(made.policy) << made.error;
   EXPECT_EQ(made.warning, "");
   EXPECT_EQ(Doors(*made.policy, 4), (std::vector<int>{12, 3, 4, 0}));
   // A mark anywhere but the start is no blank.
-  demon_test::WriteFile(file, "1\n\xEF\xBB\xBF" "2\n");
+  demon_test::WriteFile(file,
+                        "1\n\xEF\xBB\xBF"
+                        "2\n");
   made = MakePolicy("script:" + file);
   EXPECT_FALSE(made.policy);
   EXPECT_NE(made.error.find("line 2"), std::string::npos) << made.error;

@@ -103,10 +103,10 @@ TEST(RunFiles, HoldEveryCallAndAgreeWithEachOther) {
 
   EXPECT_TRUE(XmlParses(files.plot));
   const std::string svg = ReadFile(files.plot);
-  for (const char* label : {"<svg", ">call<", ">atoms<", ">temperature (mean |VX| + |VY|)<",
-                            ">left chamber<", ">right chamber<",
-                            ">door half-width (26..255 open as 25)<",
-                            ">entropy change of the gas, dS/k<"})
+  for (const char* label :
+       {"<svg", ">call<", ">atoms<", ">temperature (mean |VX| + |VY|)<", ">left chamber<",
+        ">right chamber<", ">door half-width (26..255 open as 25)<",
+        ">entropy change of the gas, dS/k<"})
     EXPECT_NE(svg.find(label), std::string::npos) << label;
 }
 
@@ -273,19 +273,20 @@ TEST(RunFiles, ADashWritesAnOutputToStandardOutputAlone) {
     const char* option;
     std::string file;
   };
-  const Case cases[] = {{"--csv", folder.File("run.csv")},
-                        {"--record", record},
-                        {"--json", folder.File("run.json")}};
+  const Case cases[] = {
+      {"--csv", folder.File("run.csv")}, {"--record", record}, {"--json", folder.File("run.json")}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option);
-    const demon_test::ProcessResult piped = RunDemon({"run", "-q", "-p", "pressure", c.option, "-"});
+    const demon_test::ProcessResult piped =
+        RunDemon({"run", "-q", "-p", "pressure", c.option, "-"});
     ASSERT_EQ(piped.exitCode, 0) << piped.err;
     EXPECT_EQ(piped.out, ReadFile(c.file));
     EXPECT_NE(piped.err.find("policy pressure, 1000 calls"), std::string::npos) << piped.err;
     EXPECT_NE(piped.err.find("ВСЕ!"), std::string::npos) << "the report still comes";
   }
   // What came through the pipe replays the run.
-  const demon_test::ProcessResult piped = RunDemon({"run", "-q", "-p", "pressure", "--record", "-"});
+  const demon_test::ProcessResult piped =
+      RunDemon({"run", "-q", "-p", "pressure", "--record", "-"});
   demon_test::WriteFile(folder.File("piped.doors"), piped.out);
   const demon_test::ProcessResult replay = RunDemon(
       {"run", "-q", "-p", "script:" + folder.File("piped.doors"), "--json", "-", "--no-report"});

@@ -100,7 +100,8 @@ TEST(ReportWindows, ASeparatorOutside1251IsShownIntact) {
   ASSERT_EQ(windows.size(), 2u);
   EXPECT_EQ(windows[0].text, "ВСЕ!");
   EXPECT_EQ(windows[1].text,
-            "Результат:\r\nРазность атомов 26\r\nРазность температур 8\u066B" "14437866210938\r\n");
+            "Результат:\r\nРазность атомов 26\r\nРазность температур 8\u066B"
+            "14437866210938\r\n");
 }
 
 }  // namespace

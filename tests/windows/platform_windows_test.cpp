@@ -110,9 +110,15 @@ TEST(PlatformWindows, ASeparatorOutside1251ReachesTheWindowIntact) {
     std::string bytes;  // what UserDecimalSeparator writes
     std::string shown;  // the window's "8?5", in UTF-8
   } cases[] = {
-      {L"\u066B", std::string(1, platform::SeparatorStandIn), "8\u066B" "5"},  // Arabic
-      {L"\u2396", std::string(1, platform::SeparatorStandIn), "8\u2396" "5"},  // a symbol
-      {L"\u00B7", "\xB7", "8\u00B7" "5"},                                     // 1251 has it
+      {L"\u066B", std::string(1, platform::SeparatorStandIn),
+       "8\u066B"
+       "5"},  // Arabic
+      {L"\u2396", std::string(1, platform::SeparatorStandIn),
+       "8\u2396"
+       "5"},  // a symbol
+      {L"\u00B7", "\xB7",
+       "8\u00B7"
+       "5"},  // 1251 has it
       {L",", ",", "8,5"},
   };
   for (const auto& c : cases) {
@@ -124,9 +130,10 @@ TEST(PlatformWindows, ASeparatorOutside1251ReachesTheWindowIntact) {
     EXPECT_EQ(std::string(separator, length), c.bytes);
     char number[platform::NumberTextCapacity];
     platform::FloatText(8.5, number);
-    const std::string text = std::string("\xD0\xE0\xE7\xED\xEE\xF1\xF2\xFC ") + number;  // "Разность "
-    const auto windows =
-        kordun_test::WindowsShownBy([&] { EXPECT_TRUE(platform::ShowMessageWindow(text.c_str())); });
+    const std::string text =
+        std::string("\xD0\xE0\xE7\xED\xEE\xF1\xF2\xFC ") + number;  // "Разность "
+    const auto windows = kordun_test::WindowsShownBy(
+        [&] { EXPECT_TRUE(platform::ShowMessageWindow(text.c_str())); });
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_EQ(windows[0].text, "Разность " + c.shown);
   }
