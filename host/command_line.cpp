@@ -241,7 +241,8 @@ Command ParseCommandLine(int argc, const char* const* argv) {
   formatter->label("SUBCOMMAND", Localized("SUBCOMMAND", "КОМАНДА"));
   formatter->label("SUBCOMMANDS", Localized("SUBCOMMANDS", "КОМАНДЫ"));
   formatter->label("REQUIRED", Localized("REQUIRED", "ОБЯЗАТЕЛЬНО"));
-  app.option_defaults()->group(Localized("Options", "Параметры"));
+  const std::string optionsGroup = Localized("Options", "Параметры");
+  app.option_defaults()->group(optionsGroup);
   app.set_help_flag("-h,--help",
                     Localized("print this help and exit", "показать эту справку и выйти"));
   app.footer(Localized(
@@ -274,6 +275,7 @@ Command ParseCommandLine(int argc, const char* const* argv) {
   CLI::App* run = app.add_subcommand(
       "run", Localized("run the chamber headless with a policy", "прогон камеры без окна"));
   run->group(commands);
+  run->get_help_ptr()->group(optionsGroup);  // made before the defaults applied
   addLibrary(*run);
   run->add_option("--policy,-p", options.policy,
                   Localized("who sets the door (see below)", "кто задаёт дверцу (см. ниже)"))
@@ -321,6 +323,7 @@ Command ParseCommandLine(int argc, const char* const* argv) {
       "play", Localized("play the demon in a window (Linux, with SDL2), or watch one",
                         "играть за демона в окне (Linux, SDL2) или смотреть"));
   playCommand->group(commands);
+  playCommand->get_help_ptr()->group(optionsGroup);
   addLibrary(*playCommand);
   playCommand
       ->add_option("--policy,-p", play.policy,

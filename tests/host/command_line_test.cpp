@@ -52,6 +52,7 @@ TEST(DemonLanguage, RussianWhereTheLocaleAsksForItEnglishOtherwise) {
     for (const char* item :
          {"Политики (--policy):", "кто задаёт дверцу", "--no-report", "Запуск", "Параметры"})
       EXPECT_NE(help.out.find(item), std::string::npos) << item << " in\n" << help.out;
+    EXPECT_EQ(help.out.find("Options"), std::string::npos) << help.out;
     const ProcessResult unknown = RunDemon({"frobnicate"}, environment);
     EXPECT_EQ(unknown.exitCode, Usage);
     EXPECT_NE(unknown.err.find("неизвестная команда 'frobnicate'"), std::string::npos)
