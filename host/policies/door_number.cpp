@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "host/language/localized.h"
+
 namespace demon {
 namespace {
 
@@ -45,9 +47,12 @@ std::optional<uint8_t> ParseDoor(std::string_view text) {
 
 std::string WhyNotADoor(std::string_view text) {
   const std::string quoted = Quoted(text);
-  if (text.empty()) return "a door is missing";
-  if (!AllDigits(text)) return quoted + " is not a door half-width (a whole number 0..255)";
-  return quoted + " is out of range: a door half-width is 0..255";
+  if (text.empty()) return Localized("a door is missing", "не хватает дверцы");
+  if (!AllDigits(text))
+    return quoted + Localized(" is not a door half-width (a whole number 0..255)",
+                              " - не полуширина дверцы (целое число 0..255)");
+  return quoted + Localized(" is out of range: a door half-width is 0..255",
+                            " вне диапазона: полуширина дверцы 0..255");
 }
 
 }  // namespace demon

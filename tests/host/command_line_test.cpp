@@ -57,6 +57,15 @@ TEST(DemonLanguage, RussianWhereTheLocaleAsksForItEnglishOtherwise) {
     EXPECT_EQ(unknown.exitCode, Usage);
     EXPECT_NE(unknown.err.find("неизвестная команда 'frobnicate'"), std::string::npos)
         << unknown.err;
+    ScratchFolder folder;
+    demon_test::WriteFile(folder.File("bad.doors"), "3\nwide\n");
+    const ProcessResult script =
+        RunDemon({"run", "-p", "script:" + folder.File("bad.doors")}, environment);
+    EXPECT_EQ(script.exitCode, Usage);
+    EXPECT_NE(script.err.find("сценарий " + folder.File("bad.doors") +
+                              ", строка 2: 'wide' - не полуширина дверцы"),
+              std::string::npos)
+        << script.err;
     const ProcessResult missing = RunDemon({"run", "--csv"}, environment);
     EXPECT_EQ(missing.exitCode, Usage);
     EXPECT_NE(missing.err.find("--csv: не хватает значения"), std::string::npos) << missing.err;
