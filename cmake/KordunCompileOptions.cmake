@@ -4,7 +4,13 @@
 # places: no fused multiply-add may merge one away, and on 32-bit x86 no
 # intermediate may live at x87 extended precision.
 add_compile_options(-ffp-contract=off)
-if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86)$")
+if(EMSCRIPTEN)
+  # WebAssembly has no extended precision to avoid. Its 128-bit vectors run
+  # the SSE2 four-atom path through emscripten's SSE emulation, which needs
+  # both flags. emscripten calls its processor x86, so none of the x86 and
+  # ELF options below may reach this build.
+  add_compile_options(-msimd128 -msse2)
+elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86)$")
   add_compile_options(-msse2 -mfpmath=sse)
 endif()
 
@@ -43,10 +49,10 @@ endif()
 # -Werror turns into a failure) and gets in the way of the sanitizers' own
 # checks, so Debug and sanitizer builds go without it.
 set(KORDUN_FORTIFY OFF)
-if(NOT WIN32 AND NOT KORDUN_SANITIZE AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+if(NOT WIN32 AND NOT EMSCRIPTEN AND NOT KORDUN_SANITIZE AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
   set(KORDUN_FORTIFY ON)
 endif()
-if(NOT WIN32)
+if(NOT WIN32 AND NOT EMSCRIPTEN)
   add_compile_options(-fstack-protector-strong)
   if(KORDUN_FORTIFY)
     # Some toolchains predefine it at another level; this build asks for 2.
@@ -69,7 +75,7 @@ endfunction()
 # resolved at load, then the tables made read-only) and a stack that is never
 # executable.
 function(kordun_harden_shared_library target)
-  if(NOT WIN32)
+  if(NOT WIN32 AND NOT EMSCRIPTEN)
     target_link_options(${target} PRIVATE "LINKER:-z,relro" "LINKER:-z,now" "LINKER:-z,noexecstack")
   endif()
 endfunction()
