@@ -1,0 +1,154 @@
+// The WebAssembly module against the native library: the same blocks after
+// every call of the whole runs, the same report, and demon's policies
+// choosing the same doors as the native demon does.
+import assert from 'node:assert/strict';
+import { execFileSync, spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { test } from 'node:test';
+import { pathToFileURL } from 'node:url';
+
+import { blockFingerprint } from '../../web/block_fingerprint.mjs';
+import { CallsPerRun, loadKordun } from '../../web/kordun.mjs';
+import { demonProgram, modulePath, nativeFingerprints, nativeLibrary, root } from './paths.mjs';
+
+const factory = (await import(pathToFileURL(modulePath()).href)).default;
+const kordun = await loadKordun(factory);
+
+// The whole runs every build reproduces (tests/support/whole_runs.h).
+const wholeRuns = [
+  { name: 'closed', door: () => 0, left: 508, right: 492, final: '1802ac1c59063d05' },
+  { name: 'open', door: () => 25, left: 487, right: 513, final: '8b608d8e6cbcba41' },
+  { name: 'alternate', door: (call) => (call % 2 === 1 ? 0 : 10), left: 491, right: 509, final: '8069c4fafd412895' },
+];
+
+for (const run of wholeRuns) {
+  // A fresh module each, as the native tool is a fresh process: right after
+  // M_BEGIN the block's counts still hold the previous run's figures.
+  test(`door ${run.name}: the native block after every call`, async () => {
+    const fresh = await loadKordun(factory);
+    const native = execFileSync(nativeFingerprints(), [nativeLibrary(), run.name], { encoding: 'utf8' })
+      .trim().split('\n');
+    assert.equal(native.length, CallsPerRun + 1);
+    const block = fresh.begin();
+    const web = [blockFingerprint(block.bytes)];
+    for (let call = 1; call <= CallsPerRun; ++call) {
+      fresh.step(run.door(call));
+      web.push(blockFingerprint(block.bytes));
+    }
+    const firstDifference = web.findIndex((fingerprint, call) => fingerprint !== native[call]);
+    assert.equal(firstDifference, -1, `the blocks differ from call ${firstDifference} on`);
+    assert.equal(web[CallsPerRun], run.final);
+    assert.deepEqual([block.stepsLeft, block.leftAtoms, block.rightAtoms], [0, run.left, run.right]);
+  });
+}
+
+test('a new block per run; the old one is never written again', () => {
+  const first = kordun.begin();
+  kordun.step(25);
+  const kept = blockFingerprint(first.bytes);
+  const second = kordun.begin();
+  assert.notEqual(second.address, first.address);
+  assert.equal(second.stepsLeft, CallsPerRun);
+  for (let call = 0; call < 5; ++call) kordun.step(25);
+  assert.equal(blockFingerprint(first.bytes), kept);
+});
+
+const report = (separator) =>
+  '[report_host]\nВСЕ!\n[report_host]\nРезультат:\nРазность атомов -16\n' +
+  `Разность температур 35${separator}0236892700195\n`;
+
+// The process's locale as the POSIX build reads it: LC_ALL, else LC_NUMERIC, else LANG.
+for (const [locale, separator] of [
+  [{ LC_ALL: 'C' }, '.'],
+  [{ LC_ALL: 'ru_RU.UTF-8' }, ','],
+  [{ LANG: 'ru_RU.UTF-8' }, ','],
+  [{ LC_NUMERIC: 'de_DE.UTF-8', LANG: 'en_US.UTF-8' }, ','],
+  [{ LANG: 'en_GB.UTF-8' }, '.'],
+]) {
+  test(`the report on standard error under ${JSON.stringify(locale)}`, () => {
+    const environment = { ...process.env };
+    for (const name of ['LC_ALL', 'LC_NUMERIC', 'LANG']) delete environment[name];
+    const result = spawnSync(process.execPath, [path.join(root, 'tests/web/report_host.mjs'), modulePath()], {
+      env: { ...environment, ...locale },
+      encoding: 'utf8',
+    });
+    assert.equal(result.status, 0, result.stderr);
+    assert.equal(result.stderr, report(separator));
+  });
+}
+
+test("a host's own handler gets the report instead", () => {
+  const shown = [];
+  kordun.showMessage = (text) => shown.push(text);
+  try {
+    const block = kordun.begin();
+    while (block.stepsLeft > 0) kordun.step(0);
+    kordun.step(0);
+    kordun.step(0);
+  } finally {
+    kordun.showMessage = null;
+  }
+  assert.equal(shown.length, 4);
+  assert.equal(shown[0], 'ВСЕ!');
+  assert.match(shown[1], /^Результат:\nРазность атомов -16\nРазность температур 35[.,]0236892700195\n$/);
+  assert.deepEqual(shown.slice(2), shown.slice(0, 2));
+});
+
+// Runs a policy of the module over a whole run: its doors and the final block.
+function webRun(choose) {
+  assert.equal(choose(), '');
+  const block = kordun.begin();
+  kordun.resetPolicy();
+  const doors = [];
+  for (let call = 1; call <= CallsPerRun; ++call) {
+    const door = kordun.decide(call);
+    doors.push(door);
+    kordun.step(door);
+  }
+  return { doors, fingerprint: blockFingerprint(block.bytes) };
+}
+
+function nativeRun(policy) {
+  const folder = mkdtempSync(path.join(tmpdir(), 'kordun-web-'));
+  const record = path.join(folder, 'run.doors');
+  const summary = path.join(folder, 'run.json');
+  execFileSync(demonProgram(), ['run', '--quiet', '--library', nativeLibrary(), '--policy', policy,
+    '--record', record, '--json', summary], { stdio: ['ignore', 'ignore', 'ignore'] });
+  const doors = readFileSync(record, 'utf8').split('\n').filter((line) => /^\d+$/.test(line)).map(Number);
+  return { doors, fingerprint: JSON.parse(readFileSync(summary, 'utf8')).final_block_fnv1a, record, folder };
+}
+
+for (const policy of ['temperature', 'pressure', 'random:7', 'alternate:3,20']) {
+  test(`policy ${policy}: the native demon's doors and final block`, () => {
+    const native = nativeRun(policy);
+    const web = webRun(() => kordun.choosePolicy(policy));
+    assert.equal(kordun.policyName, policy);
+    assert.equal(web.doors.length, native.doors.length);
+    assert.deepEqual(web.doors, native.doors);
+    assert.equal(web.fingerprint, native.fingerprint);
+  });
+}
+
+test("a door record replays as the native demon's script", () => {
+  const native = nativeRun('temperature');
+  const text = readFileSync(native.record, 'utf8');
+  const web = webRun(() => kordun.choosePolicyScript('run.doors', text));
+  assert.equal(kordun.policyName, 'script:run.doors');
+  assert.deepEqual(web.doors, native.doors);
+  assert.equal(web.fingerprint, native.fingerprint);
+});
+
+test('a refused policy names what is wrong and keeps the last choice', () => {
+  assert.equal(kordun.choosePolicy('closed'), '');
+  for (const [choose, message] of [
+    [() => kordun.choosePolicy('sideways'), /^unknown policy 'sideways' \(known: temperature, /],
+    [() => kordun.choosePolicy('fixed:300'), /300/],
+    [() => kordun.choosePolicyScript('bad.doors', '1\n2\nwide\n'), /^script bad\.doors, line 3: /],
+    [() => kordun.choosePolicyScript('../x', '1\n'), /plain file name/],
+  ]) {
+    assert.match(choose(), message);
+    assert.equal(kordun.policyName, 'closed');
+  }
+});

@@ -1,0 +1,119 @@
+// The library in the browser and under node, for JavaScript hosts: the
+// module's three exports behind begin() and step(door), and the status block
+// read in place through views of the module's memory.
+//
+//   import factory from './B_KORDUN.mjs';
+//   const kordun = await loadKordun(factory);
+//   const block = kordun.begin();
+//   while (block.stepsLeft > 0) kordun.step(0);
+//
+// The module's memory never grows, so a block's views stay valid for as
+// long as the page lives; each begin() hands out a new block and the old one
+// is never written again.
+
+/** Bytes in a status block. */
+export const BlockSize = 16020;
+/** Atoms in a block; each is X, Y, VX, VY as 32-bit floats. */
+export const AtomCount = 1000;
+/** M_RAB calls in a run: 1..999 move the atoms, 1000 only ends the run. */
+export const CallsPerRun = 1000;
+/** The door's widest half-width; the library treats wider as this. */
+export const WidestDoor = 25;
+
+const AtomsOffset = 20;
+
+/** One status block, read in place: every getter reads the block as it is now. */
+export class StatusBlock {
+  /** @param {Uint8Array} heap the module's memory  @param {number} address the block's */
+  constructor(heap, address) {
+    this.address = address;
+    this.view = new DataView(heap.buffer, address, BlockSize);
+    /** The block's 16,020 bytes. */
+    this.bytes = new Uint8Array(heap.buffer, address, BlockSize);
+    /** X, Y, VX, VY of atom i at 4 i .. 4 i + 3. */
+    this.atoms = new Float32Array(heap.buffer, address + AtomsOffset, AtomCount * 4);
+  }
+  /** 1000 after begin(), 0 once the run is over. */
+  get stepsLeft() { return this.view.getInt32(0, true); }
+  /** Atoms with X <= 100. */
+  get leftAtoms() { return this.view.getInt32(4, true); }
+  /** Atoms with X > 100. */
+  get rightAtoms() { return this.view.getInt32(8, true); }
+  /** The left chamber's mean of |VX| + |VY|, as a single rounded to a double. */
+  get leftTemperature() { return this.view.getFloat32(12, true); }
+  /** The right chamber's mean of |VX| + |VY|. */
+  get rightTemperature() { return this.view.getFloat32(16, true); }
+}
+
+/** The library's module, as a host uses it. */
+export class Kordun {
+  /** @param {object} module the resolved module of B_KORDUN.mjs's factory */
+  constructor(module) {
+    this.module = module;
+    this.pointer = module._malloc(4);  // the host's TStatusBlock* variable
+    /** The current block, null before the first begin(). */
+    this.block = null;
+  }
+
+  /** M_BEGIN: starts a run in a new block and returns it (null if none could be had). */
+  begin() {
+    this.module._M_BEGIN(this.pointer);
+    const address = new DataView(this.module.HEAPU8.buffer).getUint32(this.pointer, true);
+    this.block = address === 0 ? null : new StatusBlock(this.module.HEAPU8, address);
+    return this.block;
+  }
+
+  /** M_RAB: one call with the door at half-width door (0..255); after the run, the report. */
+  step(door) { this.module._M_RAB(door & 0xff); }
+
+  /**
+   * Who sees the library's report: a function given each text (UTF-8, LF
+   * breaks) in turn, or null for the platform's own (window.alert in a
+   * browser, standard error under node).
+   */
+  set showMessage(handler) { this.module.kordunShowMessage = handler ?? undefined; }
+
+  /**
+   * Chooses one of demon's policies by its written form ("temperature",
+   * "alternate:0,10"). Returns "" or the reason it was refused.
+   */
+  choosePolicy(text) {
+    return this.withText(text, (address) => this.module._kordun_policy_choose(address));
+  }
+
+  /** Chooses a script policy from a file's name and text; "" or the reason. */
+  choosePolicyScript(name, text) {
+    return this.withText(name, (nameAddress) =>
+      this.withText(text, (textAddress) => this.module._kordun_policy_choose_script(nameAddress, textAddress)));
+  }
+
+  /** The chosen policy's written form ("" before the first choice). */
+  get policyName() { return this.module.UTF8ToString(this.module._kordun_policy_name()); }
+
+  /** Starts the chosen policy over: call it after every begin(). */
+  resetPolicy() { this.module._kordun_policy_reset(); }
+
+  /** The chosen policy's door for call (1..1000), from the current block. */
+  decide(call) { return this.module._kordun_policy_decide(call); }
+
+  withText(text, use) {
+    const size = this.module.lengthBytesUTF8(text) + 1;
+    const address = this.module._malloc(size);
+    this.module.stringToUTF8(text, address, size);
+    try {
+      const result = use(address);
+      if (typeof result === 'string') return result;
+      return result === 1 ? '' : this.module.UTF8ToString(this.module._kordun_policy_error());
+    } finally {
+      this.module._free(address);
+    }
+  }
+}
+
+/**
+ * Resolves the module and wraps it. factory is B_KORDUN.mjs's default
+ * export; options go to it (emscripten's usual settings).
+ */
+export async function loadKordun(factory, options = {}) {
+  return new Kordun(await factory(options));
+}
