@@ -1,1 +1,63 @@
-console.log(1)
+// Builds the page as one file: web/'s modules and the library's module
+// bundled by esbuild, and the bundle and the styles inlined into
+// web/index.html, so the page opens from disk with no server and no network.
+//
+//   node web/build_page.mjs --module build/web/B_KORDUN.mjs --out build/web/demon.html [--site build/web/site/index.html]
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { parseArgs } from 'node:util';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+
+function fail(message) {
+  console.error(`build_page: ${message}`);
+  process.exit(1);
+}
+
+const { values } = parseArgs({ options: { module: { type: 'string' }, out: { type: 'string' }, site: { type: 'string' } } });
+if (!values.module || !values.out) fail('usage: build_page.mjs --module B_KORDUN.mjs --out demon.html [--site index.html]');
+
+let esbuild;
+try {
+  esbuild = await import('esbuild');
+} catch {
+  fail(`esbuild is missing: run "npm ci" in ${path.dirname(here)} first`);
+}
+
+const bundle = await esbuild.build({
+  entryPoints: [path.join(here, 'main.mjs')],
+  bundle: true,
+  write: false,
+  format: 'esm',
+  platform: 'browser',
+  target: ['chrome100', 'firefox100', 'safari15'],
+  minify: true,
+  legalComments: 'none',
+  alias: { 'kordun-module': path.resolve(values.module) },
+  // Reached only under node (web/node_shim.js); a browser never loads it.
+  external: ['node:module'],
+  logLevel: 'warning',
+});
+const script = bundle.outputFiles[0].text;
+const styles = readFileSync(path.join(here, 'style.css'), 'utf8');
+// Text inside <script> and <style> ends at the first closing tag of its kind.
+if (/<\/script/i.test(script)) fail('the bundle holds "</script", which would end the inlined script');
+if (/<\/style/i.test(styles)) fail('style.css holds "</style"');
+
+let html = readFileSync(path.join(here, 'index.html'), 'utf8');
+const replace = (pattern, replacement, what) => {
+  if (!pattern.test(html)) fail(`index.html has no ${what}`);
+  html = html.replace(pattern, () => replacement);
+};
+replace(/<!-- For the page served from the tree[^>]*-->\n<script type="importmap">[^<]*<\/script>\n/, '', 'import map');
+replace(/<link rel="stylesheet" href="style.css">/, `<style>\n${styles}</style>`, 'stylesheet link');
+replace(/<script type="module" src="main.mjs"><\/script>/, `<script type="module">\n${script}</script>`, 'main script');
+
+mkdirSync(path.dirname(path.resolve(values.out)), { recursive: true });
+writeFileSync(values.out, html);
+if (values.site) {
+  mkdirSync(path.dirname(path.resolve(values.site)), { recursive: true });
+  writeFileSync(values.site, html);
+}
+console.log(`build_page: ${values.out} (${Math.round(html.length / 1024)} KiB)`);

@@ -1,0 +1,88 @@
+// Draws the chamber to scale: the 200 x 100 box, the partition at x = 100
+// with the door open around y = 50 at its current half-width, and every atom
+// as a small square coloured by its speed on the window's scale. y grows
+// upwards, as in the library.
+import { FastestSpeed, Palette, SlowestSpeed, css, speedColour, speedFraction } from './colour_scale.mjs';
+import { WidestDoor } from './kordun.mjs';
+
+/** Colours the atoms are sorted into before drawing: one fill per shade. */
+export const Shades = 32;
+
+/** The shade of an atom of the given |VX| + |VY|, 0..Shades - 1. */
+export const shadeOf = (speed) => Math.min(Shades - 1, Math.floor(speedFraction(speed) * Shades));
+
+/** The open stretch of the partition for a door half-width: [low, high] in y, empty when shut. */
+export function doorOpening(door) {
+  const d = Math.min(Math.max(door, 0), WidestDoor);
+  return [50 - d, 50 + d];
+}
+
+const ShadeColours = Array.from({ length: Shades }, (_, shade) =>
+  css(speedColour(SlowestSpeed + ((shade + 0.5) / Shades) * (FastestSpeed - SlowestSpeed))));
+
+export class ChamberView {
+  constructor(canvas) {
+    this.canvas = canvas;
+    this.context = canvas.getContext('2d', { alpha: false });
+    this.byShade = Array.from({ length: Shades }, () => []);
+  }
+
+  /** Sizes the drawing surface to the canvas's size on screen; true when it changed. */
+  fit(devicePixelRatio = 1) {
+    const width = Math.max(200, Math.round(this.canvas.clientWidth * devicePixelRatio));
+    const height = Math.round(width / 2);
+    if (this.canvas.width === width && this.canvas.height === height) return false;
+    this.canvas.width = width;
+    this.canvas.height = height;
+    return true;
+  }
+
+  /** Draws atoms (X, Y, VX, VY each) with the door at half-width door. */
+  draw(atoms, door) {
+    const { canvas, context } = this;
+    const wall = Math.max(2, Math.round(canvas.width / 160));
+    const scale = (canvas.width - 2 * wall) / 200;
+    const x = (value) => wall + value * scale;
+    const y = (value) => canvas.height - wall - value * scale;
+
+    context.fillStyle = css(Palette.wall);
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    context.fillStyle = css(Palette.chamber);
+    context.fillRect(wall, wall, canvas.width - 2 * wall, canvas.height - 2 * wall);
+
+    // A square a little smaller than one chamber unit, so neighbours one unit apart stay apart.
+    const side = Math.max(2, scale * 0.9);
+    for (const list of this.byShade) list.length = 0;
+    for (let i = 0; i < atoms.length; i += 4)
+      this.byShade[shadeOf(Math.abs(atoms[i + 2]) + Math.abs(atoms[i + 3]))].push(i);
+    context.save();
+    context.beginPath();
+    context.rect(wall, wall, canvas.width - 2 * wall, canvas.height - 2 * wall);
+    context.clip();
+    for (let shade = 0; shade < Shades; ++shade) {
+      if (this.byShade[shade].length === 0) continue;
+      context.fillStyle = ShadeColours[shade];
+      for (const i of this.byShade[shade]) context.fillRect(x(atoms[i]) - side / 2, y(atoms[i + 1]) - side / 2, side, side);
+    }
+    context.restore();
+
+    // The partition over the atoms, so an atom passing the door shows in the opening.
+    const thickness = Math.max(2, Math.round(scale * 1.2));
+    const band = (colour, low, high) => {
+      context.fillStyle = css(colour);
+      context.fillRect(x(100) - thickness / 2, y(high), thickness, y(low) - y(high));
+    };
+    const [open, close] = doorOpening(door);
+    band(Palette.wall, 0, 25);
+    band(Palette.wall, 75, 100);
+    if (open > 25) {
+      band(Palette.doorLeaf, 25, open);
+      band(Palette.doorLeaf, close, 75);
+    }
+    if (close > open) {
+      context.fillStyle = css(Palette.jamb);
+      for (const edge of [open, close])
+        context.fillRect(x(100) - thickness / 2 - 3, y(edge) - 1, thickness + 6, 2);
+    }
+  }
+}

@@ -1,0 +1,104 @@
+// Turns the person's input into the door: open at the chosen half-width
+// while Space is held, or a mouse button or a finger is down on the
+// chamber, and shut the moment all are let go (as in the window). The width
+// comes from the wheel over the chamber, Up/Down, or the slider.
+import { WidestDoor } from './kordun.mjs';
+
+/** The half-width a run starts with, as in the window. */
+export const StartWidth = 10;
+
+// Elements where Space and the arrows already mean something of their own.
+const OwnKeys = new Set(['SELECT', 'TEXTAREA']);
+const ownsKeys = (element) =>
+  element !== null && (OwnKeys.has(element.tagName) || (element.tagName === 'INPUT' && element.type !== 'range' &&
+    element.type !== 'button' && element.type !== 'checkbox'));
+
+export class DoorInput {
+  /**
+   * chamber: the element to press on; slider: <input type=range>; output:
+   * where the width is written; onChange(): called when the door or the
+   * width changed; onHoldStart(): called when a hold begins.
+   */
+  constructor({ document, chamber, slider, output, onChange, onHoldStart }) {
+    this.slider = slider;
+    this.output = output;
+    this.onChange = onChange ?? (() => {});
+    this.onHoldStart = onHoldStart ?? (() => {});
+    this.spaceHeld = false;
+    this.pointers = new Set();  // pointers down on the chamber
+    this.enabled = true;        // false while a demon plays
+    this.setWidth(StartWidth);
+
+    slider.addEventListener('input', () => this.setWidth(Number(slider.value)));
+    chamber.addEventListener('pointerdown', (event) => {
+      if (!this.enabled || (event.pointerType === 'mouse' && event.button !== 0)) return;
+      event.preventDefault();
+      chamber.setPointerCapture?.(event.pointerId);
+      this.hold(() => this.pointers.add(event.pointerId));
+    });
+    const release = (event) => {
+      if (this.pointers.delete(event.pointerId)) this.onChange();
+    };
+    chamber.addEventListener('pointerup', release);
+    chamber.addEventListener('pointercancel', release);
+    chamber.addEventListener('lostpointercapture', release);
+    chamber.addEventListener('contextmenu', (event) => event.preventDefault());
+    chamber.addEventListener('wheel', (event) => {
+      event.preventDefault();
+      this.adjust(event.deltaY < 0 ? 1 : -1);
+    }, { passive: false });
+
+    document.addEventListener('keydown', (event) => {
+      if (event.ctrlKey || event.altKey || event.metaKey || ownsKeys(document.activeElement)) return;
+      if (event.code === 'Space') {
+        // Space is the door everywhere: it must not also press a focused button.
+        event.preventDefault();
+        if (!event.repeat && this.enabled) this.hold(() => { this.spaceHeld = true; });
+      } else if ((event.code === 'ArrowUp' || event.code === 'ArrowDown') && document.activeElement !== slider) {
+        event.preventDefault();
+        this.adjust(event.code === 'ArrowUp' ? 1 : -1);
+      }
+    });
+    document.addEventListener('keyup', (event) => {
+      if (event.code !== 'Space' || !this.spaceHeld) return;
+      event.preventDefault();
+      this.spaceHeld = false;
+      this.onChange();
+    });
+    // A key or button let go outside the page never reports itself.
+    document.defaultView?.addEventListener('blur', () => this.releaseAll());
+  }
+
+  hold(press) {
+    const wasHeld = this.held;
+    press();
+    if (!wasHeld) this.onHoldStart();
+    this.onChange();
+  }
+
+  /** Whether the door is held open now. */
+  get held() { return this.spaceHeld || this.pointers.size > 0; }
+
+  /** The chosen half-width, 1..25. */
+  get width() { return this.chosenWidth; }
+
+  /** What the next call gets: the width while held, else 0. */
+  get door() { return this.held ? this.chosenWidth : 0; }
+
+  setWidth(width) {
+    this.chosenWidth = Math.min(Math.max(Math.round(width) || 1, 1), WidestDoor);
+    this.slider.value = String(this.chosenWidth);
+    this.output.value = String(this.chosenWidth);
+    this.output.textContent = String(this.chosenWidth);
+    this.onChange();
+  }
+
+  adjust(delta) { this.setWidth(this.chosenWidth + delta); }
+
+  releaseAll() {
+    if (!this.held) return;
+    this.spaceHeld = false;
+    this.pointers.clear();
+    this.onChange();
+  }
+}

@@ -1,0 +1,68 @@
+// Paces the library's calls: a fixed number of calls per second, made in
+// animation frames while a run plays, and nothing at all while it is paused
+// or over (no frame is even asked for). At the pace Infinity each frame
+// makes as many calls as fit in a slice of the frame.
+
+/** How long a frame at the fastest pace keeps calling, in milliseconds. */
+export const FrameBudget = 12;
+
+// A frame after a long stall (a hidden tab, a dialog) catches up no more
+// than this, rather than racing through the run.
+const LongestCatchUp = 250;
+
+export class RunLoop {
+  /**
+   * onCalls(n) makes up to n calls and returns false once the run is over;
+   * onFrame() draws. schedule, cancel and now default to the browser's
+   * animation frames and clock; tests give their own.
+   */
+  constructor({ onCalls, onFrame, schedule, cancel, now }) {
+    this.onCalls = onCalls;
+    this.onFrame = onFrame;
+    this.schedule = schedule ?? ((callback) => requestAnimationFrame(callback));
+    this.cancel = cancel ?? ((handle) => cancelAnimationFrame(handle));
+    this.now = now ?? (() => performance.now());
+    this.pace = 30;       // calls per second, or Infinity
+    this.pending = null;  // the frame asked for, null when none
+    this.last = null;     // the time of the last frame of this spell of play
+    this.owed = 0;        // calls due but not yet made, in calls
+    this.playing = false;
+  }
+
+  get running() { return this.playing; }
+
+  /** Starts playing; the first frame makes one call at once. */
+  start() {
+    if (this.playing) return;
+    this.playing = true;
+    this.last = null;
+    this.owed = 1;
+    this.pending = this.schedule((time) => this.frame(time));
+  }
+
+  /** Stops playing; no frame is asked for until start(). */
+  stop() {
+    this.playing = false;
+    if (this.pending !== null) this.cancel(this.pending);
+    this.pending = null;
+  }
+
+  frame(time) {
+    this.pending = null;
+    if (!this.playing) return;
+    let more = true;
+    if (this.pace === Infinity) {
+      const start = this.now();
+      do more = this.onCalls(1); while (more && this.playing && this.now() - start < FrameBudget);
+    } else {
+      if (this.last !== null) this.owed += (Math.min(time - this.last, LongestCatchUp) * this.pace) / 1000;
+      this.last = time;
+      const due = Math.floor(this.owed);
+      this.owed -= due;
+      if (due > 0) more = this.onCalls(due);
+    }
+    this.onFrame();
+    if (!more) this.playing = false;
+    if (this.playing) this.pending = this.schedule((next) => this.frame(next));
+  }
+}
