@@ -57,8 +57,10 @@ export class RunLoop {
     } else {
       if (this.last !== null) this.owed += (Math.min(time - this.last, LongestCatchUp) * this.pace) / 1000;
       this.last = time;
-      const due = Math.floor(this.owed);
-      this.owed -= due;
+      // Frame times are sums of fractions of a millisecond: a call owed to
+      // within rounding is due now, not one frame late.
+      const due = Math.floor(this.owed + 1e-9);
+      this.owed = Math.max(0, this.owed - due);
       if (due > 0) more = this.onCalls(due);
     }
     this.onFrame();

@@ -1,0 +1,196 @@
+// The page's own logic, without a browser: its files of a run against the
+// ones `demon run` writes for the same run, its ledger against demon's, and
+// the language, URL and pacing rules.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { test } from 'node:test';
+import { pathToFileURL } from 'node:url';
+
+import { blockFingerprint } from '../../web/block_fingerprint.mjs';
+import { Languages, chooseLanguage, text, textKeys } from '../../web/i18n.mjs';
+import { CallsPerRun, loadKordun } from '../../web/kordun.mjs';
+import { EntropyLedger } from '../../web/ledger.mjs';
+import { shortestText } from '../../web/number_text.mjs';
+import { FrameBudget, RunLoop } from '../../web/run_loop.mjs';
+import { callRow, csvTable, doorRecord, runSummary } from '../../web/run_record.mjs';
+import { rankRuns } from '../../web/scoreboard.mjs';
+import { histogramOf } from '../../web/speed_histogram.mjs';
+import { urlOptions } from '../../web/url_options.mjs';
+import { demonProgram, modulePath, nativeLibrary } from './paths.mjs';
+
+const factory = (await import(pathToFileURL(modulePath()).href)).default;
+const folder = mkdtempSync(path.join(tmpdir(), 'kordun-page-'));
+
+function demon(...options) {
+  execFileSync(demonProgram(), ['run', '--quiet', '--library', nativeLibrary(), ...options], { stdio: ['ignore', 'ignore', 'ignore'] });
+}
+
+// A whole run as the page makes it: the policy's doors, a row per call.
+async function pageRun(policy) {
+  const kordun = await loadKordun(factory);
+  assert.equal(kordun.choosePolicy(policy), '');
+  const block = kordun.begin();
+  kordun.resetPolicy();
+  const ledger = new EntropyLedger();
+  ledger.start(block.atoms);
+  const rows = [];
+  for (let call = 1; call <= CallsPerRun; ++call) {
+    const door = kordun.decide(call);
+    kordun.step(door);
+    rows.push(callRow(call, door, block, ledger.change(block.atoms)));
+  }
+  return { rows, block, fingerprint: blockFingerprint(block.bytes) };
+}
+
+for (const policy of ['temperature', 'pressure', 'random:3']) {
+  test(`${policy}: the CSV, ledger and summary as demon run writes them`, async () => {
+    const csv = path.join(folder, `${policy.replace(':', '-')}.csv`);
+    const json = path.join(folder, `${policy.replace(':', '-')}.json`);
+    demon('--policy', policy, '--csv', csv, '--json', json);
+    const run = await pageRun(policy);
+    const native = readFileSync(csv, 'utf8').trimEnd().split('\n');
+    const page = csvTable(run.rows).trimEnd().split('\n');
+    assert.equal(page.length, native.length);
+    page.forEach((line, index) => {
+      const ours = line.split(',');
+      const theirs = native[index].split(',');
+      // Everything but the entropy byte for byte; the entropy through the
+      // browser's log, which may round the last bit differently from glibc's.
+      assert.equal(ours.slice(0, 7).join(','), theirs.slice(0, 7).join(','), `line ${index + 1}`);
+      if (index > 0) assert.ok(Math.abs(Number(ours[7]) - Number(theirs[7])) < 1e-9, `line ${index + 1}: ${ours[7]} ${theirs[7]}`);
+    });
+    const summary = JSON.parse(readFileSync(json, 'utf8'));
+    const ours = runSummary(run.rows, policy, run.fingerprint);
+    for (const field of ['calls', 'left_atoms', 'right_atoms', 'left_temperature', 'right_temperature',
+      'atom_difference', 'temperature_difference', 'final_block_fnv1a'])
+      assert.equal(ours[field], summary[field], field);
+    for (const field of ['entropy_change', 'information_bits'])
+      assert.ok(Math.abs(ours[field] - summary[field]) < 1e-9, field);
+  });
+}
+
+test("the page's door record replays in demon run to the same block", async () => {
+  const run = await pageRun('pressure');
+  const record = path.join(folder, 'page.doors');
+  const json = path.join(folder, 'replay.json');
+  writeFileSync(record, doorRecord(run.rows, 'pressure'));
+  demon('--policy', `script:${record}`, '--json', json);
+  assert.equal(JSON.parse(readFileSync(json, 'utf8')).final_block_fnv1a, run.fingerprint);
+});
+
+test('shortest number texts, as std::to_chars writes them', () => {
+  for (const [value, single, expected] of [
+    [0, false, '0'], [-0, false, '-0'], [1, false, '1'], [0.1, false, '0.1'], [-2.5, false, '-2.5'],
+    [1e21, false, '1e+21'], [123456, false, '123456'], [1e-7, false, '1e-07'], [0.0001234, false, '0.0001234'],
+    [1.5e-5, false, '1.5e-05'], [100, false, '100'], [1e5, false, '1e+05'], [1e16, false, '1e+16'],
+    [Math.fround(5.275447), true, '5.275447'], [Math.fround(0.1), true, '0.1'], [Math.fround(3.6625926), true, '3.6625926'],
+    [Math.fround(1e-10), true, '1e-10'], [Math.fround(16777216), true, '16777216'],
+  ]) assert.equal(shortestText(value, single), expected, `${value}`);
+});
+
+test('speed histograms: shares of each chamber, which make up its atoms', async () => {
+  const run = await pageRun('temperature');
+  for (const [chamber, atoms] of [['left', run.block.leftAtoms], ['right', run.block.rightAtoms], ['whole', 1000]]) {
+    const histogram = histogramOf(run.block.atoms, chamber);
+    assert.equal(histogram.atoms, atoms);
+    assert.ok(Math.abs(histogram.share.reduce((a, b) => a + b, 0) - 1) < 1e-12);
+  }
+  // The temperature demon sorts by speed: the right chamber's mean bin lies higher.
+  const mean = (share) => share.reduce((sum, value, bin) => sum + value * bin, 0);
+  assert.ok(mean(histogramOf(run.block.atoms, 'right').share) > mean(histogramOf(run.block.atoms, 'left').share) + 2);
+});
+
+test('both languages have every text', () => {
+  assert.deepEqual(textKeys('ru').sort(), textKeys('en').sort());
+  for (const language of Languages) for (const key of textKeys(language)) assert.notEqual(text(language, key), '');
+  assert.equal(text('en', 'call', { call: 12 }), 'Call 12 of 1000');
+  assert.equal(text('ru', 'call', { call: 12 }), 'Вызов 12 из 1000');
+});
+
+test("the page's language: the URL's, else the browser's first we have, else English", () => {
+  for (const [requested, browser, expected] of [
+    ['ru', ['en-US'], 'ru'], ['RU-ru', [], 'ru'], ['de', ['ru-RU', 'en'], 'ru'], [null, ['de-DE', 'en-GB'], 'en'],
+    [null, ['ru'], 'ru'], [null, [], 'en'], ['en', ['ru-RU'], 'en'], [null, ['uk-UA', 'ru_RU'], 'ru'],
+  ]) assert.equal(chooseLanguage(requested, browser), expected, `${requested} ${browser}`);
+});
+
+test('URL parameters', () => {
+  for (const [search, expected] of [
+    ['', { player: null, pace: null, language: null }],
+    ['?policy=temperature&pace=max', { player: 'temperature', pace: Infinity, language: null }],
+    ['?policy=alternate:0,10&pace=60&lang=ru', { player: 'alternate:0,10', pace: 60, language: 'ru' }],
+    ['?policy=alternate%3A0%2C10', { player: 'alternate:0,10', pace: null, language: null }],
+    ['?pace=0', { player: null, pace: null, language: null }],
+    ['?pace=fast&policy=', { player: null, pace: null, language: null }],
+    ['?pace=100000', { player: null, pace: 1000, language: null }],
+  ]) assert.deepEqual(urlOptions(search), expected, search);
+});
+
+// A run loop on a clock the test moves: frames 1/60 s apart.
+function fakeLoop(pace, callsLeft = Infinity, callCost = 0) {
+  const scheduled = [];
+  const made = { calls: 0, frames: 0 };
+  let clock = 0;
+  const loop = new RunLoop({
+    onCalls: (count) => {
+      for (let i = 0; i < count && made.calls < callsLeft; ++i) { made.calls += 1; clock += callCost; }
+      return made.calls < callsLeft;
+    },
+    onFrame: () => { made.frames += 1; },
+    schedule: (callback) => scheduled.push(callback),
+    cancel: (handle) => { scheduled[handle - 1] = null; },
+    now: () => clock,
+  });
+  loop.pace = pace;
+  const runFrames = (count, spacing = 1000 / 60) => {
+    for (let i = 0; i < count; ++i) {
+      const next = scheduled.pop();
+      scheduled.length = 0;
+      if (!next) return;
+      clock += spacing;
+      next(clock);
+    }
+  };
+  return { loop, made, scheduled, runFrames };
+}
+
+test('the run loop keeps its pace, and asks for no frame while stopped', () => {
+  const { loop, made, scheduled, runFrames } = fakeLoop(30);
+  loop.start();
+  runFrames(61);  // one second after the first frame
+  assert.equal(made.calls, 31);
+  loop.stop();
+  assert.equal(scheduled.filter(Boolean).length, 0);
+  const frames = made.frames;
+  runFrames(10);
+  assert.equal(made.frames, frames);
+});
+
+test('the run loop catches up a long stall only a little', () => {
+  const { loop, made, runFrames } = fakeLoop(60);
+  loop.start();
+  runFrames(1);
+  runFrames(1, 10000);
+  assert.equal(made.calls, 1 + 15);
+});
+
+test('at the fastest pace a frame calls for its budget, and the loop stops at the end', () => {
+  const { loop, made, scheduled, runFrames } = fakeLoop(Infinity, 1000, 0.5);
+  loop.start();
+  runFrames(1);
+  assert.equal(made.calls, FrameBudget / 0.5);
+  runFrames(100);
+  assert.equal(made.calls, 1000);
+  assert.equal(loop.running, false);
+  assert.equal(scheduled.length, 0);
+});
+
+test('the scoreboard: the furthest fall of entropy first, ties in order', () => {
+  const row = (player, entropyChange, thisRun = false) => ({ player, entropyChange, thisRun });
+  const ranked = rankRuns([row('closed', 0.5), row('open', 1), row('temperature', -118.6), row('pressure', -40)],
+    row('human', -40, true));
+  assert.deepEqual(ranked.map((r) => r.player), ['temperature', 'pressure', 'human', 'closed', 'open']);
+});
