@@ -1,0 +1,207 @@
+// demon.html in a real browser: Debian's chromium, headless, driven by
+// puppeteer-core, opening the one built file from file:// as a user would.
+import assert from 'node:assert/strict';
+import { mkdirSync } from 'node:fs';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { pathToFileURL } from 'node:url';
+
+import puppeteer from 'puppeteer-core';
+
+import { CallsPerRun, loadKordun } from '../../web/kordun.mjs';
+import { modulePath, pagePath, root } from './paths.mjs';
+
+const chromium = process.env.KORDUN_CHROMIUM || '/usr/bin/chromium';
+const screenshots = process.env.KORDUN_SCREENSHOTS || path.join(root, 'build/web-test/screenshots');
+const pageUrl = (search = '') => pathToFileURL(pagePath()).href + search;
+
+// Nothing in the background may reach for the network.
+const quietFlags = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
+  '--disable-default-apps', '--disable-domain-reliability', '--no-first-run', '--no-default-browser-check',
+  '--disable-breakpad', '--metrics-recording-only', '--disable-features=Translate,MediaRouter,OptimizationHints'];
+
+async function launch(language) {
+  const args = [...quietFlags, `--accept-lang=${language}`, `--lang=${language}`];
+  // Chromium's sandbox cannot start as root; only then is it left off.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: chromium, headless: true, args });
+}
+
+// A page that records its dialogs and every error it reports.
+async function open(browser, search, { locale = null, width = 1280, height = 800 } = {}) {
+  const page = await browser.newPage();
+  const seen = { dialogs: [], errors: [] };
+  page.on('dialog', async (dialog) => {
+    seen.dialogs.push({ type: dialog.type(), message: dialog.message() });
+    await dialog.accept();
+  });
+  page.on('console', (message) => { if (message.type() === 'error') seen.errors.push(message.text()); });
+  page.on('pageerror', (error) => seen.errors.push(error.message));
+  page.on('requestfailed', (request) => seen.errors.push(`request failed: ${request.url()}`));
+  page.on('request', (request) => {
+    if (!/^(file|data|blob):/.test(request.url())) seen.errors.push(`network request: ${request.url()}`);
+  });
+  if (locale !== null) {
+    const session = await page.createCDPSession();
+    await session.send('Emulation.setLocaleOverride', { locale });
+  }
+  await page.setViewport({ width, height });
+  await page.goto(pageUrl(search), { waitUntil: 'load' });
+  await page.waitForFunction(() => window.kordunPage?.state !== 'loading' && window.kordunPage?.state !== undefined);
+  return { page, seen };
+}
+
+const waitForScoreboard = (page) =>
+  page.waitForFunction(() => Array.isArray(window.kordunPage.scoreboard), { timeout: 60000 });
+
+let english;
+let russian;
+before(async () => {
+  english = await launch('en-US');
+  russian = await launch('ru-RU');
+  mkdirSync(screenshots, { recursive: true });
+});
+after(async () => {
+  await english?.close();
+  await russian?.close();
+});
+
+test('the temperature demon at full pace: the library\'s report, then the scoreboard', async () => {
+  const { page, seen } = await open(english, '?policy=temperature&pace=max');
+  await waitForScoreboard(page);
+  assert.deepEqual(seen.dialogs.map((d) => d.type), ['alert', 'alert']);
+  assert.equal(seen.dialogs[0].message, 'ВСЕ!');
+  assert.match(seen.dialogs[1].message, /^Результат:\nРазность атомов 274\nРазность температур 2586\.41886711121\n$/);
+  const state = await page.evaluate(() => ({
+    call: window.kordunPage.call, fingerprint: window.kordunPage.fingerprint, language: document.documentElement.lang,
+    rows: [...document.querySelectorAll('#scoreboard-rows tr')].map((row) => row.textContent),
+    hidden: document.getElementById('scoreboard').hidden,
+  }));
+  assert.equal(state.call, CallsPerRun);
+  assert.equal(state.fingerprint, 'bbc295dd8f5aa495');  // demon run --policy temperature's final block
+  assert.equal(state.language, 'en');
+  assert.equal(state.hidden, false);
+  assert.equal(state.rows.length, 5);
+  assert.ok(state.rows.some((row) => row.includes('this run') && row.includes('274')), state.rows.join(' | '));
+  // A finished page asks for no more frames.
+  const frames = await page.evaluate(() => window.kordunPage.frames);
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  assert.equal(await page.evaluate(() => window.kordunPage.frames), frames);
+  assert.deepEqual(seen.errors, []);
+  await page.close();
+});
+
+test('a Russian browser: the page in Russian, the report with a comma', async () => {
+  const { page, seen } = await open(russian, '?policy=temperature&pace=max', { locale: 'ru-RU' });
+  await waitForScoreboard(page);
+  assert.equal(seen.dialogs[0].message, 'ВСЕ!');
+  assert.match(seen.dialogs[1].message, /Разность температур 2586,41886711121\n$/);
+  assert.equal(await page.evaluate(() => document.documentElement.lang), 'ru');
+  assert.equal(await page.$eval('h1', (h) => h.textContent), 'Демон Максвелла');
+  // The switch takes the page to English; the report stays the library's.
+  await page.select('#language', 'en');
+  assert.equal(await page.$eval('h1', (h) => h.textContent), "Maxwell's demon");
+  assert.deepEqual(seen.errors, []);
+  await page.close();
+});
+
+// The colour of the chamber's canvas at the partition's centre (y = 50).
+const doorPixel = (page) => page.$eval('#chamber', (canvas) => {
+  const wall = Math.max(2, Math.round(canvas.width / 160));
+  const scale = (canvas.width - 2 * wall) / 200;
+  const pixel = canvas.getContext('2d').getImageData(Math.round(wall + 100 * scale), Math.round(canvas.height - wall - 40 * scale), 1, 1).data;
+  return [pixel[0], pixel[1], pixel[2]];
+});
+
+test('a person: the run waits for the door; holding Space opens it and lets atoms through', async () => {
+  const { page, seen } = await open(english, '?pace=60');
+  const ready = await page.evaluate(() => ({ state: window.kordunPage.state, hint: document.getElementById('hint').textContent,
+    frames: window.kordunPage.frames }));
+  assert.equal(ready.state, 'ready');
+  assert.equal(ready.hint, 'Hold Space or touch the chamber to open the door');
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  assert.equal(await page.evaluate(() => window.kordunPage.frames), ready.frames, 'a waiting page draws nothing');
+  assert.equal(await page.evaluate(() => window.kordunPage.call), 0);
+
+  const shut = await doorPixel(page);
+  await page.keyboard.down('Space');
+  await page.waitForFunction(() => window.kordunPage.call >= 60, { timeout: 30000 });
+  const open_ = await doorPixel(page);
+  await page.keyboard.up('Space');
+  await page.click('#play');  // pause
+  const run = await page.evaluate(() => ({ doors: window.kordunPage.rows.map((row) => row.door),
+    left: window.kordunPage.series.left, state: window.kordunPage.state, drawnDoor: window.kordunPage.drawnDoor }));
+  assert.equal(run.state, 'paused');
+  assert.equal(run.drawnDoor, 0);
+  assert.deepEqual(shut, [150, 150, 168], 'the shut door leaf');
+  assert.notDeepEqual(open_, shut, 'the drawn door opened');
+  assert.ok(run.doors.slice(0, 60).every((door) => door === 10), `doors ${run.doors.slice(0, 60)}`);
+
+  // The same calls with the door shut, in the module itself.
+  const kordun = await loadKordun((await import(pathToFileURL(modulePath()).href)).default);
+  const block = kordun.begin();
+  const closedLeft = [];
+  for (let call = 1; call <= run.doors.length; ++call) {
+    kordun.step(0);
+    closedLeft.push(block.leftAtoms);
+  }
+  assert.notDeepEqual(run.left.slice(1), closedLeft, 'atoms crossed that a shut door turns back');
+  assert.deepEqual(seen.errors, []);
+  await page.close();
+});
+
+test('every control has a name and is reached by Tab', async () => {
+  const { page, seen } = await open(english, '');
+  const unnamed = await page.evaluate(() => [...document.querySelectorAll('button, select, input, canvas[tabindex]')]
+    .filter((element) => !element.closest('[hidden]'))
+    .filter((element) => !(element.labels?.length > 0 || element.getAttribute('aria-label') || element.textContent.trim()))
+    .map((element) => element.id));
+  assert.deepEqual(unnamed, []);
+  const reached = new Set();
+  for (let i = 0; i < 20; ++i) {
+    await page.keyboard.press('Tab');
+    reached.add(await page.evaluate(() => document.activeElement?.id));
+  }
+  for (const id of ['language', 'chamber', 'player', 'door-width', 'pace', 'play', 'step', 'restart'])
+    assert.ok(reached.has(id), `${id} is not reached by Tab`);
+  // The keyboard alone plays: Enter on Play, then Space holds the door.
+  await page.focus('#play');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => window.kordunPage.call >= 3);
+  await page.keyboard.press('ArrowUp');
+  assert.equal(await page.$eval('#door-width-value', (output) => output.textContent), '11');
+  assert.deepEqual(seen.errors, []);
+  await page.close();
+});
+
+for (const [width, height] of [[1280, 800], [375, 667]]) {
+  test(`at ${width}x${height} no two controls overlap and nothing runs off the side`, async () => {
+    const { page, seen } = await open(english, '?policy=temperature&pace=max', { width, height });
+    await waitForScoreboard(page);
+    const layout = await page.evaluate(() => {
+      const boxes = [...document.querySelectorAll('button, select, input, output, label, canvas, h1, h2, figcaption, table, #hint, #status')]
+        .filter((element) => element.getClientRects().length > 0)
+        .map((element) => {
+          const box = element.getBoundingClientRect();
+          return { id: element.id || `${element.tagName.toLowerCase()}:${element.textContent.trim().slice(0, 20)}`,
+            element, box: { left: box.left, top: box.top, right: box.right, bottom: box.bottom } };
+        });
+      const overlaps = [];
+      for (let i = 0; i < boxes.length; ++i) for (let j = i + 1; j < boxes.length; ++j) {
+        const a = boxes[i];
+        const b = boxes[j];
+        // A label holds its control: only unrelated boxes count.
+        if (a.element.contains(b.element) || b.element.contains(a.element)) continue;
+        const across = Math.min(a.box.right, b.box.right) - Math.max(a.box.left, b.box.left);
+        const down = Math.min(a.box.bottom, b.box.bottom) - Math.max(a.box.top, b.box.top);
+        if (across > 0.5 && down > 0.5) overlaps.push(`${a.id} / ${b.id}`);
+      }
+      return { overlaps, scrollWidth: document.documentElement.scrollWidth, width: window.innerWidth };
+    });
+    assert.deepEqual(layout.overlaps, []);
+    assert.ok(layout.scrollWidth <= layout.width, `the page is ${layout.scrollWidth} px wide in ${layout.width}`);
+    await page.screenshot({ path: path.join(screenshots, `demon-${width}x${height}.png`), fullPage: true });
+    assert.deepEqual(seen.errors, []);
+    await page.close();
+  });
+}
