@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The web stage: the library built as a WebAssembly module with Debian's
+# emscripten, and the page around it. node's test runner checks the module
+# against the native library (every call's block, the report, the policies)
+# and the page's own logic; then puppeteer-core drives Debian's chromium,
+# headless, on build/web/demon.html opened from disk. Installs what it
+# needs as root: the Debian packages, and the page's npm packages from
+# package-lock.json (npm ci).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/packages.sh
+kordun_ensure_packages $KORDUN_NATIVE_PACKAGES $KORDUN_WEB_PACKAGES
+command -v npm >/dev/null || kordun_ensure_packages $KORDUN_WEB_NPM_PACKAGE
+
+jobs=$(nproc)
+[ "$jobs" -gt 8 ] && jobs=8
+echo "== web stage (emscripten, node, chromium) =="
+npm ci --no-audit --no-fund --loglevel=error
+cmake --preset web >/dev/null
+cmake --build --preset web -j "$jobs"
+
+# The native side of every comparison: the library and demon, and a small
+# host that prints the block's fingerprint after every call.
+cmake --preset native >/dev/null
+cmake --build --preset native -j "$jobs" --target demon demon_library
+mkdir -p build/web-test
+cc -std=c11 -O2 -Wall -Wextra -Werror -I. tests/web/native_fingerprints.c -ldl \
+  -o build/web-test/native_fingerprints
+
+export KORDUN_WEB_MODULE=$PWD/build/web/B_KORDUN.mjs
+export KORDUN_WEB_PAGE=$PWD/build/web/demon.html
+export KORDUN_NATIVE_LIBRARY=$PWD/build/native/host/B_KORDUN.so
+export KORDUN_DEMON=$PWD/build/native/host/demon
+export KORDUN_NATIVE_FINGERPRINTS=$PWD/build/web-test/native_fingerprints
+export KORDUN_SCREENSHOTS=$PWD/build/web-test/screenshots
+node --test --test-concurrency=1 tests/web/ || { echo "== web stage FAILED =="; exit 1; }
+echo "== web stage passed; page: build/web/demon.html, screenshots: build/web-test/screenshots =="
