@@ -1,7 +1,9 @@
 // demon.html in a real browser: Debian's chromium, headless, driven by
 // puppeteer-core, opening the one built file from file:// as a user would.
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readFileSync, readdirSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
@@ -9,7 +11,7 @@ import { pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 import { CallsPerRun, loadKordun } from '../../web/kordun.mjs';
-import { modulePath, pagePath, root } from './paths.mjs';
+import { demonProgram, modulePath, nativeLibrary, pagePath, root } from './paths.mjs';
 
 const chromium = process.env.KORDUN_CHROMIUM || '/usr/bin/chromium';
 const screenshots = process.env.KORDUN_SCREENSHOTS || path.join(root, 'build/web-test/screenshots');
@@ -205,3 +207,36 @@ for (const [width, height] of [[1280, 800], [375, 667]]) {
     await page.close();
   });
 }
+
+test("a person's run, downloaded from the page, replays in demon run to the same block", async () => {
+  const folder = mkdtempSync(path.join(tmpdir(), 'kordun-download-'));
+  const { page, seen } = await open(english, '?pace=240');
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+  // Space on and off while the run goes, so the record holds both doors.
+  await page.keyboard.down('Space');
+  while (await page.evaluate(() => window.kordunPage.state !== 'finished')) {
+    await new Promise((resolve) => setTimeout(resolve, 150));
+    await page.keyboard.up('Space');
+    await new Promise((resolve) => setTimeout(resolve, 150));
+    await page.keyboard.down('Space');
+  }
+  await page.keyboard.up('Space');
+  await waitForScoreboard(page);
+  const { fingerprint, doors } = await page.evaluate(() => ({
+    fingerprint: window.kordunPage.fingerprint, doors: window.kordunPage.rows.map((row) => row.door) }));
+  assert.ok(doors.includes(0) && doors.includes(10), 'the run opened and shut the door');
+  for (const id of ['#download-record', '#download-csv', '#download-json']) await page.click(id);
+  const names = ['demon-human.doors', 'demon-human.csv', 'demon-human.json'];
+  for (let i = 0; i < 100 && !names.every((name) => readdirSync(folder).includes(name)); ++i)
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  assert.deepEqual(readdirSync(folder).sort(), [...names].sort());
+  assert.equal(JSON.parse(readFileSync(path.join(folder, 'demon-human.json'), 'utf8')).final_block_fnv1a, fingerprint);
+  assert.equal(readFileSync(path.join(folder, 'demon-human.csv'), 'utf8').trimEnd().split('\n').length, CallsPerRun + 1);
+  const replay = path.join(folder, 'replay.json');
+  execFileSync(demonProgram(), ['run', '--quiet', '--library', nativeLibrary(), '--policy',
+    `script:${path.join(folder, 'demon-human.doors')}`, '--json', replay], { stdio: 'ignore' });
+  assert.equal(JSON.parse(readFileSync(replay, 'utf8')).final_block_fnv1a, fingerprint);
+  assert.deepEqual(seen.errors, []);
+  await page.close();
+});
