@@ -7,9 +7,8 @@
 //   const block = kordun.begin();
 //   while (block.stepsLeft > 0) kordun.step(0);
 //
-// The module's memory never grows, so a block's views stay valid for as
-// long as the page lives; each begin() hands out a new block and the old one
-// is never written again.
+// Each begin() hands out a new block; the old one is never written again
+// nor freed, so a host may keep reading it.
 
 /** Bytes in a status block. */
 export const BlockSize = 16020;
@@ -22,27 +21,44 @@ export const WidestDoor = 25;
 
 const AtomsOffset = 20;
 
-/** One status block, read in place: every getter reads the block as it is now. */
+/**
+ * One status block, read in place: every getter reads the block as it is
+ * now. The module's memory grows when the blocks, which are never freed,
+ * fill it; its old buffer is then detached, so the views are made anew
+ * from the current one whenever it has changed.
+ */
 export class StatusBlock {
-  /** @param {Uint8Array} heap the module's memory  @param {number} address the block's */
-  constructor(heap, address) {
+  /** @param {object} module the resolved module  @param {number} address the block's */
+  constructor(module, address) {
+    this.module = module;
     this.address = address;
-    this.view = new DataView(heap.buffer, address, BlockSize);
-    /** The block's 16,020 bytes. */
-    this.bytes = new Uint8Array(heap.buffer, address, BlockSize);
-    /** X, Y, VX, VY of atom i at 4 i .. 4 i + 3. */
-    this.atoms = new Float32Array(heap.buffer, address + AtomsOffset, AtomCount * 4);
+    this.buffer = null;
+    this.refresh();
   }
+
+  refresh() {
+    const buffer = this.module.HEAPU8.buffer;
+    if (buffer === this.buffer) return;
+    this.buffer = buffer;
+    this.fields = new DataView(buffer, this.address, BlockSize);
+    this.byteView = new Uint8Array(buffer, this.address, BlockSize);
+    this.atomView = new Float32Array(buffer, this.address + AtomsOffset, AtomCount * 4);
+  }
+
+  /** The block's 16,020 bytes, a view. */
+  get bytes() { this.refresh(); return this.byteView; }
+  /** X, Y, VX, VY of atom i at 4 i .. 4 i + 3, a view. */
+  get atoms() { this.refresh(); return this.atomView; }
   /** 1000 after begin(), 0 once the run is over. */
-  get stepsLeft() { return this.view.getInt32(0, true); }
-  /** Atoms with X <= 100. */
-  get leftAtoms() { return this.view.getInt32(4, true); }
+  get stepsLeft() { this.refresh(); return this.fields.getInt32(0, true); }
+  /** Atoms with X <= 100 (right after begin(), still the previous run's count). */
+  get leftAtoms() { this.refresh(); return this.fields.getInt32(4, true); }
   /** Atoms with X > 100. */
-  get rightAtoms() { return this.view.getInt32(8, true); }
-  /** The left chamber's mean of |VX| + |VY|, as a single rounded to a double. */
-  get leftTemperature() { return this.view.getFloat32(12, true); }
+  get rightAtoms() { this.refresh(); return this.fields.getInt32(8, true); }
+  /** The left chamber's mean of |VX| + |VY|, a single widened to a double. */
+  get leftTemperature() { this.refresh(); return this.fields.getFloat32(12, true); }
   /** The right chamber's mean of |VX| + |VY|. */
-  get rightTemperature() { return this.view.getFloat32(16, true); }
+  get rightTemperature() { this.refresh(); return this.fields.getFloat32(16, true); }
 }
 
 /** The library's module, as a host uses it. */
@@ -59,7 +75,7 @@ export class Kordun {
   begin() {
     this.module._M_BEGIN(this.pointer);
     const address = new DataView(this.module.HEAPU8.buffer).getUint32(this.pointer, true);
-    this.block = address === 0 ? null : new StatusBlock(this.module.HEAPU8, address);
+    this.block = address === 0 ? null : new StatusBlock(this.module, address);
     return this.block;
   }
 

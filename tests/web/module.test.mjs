@@ -152,3 +152,19 @@ test('a refused policy names what is wrong and keeps the last choice', () => {
     assert.equal(kordun.policyName, 'closed');
   }
 });
+
+test('thousands of runs: the memory grows, and an old block still reads', async () => {
+  const fresh = await loadKordun(factory);
+  const first = fresh.begin();
+  fresh.step(25);
+  const kept = blockFingerprint(first.bytes);
+  const atoms = first.atoms[0];
+  // 16,020 bytes a run, never freed: far more than the module's first 16 MiB.
+  for (let run = 0; run < 3000; ++run) fresh.begin();
+  const last = fresh.begin();
+  assert.notEqual(last, null);
+  fresh.step(0);
+  assert.equal(last.stepsLeft, CallsPerRun - 1);
+  assert.equal(blockFingerprint(first.bytes), kept);
+  assert.equal(first.atoms[0], atoms);
+});
