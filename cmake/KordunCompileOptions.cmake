@@ -7,9 +7,11 @@ add_compile_options(-ffp-contract=off)
 if(EMSCRIPTEN)
   # WebAssembly has no extended precision to avoid. Its 128-bit vectors run
   # the SSE2 four-atom path through emscripten's SSE emulation, which needs
-  # both flags. emscripten calls its processor x86, so none of the x86 and
-  # ELF options below may reach this build.
-  add_compile_options(-msimd128 -msse2)
+  # both flags; bulk memory makes the block's 16,000-byte copy one
+  # instruction instead of a call out to JavaScript. emscripten calls its
+  # processor x86, so none of the x86 and ELF options below may reach this
+  # build.
+  add_compile_options(-msimd128 -msse2 -mbulk-memory)
 elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86)$")
   add_compile_options(-msse2 -mfpmath=sse)
 endif()
