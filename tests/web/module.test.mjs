@@ -3,7 +3,7 @@
 // choosing the same doors as the native demon does.
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync } from 'node:fs';
+import { copyFileSync, mkdtempSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
@@ -167,4 +167,18 @@ test('thousands of runs: the memory grows, and an old block still reads', async 
   assert.equal(last.stepsLeft, CallsPerRun - 1);
   assert.equal(blockFingerprint(first.bytes), kept);
   assert.equal(first.atoms[0], atoms);
+});
+
+test("docs/web.md's ten-line host, beside the module as a user puts it", () => {
+  const folder = mkdtempSync(path.join(tmpdir(), 'kordun-host-'));
+  copyFileSync(modulePath(), path.join(folder, 'B_KORDUN.mjs'));
+  copyFileSync(path.join(root, 'tests/web/minimal_host.mjs'), path.join(folder, 'minimal_host.mjs'));
+  const result = spawnSync(process.execPath, [path.join(folder, 'minimal_host.mjs')],
+    { env: { ...process.env, LC_ALL: 'C' }, encoding: 'utf8' });
+  assert.equal(result.status, 0, result.stderr);
+  assert.equal(result.stdout, 'left 508 atoms at 5.292906761169434, right 492 atoms at 5.327930450439453\n');
+  assert.equal(result.stderr, report('.').replaceAll('[report_host]', '[minimal_host]'));
+  const documented = readFileSync(path.join(root, 'docs/web.md'), 'utf8');
+  assert.ok(documented.includes(readFileSync(path.join(root, 'tests/web/minimal_host.mjs'), 'utf8')),
+    'docs/web.md shows tests/web/minimal_host.mjs as it is');
 });
