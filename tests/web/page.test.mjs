@@ -176,7 +176,7 @@ test('every control has a name and is reached by Tab', async () => {
   await page.close();
 });
 
-for (const [width, height] of [[1280, 800], [375, 667]]) {
+for (const [width, height] of [[1280, 800], [375, 667], [360, 640]]) {
   test(`at ${width}x${height} no two controls overlap and nothing runs off the side`, async () => {
     const { page, seen } = await open(english, '?policy=temperature&pace=max', { width, height });
     await waitForScoreboard(page);
