@@ -10,6 +10,8 @@ namespace {
 
 // The separator's character code, or 0 when there is no language to follow
 // (a "C" or POSIX process) or the language cannot be read.
+// The body is JavaScript, which clang-format would break.
+// clang-format off
 EM_JS(int, KordunWebDecimalSeparator, (), {
   var language = null;
   if (typeof navigator !== "undefined" && navigator.language) {
@@ -28,6 +30,7 @@ EM_JS(int, KordunWebDecimalSeparator, (), {
   }
   return 0;
 });
+// clang-format on
 
 }  // namespace
 

@@ -13,6 +13,8 @@
 namespace {
 
 // Returns 1 once the text was shown or written, 0 when nobody could get it.
+// The body is JavaScript, which clang-format would break.
+// clang-format off
 EM_JS(int, KordunWebShowMessage, (const char* text, int length), {
   var message;
   try {
@@ -40,6 +42,7 @@ EM_JS(int, KordunWebShowMessage, (const char* text, int length), {
   }
   return 0;
 });
+// clang-format on
 
 }  // namespace
 

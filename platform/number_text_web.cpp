@@ -20,14 +20,15 @@ std::size_t FloatText(double value, char* out) {
   // The module's C library has only the "C" locale, so '.' is what %g
   // writes and the only character to replace.
   char digits[NumberTextCapacity];
+  // A double's %.15g is at most 22 characters ("-1.23456789012345e-308"):
+  // it always fits, and a failure writes nothing.
   const int written = std::snprintf(digits, sizeof digits, "%.15g", value);
-  const std::size_t digitCount =
-      written < 0 ? 0 : static_cast<std::size_t>(written) < sizeof digits ? static_cast<std::size_t>(written) : sizeof digits - 1;
+  const std::size_t digitCount = written < 0 ? 0 : static_cast<std::size_t>(written);
   char separator[DecimalSeparatorCapacity];
   const std::size_t separatorLength = UserDecimalSeparator(separator);
 
   std::size_t length = 0;
-  for (std::size_t i = 0; i < digitCount; ++i) {
+  for (std::size_t i = 0; i < digitCount && i < sizeof digits - 1; ++i) {
     if (digits[i] == '.') {
       std::memcpy(out + length, separator, separatorLength);
       length += separatorLength;
