@@ -240,3 +240,25 @@ test("a person's run, downloaded from the page, replays in demon run to the same
   assert.deepEqual(seen.errors, []);
   await page.close();
 });
+
+test('the mouse and a finger hold the door too; the wheel sets its width', async () => {
+  const { page, seen } = await open(english, '?pace=30');
+  const box = await (await page.$('#chamber')).boundingBox();
+  const [x, y] = [box.x + box.width * 0.3, box.y + box.height * 0.5];
+  await page.mouse.move(x, y);
+  await page.mouse.wheel({ deltaY: -100 });
+  await page.mouse.wheel({ deltaY: -100 });
+  assert.equal(await page.$eval('#door-width-value', (output) => output.textContent), '12');
+  await page.mouse.down();
+  assert.equal(await page.evaluate(() => window.kordunPage.drawnDoor), 12);
+  await page.waitForFunction(() => window.kordunPage.call >= 5);
+  await page.mouse.up();
+  await page.waitForFunction(() => window.kordunPage.rows.at(-1).door === 0);
+  assert.equal(await page.evaluate(() => window.kordunPage.state), 'playing', 'the first hold started the run');
+  await page.touchscreen.touchStart(x, y);
+  await page.waitForFunction(() => window.kordunPage.rows.at(-1).door === 12);
+  await page.touchscreen.touchEnd();
+  await page.waitForFunction(() => window.kordunPage.rows.at(-1).door === 0);
+  assert.deepEqual(seen.errors, []);
+  await page.close();
+});
