@@ -328,6 +328,15 @@ async function start() {
     if (choosePlayer(`script:${name}`)) restart();
     fillPlayerMenu();
   });
+  $('policy-form').addEventListener('submit', (event) => {
+    event.preventDefault();
+    const written = $('policy-text').value.trim();
+    if (written === '' || written.startsWith('script:')) return;
+    if (choosePlayer(written)) {
+      fillPlayerMenu();
+      restart();
+    }
+  });
   $('pace').addEventListener('change', (event) => { loop.pace = Number(event.target.value); });
   $('play').addEventListener('click', () => (page.state === 'playing' ? pause() : play()));
   $('step').addEventListener('click', () => {

@@ -30,7 +30,7 @@ async function launch(language) {
 }
 
 // A page that records its dialogs and every error it reports.
-async function open(browser, search, { locale = null, width = 1280, height = 800 } = {}) {
+async function open(browser, search, { locale = null, width = 1280, height = 800, scheme = 'light' } = {}) {
   const page = await browser.newPage();
   const seen = { dialogs: [], errors: [] };
   page.on('dialog', async (dialog) => {
@@ -48,6 +48,7 @@ async function open(browser, search, { locale = null, width = 1280, height = 800
     await session.send('Emulation.setLocaleOverride', { locale });
   }
   await page.setViewport({ width, height });
+  await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
   await page.goto(pageUrl(search), { waitUntil: 'load' });
   await page.waitForFunction(() => window.kordunPage?.state !== 'loading' && window.kordunPage?.state !== undefined);
   return { page, seen };
@@ -176,9 +177,10 @@ test('every control has a name and is reached by Tab', async () => {
   await page.close();
 });
 
-for (const [width, height] of [[1280, 800], [375, 667], [360, 640]]) {
-  test(`at ${width}x${height} no two controls overlap and nothing runs off the side`, async () => {
-    const { page, seen } = await open(english, '?policy=temperature&pace=max', { width, height });
+// The desktop in the dark scheme, the phones in the light one.
+for (const [width, height, scheme] of [[1280, 800, 'dark'], [375, 667, 'light'], [360, 640, 'light']]) {
+  test(`at ${width}x${height} (${scheme}) no two controls overlap and nothing runs off the side`, async () => {
+    const { page, seen } = await open(english, '?policy=temperature&pace=max', { width, height, scheme });
     await waitForScoreboard(page);
     const layout = await page.evaluate(() => {
       const boxes = [...document.querySelectorAll('button, select, input, output, label, canvas, h1, h2, figcaption, table, #hint, #status')]
@@ -259,6 +261,24 @@ test('the mouse and a finger hold the door too; the wheel sets its width', async
   await page.waitForFunction(() => window.kordunPage.rows.at(-1).door === 12);
   await page.touchscreen.touchEnd();
   await page.waitForFunction(() => window.kordunPage.rows.at(-1).door === 0);
+  assert.deepEqual(seen.errors, []);
+  await page.close();
+});
+
+test('any policy typed in plays; a bad one is refused with demon run\'s reason', async () => {
+  const { page, seen } = await open(english, '');
+  await page.type('#policy-text', 'fixed:300');
+  await page.keyboard.press('Enter');
+  assert.match(await page.$eval('#error', (element) => element.textContent), /^That demon cannot be used: .*300/);
+  assert.equal(await page.evaluate(() => window.kordunPage.player), 'human');
+  await page.$eval('#policy-text', (input) => { input.value = ''; });
+  await page.type('#policy-text', 'fixed:7');
+  await page.click('#policy-use');
+  assert.equal(await page.$eval('#error', (element) => element.textContent), '');
+  assert.equal(await page.$eval('#player', (menu) => menu.value), 'fixed:7');
+  await page.click('#step');
+  await page.click('#step');
+  assert.deepEqual(await page.evaluate(() => window.kordunPage.rows.map((row) => row.door)), [7, 7]);
   assert.deepEqual(seen.errors, []);
   await page.close();
 });
