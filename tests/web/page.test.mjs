@@ -54,6 +54,17 @@ async function open(browser, search, { locale = null, width = 1280, height = 800
   return { page, seen };
 }
 
+const pause = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
+
+// Once the layout has settled (a redraw on a size change is allowed), the
+// page draws nothing at all for a while.
+async function assertIdle(page, what) {
+  await pause(300);
+  const frames = await page.evaluate(() => window.kordunPage.frames);
+  await pause(500);
+  assert.equal(await page.evaluate(() => window.kordunPage.frames), frames, `${what} draws nothing`);
+}
+
 const waitForScoreboard = (page) =>
   page.waitForFunction(() => Array.isArray(window.kordunPage.scoreboard), { timeout: 60000 });
 
@@ -86,10 +97,7 @@ test('the temperature demon at full pace: the library\'s report, then the scoreb
   assert.equal(state.hidden, false);
   assert.equal(state.rows.length, 5);
   assert.ok(state.rows.some((row) => row.includes('this run') && row.includes('274')), state.rows.join(' | '));
-  // A finished page asks for no more frames.
-  const frames = await page.evaluate(() => window.kordunPage.frames);
-  await new Promise((resolve) => setTimeout(resolve, 300));
-  assert.equal(await page.evaluate(() => window.kordunPage.frames), frames);
+  await assertIdle(page, 'a finished page');
   assert.deepEqual(seen.errors, []);
   await page.close();
 });
@@ -118,12 +126,10 @@ const doorPixel = (page) => page.$eval('#chamber', (canvas) => {
 
 test('a person: the run waits for the door; holding Space opens it and lets atoms through', async () => {
   const { page, seen } = await open(english, '?pace=60');
-  const ready = await page.evaluate(() => ({ state: window.kordunPage.state, hint: document.getElementById('hint').textContent,
-    frames: window.kordunPage.frames }));
+  const ready = await page.evaluate(() => ({ state: window.kordunPage.state, hint: document.getElementById('hint').textContent }));
   assert.equal(ready.state, 'ready');
   assert.equal(ready.hint, 'Hold Space or touch the chamber to open the door');
-  await new Promise((resolve) => setTimeout(resolve, 300));
-  assert.equal(await page.evaluate(() => window.kordunPage.frames), ready.frames, 'a waiting page draws nothing');
+  await assertIdle(page, 'a waiting page');
   assert.equal(await page.evaluate(() => window.kordunPage.call), 0);
 
   const shut = await doorPixel(page);
@@ -218,9 +224,9 @@ test("a person's run, downloaded from the page, replays in demon run to the same
   // Space on and off while the run goes, so the record holds both doors.
   await page.keyboard.down('Space');
   while (await page.evaluate(() => window.kordunPage.state !== 'finished')) {
-    await new Promise((resolve) => setTimeout(resolve, 150));
+    await pause(250);
     await page.keyboard.up('Space');
-    await new Promise((resolve) => setTimeout(resolve, 150));
+    await pause(250);
     await page.keyboard.down('Space');
   }
   await page.keyboard.up('Space');
