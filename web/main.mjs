@@ -52,7 +52,9 @@ let view;
 let doorInput;
 let loop;
 
-function say(element, key, values) { element.textContent = key === '' ? '' : text(page.language, key, values); }
+// Writes only what changed: a live region announces every write.
+function show(element, value) { if (element.textContent !== value) element.textContent = value; }
+function say(element, key, values) { show(element, text(page.language, key, values)); }
 
 function fillPlayerMenu() {
   const menu = $('player');
@@ -206,13 +208,13 @@ function showState() {
   } else if (page.player === 'human') {
     say(hint, 'hintHuman');
   } else {
-    hint.textContent = playerName(language, page.player);
+    show(hint, playerName(language, page.player));
   }
   const door = page.door === 0 ? text(language, 'doorShut') : text(language, 'door', { door: Math.min(page.door, 25) });
   const left = page.series.left[page.series.left.length - 1];
   const right = page.series.right[page.series.right.length - 1];
-  $('status').textContent = `${text(language, 'call', { call: page.call })} · ${door} · ` +
-    `${text(language, 'left')} ${left} · ${text(language, 'right')} ${right}`;
+  show($('status'), `${text(language, 'call', { call: page.call })} · ${door} · ` +
+    `${text(language, 'left')} ${left} · ${text(language, 'right')} ${right}`);
   say($('play'), page.state === 'playing' ? 'pause' : 'play');
   $('play').disabled = page.state === 'finished';
   $('step').disabled = page.state === 'finished';

@@ -184,9 +184,10 @@ test('every control has a name and is reached by Tab', async () => {
 });
 
 // The desktop in the dark scheme, the phones in the light one.
-for (const [width, height, scheme] of [[1280, 800, 'dark'], [375, 667, 'light'], [360, 640, 'light']]) {
-  test(`at ${width}x${height} (${scheme}) no two controls overlap and nothing runs off the side`, async () => {
-    const { page, seen } = await open(english, '?policy=temperature&pace=max', { width, height, scheme });
+for (const [width, height, scheme, language] of [[1280, 800, 'dark', 'en'], [375, 667, 'light', 'en'],
+  [360, 640, 'light', 'ru']]) {
+  test(`at ${width}x${height} (${scheme}, ${language}) no two controls overlap and nothing runs off the side`, async () => {
+    const { page, seen } = await open(english, `?policy=temperature&pace=max&lang=${language}`, { width, height, scheme });
     await waitForScoreboard(page);
     const layout = await page.evaluate(() => {
       const boxes = [...document.querySelectorAll('button, select, input, output, label, canvas, h1, h2, figcaption, table, #hint, #status')]
@@ -210,7 +211,7 @@ for (const [width, height, scheme] of [[1280, 800, 'dark'], [375, 667, 'light'],
     });
     assert.deepEqual(layout.overlaps, []);
     assert.ok(layout.scrollWidth <= layout.width, `the page is ${layout.scrollWidth} px wide in ${layout.width}`);
-    await page.screenshot({ path: path.join(screenshots, `demon-${width}x${height}.png`), fullPage: true });
+    await page.screenshot({ path: path.join(screenshots, `demon-${width}x${height}-${language}.png`), fullPage: true });
     assert.deepEqual(seen.errors, []);
     await page.close();
   });
@@ -258,7 +259,7 @@ test('the mouse and a finger hold the door too; the wheel sets its width', async
   await page.mouse.wheel({ deltaY: -100 });
   assert.equal(await page.$eval('#door-width-value', (output) => output.textContent), '12');
   await page.mouse.down();
-  assert.equal(await page.evaluate(() => window.kordunPage.drawnDoor), 12);
+  await page.waitForFunction(() => window.kordunPage.drawnDoor === 12);
   await page.waitForFunction(() => window.kordunPage.call >= 5);
   await page.mouse.up();
   await page.waitForFunction(() => window.kordunPage.rows.at(-1).door === 0);
