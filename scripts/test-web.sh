@@ -19,19 +19,23 @@ npm ci --no-audit --no-fund --loglevel=error
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
 
-# The native side of every comparison: the library and demon, and a small
-# host that prints the block's fingerprint after every call.
+# The native side of every comparison: the library and demon, a small host
+# that prints the block's fingerprint after every call, and the window's
+# speed colours.
 cmake --preset native >/dev/null
 cmake --build --preset native -j "$jobs" --target demon demon_library
 mkdir -p build/web-test
 cc -std=c11 -O2 -Wall -Wextra -Werror -I. tests/web/native_fingerprints.c -ldl \
   -o build/web-test/native_fingerprints
+c++ -std=c++20 -O2 -Wall -Wextra -Werror -I. tests/web/native_colours.cpp host/play/colour_scale.cpp \
+  -o build/web-test/native_colours
 
 export KORDUN_WEB_MODULE=$PWD/build/web/B_KORDUN.mjs
 export KORDUN_WEB_PAGE=$PWD/build/web/demon.html
 export KORDUN_NATIVE_LIBRARY=$PWD/build/native/host/B_KORDUN.so
 export KORDUN_DEMON=$PWD/build/native/host/demon
 export KORDUN_NATIVE_FINGERPRINTS=$PWD/build/web-test/native_fingerprints
+export KORDUN_NATIVE_COLOURS=$PWD/build/web-test/native_colours
 export KORDUN_SCREENSHOTS=$PWD/build/web-test/screenshots
 node --test --test-concurrency=1 tests/web/ || { echo "== web stage FAILED =="; exit 1; }
 echo "== web stage passed; page: build/web/demon.html, screenshots: build/web-test/screenshots =="

@@ -10,6 +10,7 @@ import { test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 import { blockFingerprint } from '../../web/block_fingerprint.mjs';
+import { speedColour } from '../../web/colour_scale.mjs';
 import { Languages, chooseLanguage, text, textKeys } from '../../web/i18n.mjs';
 import { CallsPerRun, loadKordun } from '../../web/kordun.mjs';
 import { EntropyLedger } from '../../web/ledger.mjs';
@@ -19,7 +20,7 @@ import { callRow, csvTable, doorRecord, runSummary } from '../../web/run_record.
 import { rankRuns } from '../../web/scoreboard.mjs';
 import { histogramOf } from '../../web/speed_histogram.mjs';
 import { urlOptions } from '../../web/url_options.mjs';
-import { demonProgram, modulePath, nativeLibrary } from './paths.mjs';
+import { demonProgram, modulePath, nativeColours, nativeLibrary } from './paths.mjs';
 
 const factory = (await import(pathToFileURL(modulePath()).href)).default;
 const folder = mkdtempSync(path.join(tmpdir(), 'kordun-page-'));
@@ -193,4 +194,13 @@ test('the scoreboard: the furthest fall of entropy first, ties in order', () => 
   const ranked = rankRuns([row('closed', 0.5), row('open', 1), row('temperature', -118.6), row('pressure', -40)],
     row('human', -40, true));
   assert.deepEqual(ranked.map((r) => r.player), ['temperature', 'pressure', 'human', 'closed', 'open']);
+});
+
+test("the atoms' colours are the window's, speed by speed", () => {
+  const lines = execFileSync(nativeColours(), { encoding: 'utf8' }).trim().split('\n');
+  assert.equal(lines.length, 221);
+  for (const line of lines) {
+    const [speed, ...rgb] = line.split(' ').map(Number);
+    assert.deepEqual(speedColour(speed), rgb, `speed ${speed}`);
+  }
 });

@@ -19,3 +19,5 @@ export const nativeLibrary = () => required('KORDUN_NATIVE_LIBRARY', 'build/nati
 export const demonProgram = () => required('KORDUN_DEMON', 'build/native/host/demon', 'the native demon');
 export const nativeFingerprints = () =>
   required('KORDUN_NATIVE_FINGERPRINTS', 'build/web-test/native_fingerprints', 'the native fingerprint tool');
+export const nativeColours = () =>
+  required('KORDUN_NATIVE_COLOURS', 'build/web-test/native_colours', 'the native colour tool');
