@@ -58,6 +58,8 @@ const Texts = {
     badPolicy: 'That demon cannot be used: {error}',
     badScript: 'That door record cannot be used: {error}',
     finished: 'The run is over.',
+    noBlock: 'The library could not start another run: the page has no memory left. Reload it.',
+    noFile: 'no file chosen',
   },
   ru: {
     title: 'Демон Максвелла',
@@ -113,6 +115,8 @@ const Texts = {
     badPolicy: 'Этого демона нельзя использовать: {error}',
     badScript: 'Эту запись дверцы нельзя использовать: {error}',
     finished: 'Прогон окончен.',
+    noBlock: 'Библиотека не может начать новый прогон: у страницы кончилась память. Перезагрузите её.',
+    noFile: 'файл не выбран',
   },
 };
 

@@ -16,7 +16,7 @@ import { drawHistogram, drawLines, fitCanvas, valueRange } from './plots.mjs';
 import { RunLoop } from './run_loop.mjs';
 import { callRow, csvTable, doorRecord, jsonSummary, runSummary } from './run_record.mjs';
 import { ReferencePlayers, rankRuns, referenceRun, scoreOf } from './scoreboard.mjs';
-import { histogramOf } from './speed_histogram.mjs';
+import { histogramOf, meanSpeed } from './speed_histogram.mjs';
 import { DefaultPace, Paces, urlOptions } from './url_options.mjs';
 
 const $ = (id) => document.getElementById(id);
@@ -92,7 +92,7 @@ function applyLanguage(language) {
 function choosePlayer(player) {
   let refused = '';
   if (player.startsWith('script:')) {
-    refused = page.script ? kordun.choosePolicyScript(page.script.name, page.script.text) : 'no file chosen';
+    refused = page.script ? kordun.choosePolicyScript(page.script.name, page.script.text) : text(page.language, 'noFile');
   } else if (player !== 'human') {
     refused = kordun.choosePolicy(player);
   }
@@ -111,6 +111,12 @@ function restart() {
   // The reference runs move the library's policy on: choose this run's again.
   if (page.player !== 'human' && !choosePlayer(page.player)) choosePlayer('human');
   block = kordun.begin();
+  if (block === null) {
+    // The module's memory is exhausted: thousands of runs, never freed.
+    say($('error'), 'noBlock');
+    page.state = 'finished';
+    return;
+  }
   kordun.resetPolicy();
   ledger = new EntropyLedger();
   ledger.start(block.atoms);
@@ -119,17 +125,15 @@ function restart() {
   page.rows = [];
   page.fingerprint = null;
   page.scoreboard = null;
-  page.series = {
-    left: [block.leftAtoms], right: [block.rightAtoms],
-    leftTemperature: [block.leftTemperature], rightTemperature: [block.rightTemperature],
-    entropy: [0], door: [0],
-  };
-  // The counts right after M_BEGIN still hold the previous run's figures:
-  // the first points come from where the atoms are.
+  // The figures right after M_BEGIN still hold the previous run's: the
+  // first points come from where the atoms are.
   const left = histogramOf(block.atoms, 'left');
   const right = histogramOf(block.atoms, 'right');
-  page.series.left[0] = left.atoms;
-  page.series.right[0] = right.atoms;
+  page.series = {
+    left: [left.atoms], right: [right.atoms],
+    leftTemperature: [meanSpeed(block.atoms, 'left')], rightTemperature: [meanSpeed(block.atoms, 'right')],
+    entropy: [0], door: [0],
+  };
   page.startHistograms = { left: left.share, right: right.share };
   page.state = 'ready';
   $('scoreboard').hidden = true;
@@ -321,6 +325,7 @@ async function start() {
       return;
     }
     if (choosePlayer(choice)) restart();
+    else fillPlayerMenu();
   });
   $('script-file').addEventListener('change', async (event) => {
     const file = event.target.files?.[0];

@@ -21,3 +21,19 @@ export function histogramOf(atoms, chamber) {
   }
   return { share: counts.map((count) => (total === 0 ? 0 : count / total)), atoms: total };
 }
+
+/**
+ * A chamber's mean |VX| + |VY| from where its atoms are, 0 when empty: the
+ * block's own temperatures, right after M_BEGIN, are still the previous
+ * run's.
+ */
+export function meanSpeed(atoms, chamber) {
+  let sum = 0;
+  let count = 0;
+  for (let i = 0; i < atoms.length; i += 4) {
+    if ((atoms[i] > 100) !== (chamber === 'right')) continue;
+    sum += Math.abs(atoms[i + 2]) + Math.abs(atoms[i + 3]);
+    ++count;
+  }
+  return count === 0 ? 0 : sum / count;
+}

@@ -204,3 +204,12 @@ test("the atoms' colours are the window's, speed by speed", () => {
     assert.deepEqual(speedColour(speed), rgb, `speed ${speed}`);
   }
 });
+
+test("a chamber's mean speed from its atoms is the library's temperature", async () => {
+  const { meanSpeed } = await import('../../web/speed_histogram.mjs');
+  const run = await pageRun('temperature');
+  // The library sums with its own roundings to single; the page's mean, the
+  // plots' first point only, is a plain double.
+  assert.ok(Math.abs(meanSpeed(run.block.atoms, 'left') - run.block.leftTemperature) < 1e-5);
+  assert.ok(Math.abs(meanSpeed(run.block.atoms, 'right') - run.block.rightTemperature) < 1e-5);
+});
