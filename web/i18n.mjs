@@ -13,6 +13,7 @@ const Texts = {
     hintWatch: 'Press Play to watch {player}',
     player: 'Demon',
     human: 'You (hold Space or touch)',
+    you: 'you',
     script: 'Door record from a file…',
     scriptFile: 'Door record file',
     policyText: 'Any policy, as demon run takes it',
@@ -70,6 +71,7 @@ const Texts = {
     hintWatch: 'Нажмите «Пуск», чтобы смотреть: {player}',
     player: 'Демон',
     human: 'Вы (пробел или касание)',
+    you: 'вы',
     script: 'Запись дверцы из файла…',
     scriptFile: 'Файл записи дверцы',
     policyText: 'Любая политика, как для demon run',
@@ -143,7 +145,7 @@ export function text(language, key, values = {}) {
 
 /** A player's name for people: the demon's own name where it has one, else its written form. */
 export function playerName(language, player) {
-  if (player === 'human') return text(language, 'human');
+  if (player === 'human') return text(language, 'you');
   return PlayerNames[language]?.[player] ?? player;
 }
 

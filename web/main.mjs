@@ -61,7 +61,8 @@ function fillPlayerMenu() {
   const chosen = page.player.startsWith('script:') ? ScriptChoice : page.player;
   menu.replaceChildren();
   const players = MenuPlayers.includes(chosen) || chosen === ScriptChoice ? MenuPlayers : [...MenuPlayers, chosen];
-  for (const player of players) menu.append(new Option(playerName(page.language, player), player));
+  for (const player of players)
+    menu.append(new Option(player === 'human' ? text(page.language, 'human') : playerName(page.language, player), player));
   menu.append(new Option(text(page.language, 'script'), ScriptChoice));
   menu.value = chosen;
   $('script-field').hidden = chosen !== ScriptChoice;
