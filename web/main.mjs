@@ -14,9 +14,9 @@ import { CallsPerRun, loadKordun } from './kordun.mjs';
 import { EntropyLedger, leastInformationBits } from './ledger.mjs';
 import { drawHistogram, drawLines, fitCanvas, valueRange } from './plots.mjs';
 import { RunLoop } from './run_loop.mjs';
-import { callRow, csvTable, doorRecord, jsonSummary, runSummary } from './run_record.mjs';
+import { callRow, csvTable, doorRecord, jsonSummary, runSummary, startRow } from './run_record.mjs';
 import { ReferencePlayers, rankRuns, referenceRun, scoreOf } from './scoreboard.mjs';
-import { histogramOf, meanSpeed } from './speed_histogram.mjs';
+import { histogramOf } from './speed_histogram.mjs';
 import { DefaultPace, Paces, urlOptions } from './url_options.mjs';
 
 const $ = (id) => document.getElementById(id);
@@ -33,7 +33,8 @@ const page = {
   state: 'loading',     // 'ready' (call 0), 'playing', 'paused', 'finished'
   call: 0,              // calls made in this run
   door: 0,              // the door of the last call
-  rows: [],             // one row per call (run_record.mjs)
+  start: null,          // call 0's row: the layout (run_record.mjs)
+  rows: [],             // one row per call
   series: null,         // the plots' values, call 0 first
   startHistograms: null,
   reports: [],          // the library's report texts seen at the end of runs
@@ -128,13 +129,14 @@ function restart() {
   page.scoreboard = null;
   // The figures right after M_BEGIN still hold the previous run's: the
   // first points come from where the atoms are.
-  const left = histogramOf(block.atoms, 'left');
-  const right = histogramOf(block.atoms, 'right');
+  page.start = startRow(block);
   page.series = {
-    left: [left.atoms], right: [right.atoms],
-    leftTemperature: [meanSpeed(block.atoms, 'left')], rightTemperature: [meanSpeed(block.atoms, 'right')],
+    left: [page.start.leftAtoms], right: [page.start.rightAtoms],
+    leftTemperature: [page.start.leftTemperature], rightTemperature: [page.start.rightTemperature],
     entropy: [0], door: [0],
   };
+  const left = histogramOf(block.atoms, 'left');
+  const right = histogramOf(block.atoms, 'right');
   page.startHistograms = { left: left.share, right: right.share };
   page.state = 'ready';
   $('scoreboard').hidden = true;
@@ -279,7 +281,7 @@ function pause() {
 
 function offer(kind) {
   const stem = fileStem(page.player);
-  if (kind === 'csv') download(document, `${stem}.csv`, csvTable(page.rows), 'text/csv');
+  if (kind === 'csv') download(document, `${stem}.csv`, csvTable(page.start, page.rows), 'text/csv');
   if (kind === 'record') download(document, `${stem}.doors`, doorRecord(page.rows, page.player), 'text/plain');
   if (kind === 'json')
     download(document, `${stem}.json`, jsonSummary(runSummary(page.rows, page.player, page.fingerprint)), 'application/json');

@@ -3,6 +3,7 @@
 // and the JSON summary with the final block's fingerprint.
 import { leastInformationBits } from './ledger.mjs';
 import { shortestText } from './number_text.mjs';
+import { meanSpeed } from './speed_histogram.mjs';
 
 /** A call's row: what the host saw after it. */
 export function callRow(call, door, block, entropyChange) {
@@ -18,11 +19,33 @@ export function callRow(call, door, block, entropyChange) {
   };
 }
 
-/** The CSV table of `demon run --csv`. */
-export function csvTable(rows) {
+/**
+ * Call 0: the layout M_BEGIN made, counted from the atoms themselves (the
+ * block's counts and temperatures are still the last movement's until the
+ * first M_RAB), with demon's roundings: speeds summed in double, the mean
+ * rounded to a single.
+ */
+export function startRow(block) {
+  const atoms = block.atoms;
+  let left = 0;
+  for (let i = 0; i < atoms.length; i += 4) if (!(atoms[i] > 100)) ++left;
+  return {
+    call: 0,
+    door: null,
+    stepsLeft: block.stepsLeft,
+    leftAtoms: left,
+    rightAtoms: atoms.length / 4 - left,
+    leftTemperature: Math.fround(meanSpeed(atoms, 'left')),
+    rightTemperature: Math.fround(meanSpeed(atoms, 'right')),
+    entropyChange: 0,
+  };
+}
+
+/** The CSV table of `demon run --csv`: call 0 (no door), then a row per call. */
+export function csvTable(start, rows) {
   let text = 'call,door,steps_left,left_atoms,right_atoms,left_temperature,right_temperature,entropy_change\n';
-  for (const row of rows) {
-    text += `${row.call},${row.door},${row.stepsLeft},${row.leftAtoms},${row.rightAtoms},` +
+  for (const row of [start, ...rows]) {
+    text += `${row.call},${row.door ?? ''},${row.stepsLeft},${row.leftAtoms},${row.rightAtoms},` +
       `${shortestText(row.leftTemperature, true)},${shortestText(row.rightTemperature, true)},` +
       `${shortestText(row.entropyChange)}\n`;
   }

@@ -241,7 +241,7 @@ test("a person's run, downloaded from the page, replays in demon run to the same
     await new Promise((resolve) => setTimeout(resolve, 100));
   assert.deepEqual(readdirSync(folder).sort(), [...names].sort());
   assert.equal(JSON.parse(readFileSync(path.join(folder, 'demon-human.json'), 'utf8')).final_block_fnv1a, fingerprint);
-  assert.equal(readFileSync(path.join(folder, 'demon-human.csv'), 'utf8').trimEnd().split('\n').length, CallsPerRun + 1);
+  assert.equal(readFileSync(path.join(folder, 'demon-human.csv'), 'utf8').trimEnd().split('\n').length, CallsPerRun + 2);
   const replay = path.join(folder, 'replay.json');
   execFileSync(demonProgram(), ['run', '--quiet', '--library', nativeLibrary(), '--policy',
     `script:${path.join(folder, 'demon-human.doors')}`, '--json', replay], { stdio: 'ignore' });

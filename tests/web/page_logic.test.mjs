@@ -16,7 +16,7 @@ import { CallsPerRun, loadKordun } from '../../web/kordun.mjs';
 import { EntropyLedger } from '../../web/ledger.mjs';
 import { shortestText } from '../../web/number_text.mjs';
 import { FrameBudget, RunLoop } from '../../web/run_loop.mjs';
-import { callRow, csvTable, doorRecord, runSummary } from '../../web/run_record.mjs';
+import { callRow, csvTable, doorRecord, runSummary, startRow } from '../../web/run_record.mjs';
 import { rankRuns } from '../../web/scoreboard.mjs';
 import { histogramOf } from '../../web/speed_histogram.mjs';
 import { urlOptions } from '../../web/url_options.mjs';
@@ -37,13 +37,14 @@ async function pageRun(policy) {
   kordun.resetPolicy();
   const ledger = new EntropyLedger();
   ledger.start(block.atoms);
+  const start = startRow(block);
   const rows = [];
   for (let call = 1; call <= CallsPerRun; ++call) {
     const door = kordun.decide(call);
     kordun.step(door);
     rows.push(callRow(call, door, block, ledger.change(block.atoms)));
   }
-  return { rows, block, fingerprint: blockFingerprint(block.bytes) };
+  return { start, rows, block, fingerprint: blockFingerprint(block.bytes) };
 }
 
 for (const policy of ['temperature', 'pressure', 'random:3']) {
@@ -53,7 +54,7 @@ for (const policy of ['temperature', 'pressure', 'random:3']) {
     demon('--policy', policy, '--csv', csv, '--json', json);
     const run = await pageRun(policy);
     const native = readFileSync(csv, 'utf8').trimEnd().split('\n');
-    const page = csvTable(run.rows).trimEnd().split('\n');
+    const page = csvTable(run.start, run.rows).trimEnd().split('\n');
     assert.equal(page.length, native.length);
     page.forEach((line, index) => {
       const ours = line.split(',');
@@ -61,7 +62,7 @@ for (const policy of ['temperature', 'pressure', 'random:3']) {
       // Everything but the entropy byte for byte; the entropy through the
       // browser's log, which may round the last bit differently from glibc's.
       assert.equal(ours.slice(0, 7).join(','), theirs.slice(0, 7).join(','), `line ${index + 1}`);
-      if (index > 0) assert.ok(Math.abs(Number(ours[7]) - Number(theirs[7])) < 1e-9, `line ${index + 1}: ${ours[7]} ${theirs[7]}`);
+      if (index > 1) assert.ok(Math.abs(Number(ours[7]) - Number(theirs[7])) < 1e-9, `line ${index + 1}: ${ours[7]} ${theirs[7]}`);
     });
     const summary = JSON.parse(readFileSync(json, 'utf8'));
     const ours = runSummary(run.rows, policy, run.fingerprint);
