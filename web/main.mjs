@@ -327,8 +327,13 @@ async function start() {
       else $('script-file').click?.();
       return;
     }
-    if (choosePlayer(choice)) restart();
-    else fillPlayerMenu();
+    if (!choosePlayer(choice)) {
+      fillPlayerMenu();
+      return;
+    }
+    restart();
+    // A menu keeps Space for itself: the person's next Space is the door.
+    if (choice === 'human') $('chamber').focus();
   });
   $('script-file').addEventListener('change', async (event) => {
     const file = event.target.files?.[0];

@@ -289,3 +289,18 @@ test('any policy typed in plays; a bad one is refused with demon run\'s reason',
   assert.deepEqual(seen.errors, []);
   await page.close();
 });
+
+test('choosing to play from the menu leaves Space to the door', async () => {
+  const { page, seen } = await open(english, '?policy=closed');
+  await page.waitForFunction(() => window.kordunPage.call > 0);
+  await page.focus('#player');
+  await page.select('#player', 'human');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'chamber');
+  assert.equal(await page.evaluate(() => window.kordunPage.state), 'ready');
+  await page.keyboard.down('Space');
+  await page.waitForFunction(() => window.kordunPage.call >= 3);
+  await page.keyboard.up('Space');
+  assert.equal(await page.evaluate(() => window.kordunPage.rows[0].door), 10);
+  assert.deepEqual(seen.errors, []);
+  await page.close();
+});
