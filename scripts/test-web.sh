@@ -5,12 +5,20 @@
 # and the page's own logic; then puppeteer-core drives Debian's chromium,
 # headless, on build/web/demon.html opened from disk. Installs what it
 # needs as root: the Debian packages, and the page's npm packages from
-# package-lock.json (npm ci).
+# package-lock.json (npm ci); skipped, with the packages named, where they
+# are missing and cannot be installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-kordun_ensure_packages $KORDUN_NATIVE_PACKAGES $KORDUN_WEB_PACKAGES
-command -v npm >/dev/null || kordun_ensure_packages $KORDUN_WEB_NPM_PACKAGE
+needed="$KORDUN_NATIVE_PACKAGES $KORDUN_WEB_PACKAGES"
+command -v npm >/dev/null || needed="$needed $KORDUN_WEB_NPM_PACKAGE"
+missing=$(kordun_missing_packages $needed)
+if [ -n "$missing" ] && { [ "$(id -u)" -ne 0 ] || ! command -v apt-get >/dev/null; }; then
+  echo "Missing Debian packages:$missing (install them with apt-get as root)" >&2
+  echo "== web stage SKIPPED =="
+  exit 0
+fi
+kordun_ensure_packages $needed
 
 jobs=$(nproc)
 [ "$jobs" -gt 8 ] && jobs=8
