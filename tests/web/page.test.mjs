@@ -109,6 +109,11 @@ test('a Russian browser: the page in Russian, the report with a comma', async ()
   assert.match(seen.dialogs[1].message, /Разность температур 2586,41886711121\n$/);
   assert.equal(await page.evaluate(() => document.documentElement.lang), 'ru');
   assert.equal(await page.$eval('h1', (h) => h.textContent), 'Демон Максвелла');
+  // demon's own reasons come in the browser's language too.
+  await page.type('#policy-text', 'fixed:300');
+  await page.keyboard.press('Enter');
+  assert.match(await page.$eval('#error', (element) => element.textContent),
+    /^Этого демона нельзя использовать: .*300.* вне диапазона: полуширина дверцы 0\.\.255/);
   // The switch takes the page to English; the report stays the library's.
   await page.select('#language', 'en');
   assert.equal(await page.$eval('h1', (h) => h.textContent), "Maxwell's demon");
