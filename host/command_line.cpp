@@ -350,14 +350,33 @@ Command ParseCommandLine(int argc, const char* const* argv) {
                              "сохранить последний кадр в PNG и выйти без окон отчёта"))
       ->type_name("FILE.png")
       ->check(OutputName(false, PngExtensions, "PNG"));
+  // The played run kept as `demon run` keeps it: written when the run ends,
+  // when the window closes, and on S.
+  playCommand
+      ->add_option("--record", play.record,
+                   Localized("keep the played run's doors; --policy script:FILE replays it",
+                             "сохранить дверцы сыгранного прогона; --policy script:FILE "
+                             "повторит его"))
+      ->type_name("FILE")
+      ->check(OutputName(false));
+  playCommand
+      ->add_option("--csv", play.csv,
+                   Localized("keep the played run's table, a row per call",
+                             "сохранить таблицу сыгранного прогона, строка на вызов"))
+      ->type_name("FILE")
+      ->check(OutputName(false));
   playCommand->footer(
       Localized(
           "Keys: hold Space (or the left mouse button over the chamber) to open the door;\n"
           "Up/Down or the wheel set its half-width 0..25; P pause, N one call while paused,\n"
-          "R restart, A next demon to watch, +/- frames per second, Esc quit.\n\n",
+          "R restart, A next demon to watch, +/- frames per second, E the demon's eye,\n"
+          "S save the run (to --record/--csv, else demon-run-<time>.doors/.csv), F12\n"
+          "screenshot, Esc quit. A person's run starts paused: P starts it.\n\n",
           "Клавиши: держите пробел (или левую кнопку мыши над камерой), чтобы открыть дверцу;\n"
           "вверх/вниз или колесо задают полуширину 0..25; P пауза, N один вызов на паузе,\n"
-          "R заново, A следующий демон, +/- кадров в секунду, Esc выход.\n\n") +
+          "R заново, A следующий демон, +/- кадров в секунду, E глаз демона,\n"
+          "S сохранить прогон (в --record/--csv, иначе demon-run-<время>.doors/.csv), F12\n"
+          "снимок окна, Esc выход. Прогон человека начинается с паузы: P запускает его.\n\n") +
       PolicyHelp() +
       PolicyLine("human", Localized("you set the door (the default)", "дверцу задаёте вы")) + "\n" +
       ClosedDoorNote() + "\n\n" + EntropyNote());

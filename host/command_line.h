@@ -24,6 +24,8 @@ struct PlayOptions {
   int fps = 30;                  // calls per second while not paused
   int frames = 0;                // stop after this many calls; 0: play on
   std::string screenshot;        // write the last frame here as PNG; empty: none
+  std::string record;            // keep the played run's doors here; empty: none
+  std::string csv;               // and its table here; empty: none
   std::string library;           // empty: the library beside demon
 };
 

@@ -91,4 +91,32 @@ void DrawChamber(SDL_Renderer* renderer, const WindowLayout& layout, const TStat
   Fill(renderer, WallColour, box.x + box.w, box.y, t, box.h);
 }
 
+void DrawDemonsEye(SDL_Renderer* renderer, const WindowLayout& layout, const TStatusBlock& block,
+                   const std::vector<Sighting>& sightings) {
+  const PixelRect& box = layout.chamber;
+  const SDL_Rect clip{box.x, box.y, box.w, box.h};
+  SDL_RenderSetClipRect(renderer, &clip);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  const int side = std::max(2, layout.scale - 1) + 4;
+  for (const Sighting& s : sightings) {
+    const TAtom& atom = block.Atoms[s.atom];
+    const bool rightwards = s.direction == Approach::LeftToRight;
+    // The chamber it leaves: the left one's colour for a rightward atom.
+    const Rgb colour = rightwards ? LeftColour : RightColour;
+    const auto alpha = static_cast<Uint8>(255 - (s.steps - 1) * 130 / std::max(1, EyeSteps - 1));
+    SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, alpha);
+    const int x = PixelX(layout, atom.X);
+    const int y = PixelY(layout, atom.Y);
+    const SDL_Rect frame{x - side / 2, y - side / 2, side, side};
+    SDL_RenderDrawRect(renderer, &frame);
+    const int reach = side / 2 + 2 * layout.scale;
+    const int tip = rightwards ? x + reach : x - reach;
+    SDL_RenderDrawLine(renderer, rightwards ? x + side / 2 : x - side / 2, y, tip, y);
+    SDL_RenderDrawLine(renderer, tip, y, rightwards ? tip - 3 : tip + 3, y - 3);
+    SDL_RenderDrawLine(renderer, tip, y, rightwards ? tip - 3 : tip + 3, y + 3);
+  }
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  SDL_RenderSetClipRect(renderer, nullptr);
+}
+
 }  // namespace demon::play

@@ -6,6 +6,9 @@
 
 #include <SDL.h>
 
+#include <vector>
+
+#include "host/play/demons_eye.h"
 #include "host/play/window_layout.h"
 #include "library/B_KORDUN.h"
 
@@ -15,5 +18,11 @@ namespace demon::play {
 // library); block is read, not kept.
 void DrawChamber(SDL_Renderer* renderer, const WindowLayout& layout, const TStatusBlock& block,
                  int doorHalfWidth);
+
+// The demon's eye over the chamber: a frame round each atom about to reach
+// the partition, in the colour of the chamber it comes from, and a tick
+// pointing where it is going; the sooner it arrives, the brighter.
+void DrawDemonsEye(SDL_Renderer* renderer, const WindowLayout& layout, const TStatusBlock& block,
+                   const std::vector<Sighting>& sightings);
 
 }  // namespace demon::play

@@ -4,10 +4,13 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "host/ledger/entropy_ledger.h"
 #include "host/play/colour_scale.h"
+#include "host/play/demons_eye.h"
 #include "host/play/palette.h"
+#include "host/play/window_text.h"
 
 namespace demon::play {
 namespace {
@@ -24,49 +27,64 @@ void Heading(const char* text) {
 }
 
 void PlayerSection(const PlayGame& game, PlayControls& controls) {
-  ImGui::Text("Demon: %s", game.PlayerName().c_str());
+  const WindowText& text = Text();
+  ImGui::Text(text.demon, game.PlayerName().c_str());
   ImGui::SameLine();
-  if (ImGui::SmallButton("next (A)")) controls.nextPlayer = true;
+  if (ImGui::SmallButton(text.nextButton)) controls.nextPlayer = true;
   const int calls = game.Calls();
-  const char* state = game.Finished() ? "run over" : controls.paused ? "paused" : "running";
-  ImGui::Text("Call %d of %d, %s", calls, CallsPerRun, state);
+  const char* state = game.Finished() ? text.runOver : controls.paused ? text.paused : text.running;
+  ImGui::Text(text.callOf, calls, CallsPerRun, state);
   ImGui::ProgressBar(static_cast<float>(calls) / CallsPerRun, {-1.0f, 4.0f}, "");
-}
-
-void DoorSection(const PlayGame& game, PlayControls& controls) {
-  Heading("Door");
-  // The door as the chamber shows it: the person's control, or the last
-  // door a demon chose.
-  const int shown = game.PersonPlays() ? controls.door.Door() : std::min<int>(game.LastDoor(), 25);
-  ImGui::Text("half-width");
-  ImGui::SameLine();
-  ImGui::SetWindowFontScale(1.6f);
-  ImGui::TextColored(shown > 0 ? Colour(JambColour) : ImVec4(0.8f, 0.8f, 0.8f, 1.0f), "%2d  %s",
-                     shown, shown > 0 ? "open" : "shut");
-  ImGui::SetWindowFontScale(1.0f);
-  if (game.PersonPlays()) {
-    int width = controls.door.Width();
-    if (ImGui::SliderInt("while held", &width, 0, DoorControl::MaxWidth))
-      controls.door.SetWidth(width);
-  } else {
-    ImGui::TextDisabled("%s sets the door; A hands it on", game.PlayerName().c_str());
+  if (ShowsStartHint(game, controls)) {
+    ImGui::PushTextWrapPos(0.0f);
+    ImGui::TextColored(Colour(JambColour), "%s", text.startHint);
+    ImGui::PopTextWrapPos();
   }
 }
 
+void DoorSection(const PlayGame& game, PlayControls& controls) {
+  const WindowText& text = Text();
+  Heading(text.doorHeading);
+  // What is true now: the person's door as held, or else the door the last
+  // call was made with, whoever set it.
+  const int shown = game.PersonPlays() ? controls.door.Door() : std::min<int>(game.LastDoor(), 25);
+  ImGui::Text("%s", text.halfWidth);
+  ImGui::SameLine();
+  ImGui::SetWindowFontScale(1.6f);
+  ImGui::TextColored(shown > 0 ? Colour(JambColour) : ImVec4(0.8f, 0.8f, 0.8f, 1.0f), "%2d  %s",
+                     shown, shown > 0 ? text.open : text.shut);
+  ImGui::SetWindowFontScale(1.0f);
+  if (game.PersonPlays()) {
+    int width = controls.door.Width();
+    if (ImGui::SliderInt(text.whileHeld, &width, 0, DoorControl::MaxWidth))
+      controls.door.SetWidth(width);
+  } else {
+    ImGui::PushTextWrapPos(0.0f);
+    ImGui::TextDisabled(text.setsTheDoor, game.PlayerName().c_str());
+    ImGui::PopTextWrapPos();
+  }
+  // Once the door has been handed on, the last call was someone else's.
+  if (!game.LastPlayer().empty() && game.LastPlayer() != game.PlayerName())
+    ImGui::TextDisabled(text.lastDoor, std::min<int>(game.LastDoor(), 25),
+                        game.LastPlayer().c_str());
+}
+
 void RateSection(const PlayGame& game, PlayControls& controls) {
-  Heading("Pace");
-  ImGui::SliderInt("calls/s", &controls.fps, MinFps, MaxFps);
-  ImGui::Checkbox("paused (P)", &controls.paused);
+  const WindowText& text = Text();
+  Heading(text.paceHeading);
+  ImGui::SliderInt(text.callsPerSecond, &controls.fps, MinFps, MaxFps);
+  ImGui::Checkbox(text.pauseBox, &controls.paused);
   ImGui::SameLine();
   ImGui::BeginDisabled(!controls.paused || game.Finished());
-  if (ImGui::Button("step (N)")) controls.stepOnce = true;
+  if (ImGui::Button(text.stepButton)) ++controls.queuedSteps;
   ImGui::EndDisabled();
   ImGui::SameLine();
-  if (ImGui::Button("restart (R)")) controls.restart = true;
+  if (ImGui::Button(text.restartButton)) controls.restart = true;
 }
 
 void ChamberSection(const PlayGame& game) {
-  Heading("Chambers");
+  const WindowText& text = Text();
+  Heading(text.chambersHeading);
   const TStatusBlock& block = game.Session().Block();
   // Right after M_BEGIN the block still holds the previous run's counts;
   // the figures count from the first call.
@@ -75,19 +93,19 @@ void ChamberSection(const PlayGame& game) {
     ImGui::TableNextRow();
     ImGui::TableNextColumn();
     ImGui::TableNextColumn();
-    ImGui::TextColored(Colour(LeftColour), "left");
+    ImGui::TextColored(Colour(LeftColour), "%s", text.left);
     ImGui::TableNextColumn();
-    ImGui::TextColored(Colour(RightColour), "right");
+    ImGui::TextColored(Colour(RightColour), "%s", text.right);
     ImGui::TableNextRow();
     ImGui::TableNextColumn();
-    ImGui::Text("atoms");
+    ImGui::Text("%s", text.atoms);
     ImGui::TableNextColumn();
     if (counted) ImGui::Text("%d", block.LeftAtoms);
     ImGui::TableNextColumn();
     if (counted) ImGui::Text("%d", block.RightAtoms);
     ImGui::TableNextRow();
     ImGui::TableNextColumn();
-    ImGui::Text("temperature");
+    ImGui::Text("%s", text.temperature);
     ImGui::TableNextColumn();
     if (counted) ImGui::Text("%.3f", static_cast<double>(block.LeftTemperature));
     ImGui::TableNextColumn();
@@ -98,22 +116,19 @@ void ChamberSection(const PlayGame& game) {
     const double heat = std::fabs(static_cast<double>(block.RightTemperature) -
                                   static_cast<double>(block.LeftTemperature)) *
                         1000.0;
-    ImGui::Text("report: atoms R-L %+d, |T R - T L| x 1000 = %.0f",
-                block.RightAtoms - block.LeftAtoms, heat);
+    ImGui::Text(text.report, block.RightAtoms - block.LeftAtoms, heat);
   }
   const double change = game.Session().Ledger().Change(block);
-  ImGui::TextColored(Colour(EntropyColour), "gas entropy change dS/k = %+.2f", change);
-  ImGui::Text("the demon must have recorded >= %.1f bits", LeastInformationBits(change));
+  ImGui::TextColored(Colour(EntropyColour), text.entropyChange, change);
+  ImGui::Text(text.leastBits, LeastInformationBits(change));
   ImGui::PushTextWrapPos(0.0f);
-  ImGui::TextDisabled(
-      "Temperature here means the mean of |VX| + |VY| over a chamber's atoms (units per step). "
-      "The gas has no collisions, so the entropy is an estimate (each chamber as an ideal gas "
-      "of the same energy), not an equilibrium entropy.");
+  ImGui::TextDisabled("%s", text.temperatureNote);
   ImGui::PopTextWrapPos();
 }
 
-void ScaleSection() {
-  Heading("Atom colour: speed |VX| + |VY|");
+void ScaleSection(const PanelNotes& notes, const PlayControls& controls) {
+  const WindowText& text = Text();
+  Heading(text.scaleHeading);
   ImDrawList* draw = ImGui::GetWindowDrawList();
   const ImVec2 origin = ImGui::GetCursorScreenPos();
   const float width = ImGui::GetContentRegionAvail().x;
@@ -127,15 +142,20 @@ void ScaleSection() {
                         IM_COL32(c.r, c.g, c.b, 255));
   }
   ImGui::Dummy({width, 10.0f});
-  ImGui::TextDisabled("slow 0.2");
-  ImGui::SameLine(width - ImGui::CalcTextSize("10.2 fast").x);
-  ImGui::TextDisabled("10.2 fast");
+  ImGui::TextDisabled("%s", text.slow);
+  ImGui::SameLine(width - ImGui::CalcTextSize(text.fast).x);
+  ImGui::TextDisabled("%s", text.fast);
+  if (controls.eye)
+    ImGui::Text(text.eyeOn, notes.sightings, EyeSteps);
+  else
+    ImGui::TextDisabled("%s", text.eyeOff);
 }
 
 void MarksSection(const PlayGame& game, const std::vector<RunSummary>& references) {
-  Heading("To beat (whole runs from the same layout)");
+  const WindowText& text = Text();
+  Heading(text.marksHeading);
   if (!ImGui::BeginTable("marks", 4, ImGuiTableFlags_SizingStretchProp)) return;
-  ImGui::TableSetupColumn("demon");
+  ImGui::TableSetupColumn(text.demonColumn);
   ImGui::TableSetupColumn("R-L");
   ImGui::TableSetupColumn("dT x1000");
   ImGui::TableSetupColumn("dS/k");
@@ -144,6 +164,13 @@ void MarksSection(const PlayGame& game, const std::vector<RunSummary>& reference
     ImGui::TableNextRow();
     ImGui::TableNextColumn();
     ImGui::TextUnformatted(name);
+    if (std::string_view(name) == "closed" && ImGui::IsItemHovered()) {
+      ImGui::BeginTooltip();
+      ImGui::PushTextWrapPos(ImGui::GetFontSize() * 30.0f);
+      ImGui::TextUnformatted(Text().closedNote);
+      ImGui::PopTextWrapPos();
+      ImGui::EndTooltip();
+    }
     ImGui::TableNextColumn();
     ImGui::Text("%+d", atoms);
     ImGui::TableNextColumn();
@@ -160,36 +187,45 @@ void MarksSection(const PlayGame& game, const std::vector<RunSummary>& reference
     const double heat = std::fabs(static_cast<double>(block.RightTemperature) -
                                   static_cast<double>(block.LeftTemperature)) *
                         1000.0;
-    row("this run so far", block.RightAtoms - block.LeftAtoms, heat,
+    row(text.thisRunSoFar, block.RightAtoms - block.LeftAtoms, heat,
         game.Session().Ledger().Change(block));
   }
   ImGui::EndTable();
 }
 
-void KeysSection() {
-  Heading("Keys");
-  ImGui::TextDisabled("hold Space / left button: open the door");
-  ImGui::TextDisabled("Up Down / wheel: its width    + -: calls/s");
-  ImGui::TextDisabled("P pause  N step  R restart  A next  Esc quit");
+void KeysSection(const PanelNotes& notes) {
+  const WindowText& text = Text();
+  Heading(text.keysHeading);
+  for (const char* line : text.keyLines) ImGui::TextDisabled("%s", line);
+  if (!notes.message.empty()) {
+    ImGui::PushTextWrapPos(0.0f);
+    ImGui::TextUnformatted(notes.message.c_str());
+    ImGui::PopTextWrapPos();
+  }
 }
 
 }  // namespace
 
+bool ShowsStartHint(const PlayGame& game, const PlayControls& controls) {
+  return game.PersonPlays() && controls.paused && game.Calls() == 0;
+}
+
 void DrawControlPanel(const WindowLayout& layout, const PlayGame& game,
-                      const std::vector<RunSummary>& references, PlayControls& controls) {
+                      const std::vector<RunSummary>& references, const PanelNotes& notes,
+                      PlayControls& controls) {
   const PixelRect& box = layout.panel;
   ImGui::SetNextWindowPos({static_cast<float>(box.x), static_cast<float>(box.y)});
   ImGui::SetNextWindowSize({static_cast<float>(box.w), static_cast<float>(box.h)});
-  ImGui::Begin("Maxwell's demon: B_KORDUN", nullptr,
+  ImGui::Begin(Text().panelTitle, nullptr,
                ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
                    ImGuiWindowFlags_NoSavedSettings);
   PlayerSection(game, controls);
   DoorSection(game, controls);
   RateSection(game, controls);
   ChamberSection(game);
-  ScaleSection();
+  ScaleSection(notes, controls);
   MarksSection(game, references);
-  KeysSection();
+  KeysSection(notes);
   ImGui::End();
 }
 

@@ -3,6 +3,7 @@
 // ledger, the colour scale and the keys.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "host/play/play_controls.h"
@@ -12,10 +13,21 @@
 
 namespace demon::play {
 
+// What the loop has to tell beside the game's own figures.
+struct PanelNotes {
+  int sightings = 0;    // atoms the demon's eye marks, while it is on
+  std::string message;  // the last save or screenshot, or why it failed
+};
+
+// Whether the panel shows the start hint: a person's run, paused before its
+// first call.
+bool ShowsStartHint(const PlayGame& game, const PlayControls& controls);
+
 // Draws the panel filling layout.panel; its widgets change controls.
 // references are the scoreboard's other runs, shown as the marks to beat.
 // Call between ImGui::NewFrame and ImGui::Render.
 void DrawControlPanel(const WindowLayout& layout, const PlayGame& game,
-                      const std::vector<RunSummary>& references, PlayControls& controls);
+                      const std::vector<RunSummary>& references, const PanelNotes& notes,
+                      PlayControls& controls);
 
 }  // namespace demon::play

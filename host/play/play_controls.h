@@ -13,10 +13,13 @@ struct PlayControls {
   DoorControl door;     // the person's door
   int fps = 30;         // calls per second while running, MinFps..MaxFps
   bool paused = false;  // no calls until unpaused, except single steps
-  // One-shot requests, cleared once the loop has acted on them.
-  bool stepOnce = false;    // one call while paused (N)
+  bool eye = false;     // the demon's eye: mark the atoms about to reach the partition (E)
+  // Requests, cleared once the loop has acted on them.
+  int queuedSteps = 0;      // single calls asked for while paused (N), one per press
   bool restart = false;     // a new run (R)
   bool nextPlayer = false;  // hand the door to the next demon (A)
+  bool saveRun = false;     // write the run's record and table (S)
+  bool screenshot = false;  // write the window's picture (F12)
   bool quit = false;        // close the window (Esc, or the window's close button)
 };
 

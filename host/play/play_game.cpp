@@ -47,6 +47,7 @@ PlayGame::PlayGame(const KordunLibrary& library, Roster roster)
 
 bool PlayGame::Restart() {
   lastDoor_ = 0;
+  lastPlayer_.clear();
   playedBy_.clear();
   if (!session_.Begin()) return false;
   startingSpeeds_ = HistogramOf(session_.Block(), Chamber::Whole);
@@ -58,6 +59,7 @@ void PlayGame::Step(uint8_t personDoor) {
   Player& player = players_[current_];
   const int call = Calls() + 1;
   lastDoor_ = player.policy ? player.policy->Decide(session_.Block(), call) : personDoor;
+  lastPlayer_ = player.name;
   session_.Call(lastDoor_);
   if (playedBy_.empty() || playedBy_.back() != player.name) playedBy_.push_back(player.name);
 }

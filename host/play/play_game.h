@@ -56,8 +56,11 @@ class PlayGame {
   const std::string& PlayerName() const { return players_[current_].name; }
   bool PersonPlays() const { return players_[current_].policy == nullptr; }
 
-  // The door of the last call, 0 before the first.
+  // The door of the last call, 0 before the first, and who set it (empty
+  // before the first): after A hands the door on, the one who set it is no
+  // longer the one who plays.
   uint8_t LastDoor() const { return lastDoor_; }
+  const std::string& LastPlayer() const { return lastPlayer_; }
 
   // Calls made in this run.
   int Calls() const { return static_cast<int>(session_.Trace().size()); }
@@ -76,6 +79,7 @@ class PlayGame {
   std::vector<Player> players_;
   std::size_t current_ = 0;            // who sets the door now
   uint8_t lastDoor_ = 0;               // the door of the last call
+  std::string lastPlayer_;             // who set it
   std::vector<std::string> playedBy_;  // every player who made a call in this run, in order
   SpeedHistogram startingSpeeds_;
 };

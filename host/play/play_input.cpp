@@ -50,13 +50,24 @@ void KeyDown(const SDL_KeyboardEvent& key, PlayControls& controls) {
       controls.paused = !controls.paused;
       break;
     case SDLK_n:
-      if (controls.paused) controls.stepOnce = true;
+      // Each press is a call of its own, however fast they come.
+      if (controls.paused) ++controls.queuedSteps;
       break;
     case SDLK_r:
       controls.restart = true;
       break;
     case SDLK_a:
       controls.nextPlayer = true;
+      break;
+    case SDLK_e:
+      controls.eye = !controls.eye;
+      break;
+    case SDLK_s:
+      controls.saveRun = true;
+      break;
+    case SDLK_F12:
+    case SDLK_PRINTSCREEN:
+      controls.screenshot = true;
       break;
     case SDLK_ESCAPE:
       controls.quit = true;
@@ -95,8 +106,7 @@ void HandleEvent(const SDL_Event& event, const WindowLayout& layout, bool imguiM
     case SDL_WINDOWEVENT:
       // The key-up or button-up of a hold may go to another window.
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        controls.door.SetKeyHeld(false);
-        controls.door.SetButtonHeld(false);
+        controls.door.Release();
       }
       break;
     default:

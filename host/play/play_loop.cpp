@@ -1,7 +1,9 @@
 // The window's loop, after SDL's game examples: the host owns the window,
 // the events and a fixed time step, and the game (PlayGame) knows nothing of
 // them. Calls to the library go at the chosen rate whatever the drawing
-// rate, and a pause or a blocking report banks no calls.
+// rate, and a pause or a blocking report banks no calls. The loop sleeps in
+// SDL_WaitEvent while nothing changes (paused, finished, the scoreboard up)
+// and draws at most once per display refresh while the run goes on.
 #include <SDL.h>
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
@@ -10,6 +12,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,15 +23,18 @@
 #include "host/output/atomic_file.h"
 #include "host/play/chamber_view.h"
 #include "host/play/control_panel.h"
+#include "host/play/demons_eye.h"
 #include "host/play/palette.h"
 #include "host/play/play_controls.h"
 #include "host/play/play_game.h"
 #include "host/play/play_input.h"
 #include "host/play/run_plots.h"
+#include "host/play/run_saving.h"
 #include "host/play/scoreboard.h"
 #include "host/play/scoreboard_window.h"
 #include "host/play/screenshot.h"
 #include "host/play/window_layout.h"
+#include "host/play/window_text.h"
 #include "host/play_command.h"
 
 namespace demon {
@@ -43,6 +50,38 @@ int Fail(int code, const std::string& message) {
   return code;
 }
 
+// The display the user's session names, as the message about it quotes it.
+std::string DisplayName() {
+  if (Set("DISPLAY")) return std::getenv("DISPLAY");
+  if (Set("WAYLAND_DISPLAY")) return std::getenv("WAYLAND_DISPLAY");
+  return "";
+}
+
+// SDL's video on the user's display. When that display cannot be reached
+// SDL falls back to its offscreen or dummy driver, which draw nowhere: a
+// window nobody sees, playing on at full speed. Those are taken only when
+// the user asks for them by SDL_VIDEODRIVER.
+bool StartVideo(std::string& error) {
+  const std::string refused = "cannot open display " + DisplayName();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = refused + " (" + SDL_GetError() + ")";
+    return false;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool nowhere = driver != nullptr &&
+                       (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  if (nowhere && !Set("SDL_VIDEODRIVER")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    error = refused;
+    return false;
+  }
+  return true;
+}
+
+// The font for both languages: Dear ImGui's own has no Cyrillic.
+constexpr const char* FontPath = DEMON_FONT_PATH;
+constexpr float FontSize = 13.0f;
+
 // The window, its renderer and Dear ImGui, set up and torn down together.
 class Window {
  public:
@@ -55,14 +94,20 @@ class Window {
     if (sdl_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
-  // False with error set when any part cannot be made.
+  // SDL's video on a real display; false with error set where there is none.
+  bool StartVideo(std::string& error) {
+    sdl_ = demon::StartVideo(error);
+    return sdl_;
+  }
+
+  // False with error set when any part cannot be made. After StartVideo.
   bool Open(std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Failed("cannot start SDL's video", error);
-    sdl_ = true;
-    window_ = SDL_CreateWindow("demon play: Maxwell's demon", SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, play::DefaultWindowWidth,
-                               play::DefaultWindowHeight, SDL_WINDOW_RESIZABLE);
+    window_ =
+        SDL_CreateWindow(play::Text().windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         play::DefaultWindowWidth, play::DefaultWindowHeight, SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) return Failed("cannot open the window", error);
+    // Smaller, the panel and the plots would have no room to be read.
+    SDL_SetWindowMinimumSize(window_, play::MinWindowWidth, play::MinWindowHeight);
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     // A bare X server (Xvfb) or a remote display has no accelerated
@@ -73,7 +118,18 @@ class Window {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     // No imgui.ini: the layout is fixed, and the working folder is not ours.
-    ImGui::GetIO().IniFilename = nullptr;
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    if (std::filesystem::exists(FontPath)) {
+      io.Fonts->AddFontFromFileTTF(FontPath, FontSize, nullptr, io.Fonts->GetGlyphRangesCyrillic());
+    } else if (&play::Text() != &play::TextIn(Language::English)) {
+      std::fprintf(stderr,
+                   "demon: %s is missing (Debian package fonts-dejavu-core): the window "
+                   "speaks English\n",
+                   FontPath);
+      play::UseLanguage(Language::English);
+      SDL_SetWindowTitle(window_, play::Text().windowTitle);
+    }
     ImGui::StyleColorsDark();
     ImGui::GetStyle().WindowRounding = 0.0f;
     ImGui::GetStyle().Colors[ImGuiCol_WindowBg].w = 1.0f;
@@ -84,6 +140,16 @@ class Window {
   }
 
   SDL_Renderer* Renderer() const { return renderer_; }
+
+  // The time between two refreshes of the window's display, in performance
+  // counter ticks (60 Hz where the display does not say).
+  Uint64 RefreshInterval() const {
+    SDL_DisplayMode mode{};
+    const int hertz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0
+                          ? mode.refresh_rate
+                          : 60;
+    return SDL_GetPerformanceFrequency() / static_cast<Uint64>(hertz);
+  }
 
   play::WindowLayout Layout() const {
     int width = play::DefaultWindowWidth;
@@ -114,7 +180,8 @@ struct PlayState {
   std::vector<play::ScoreRow> scores;  // ranked once the run is over
 };
 
-void DrawFrame(Window& window, const play::PlayGame& game, PlayState& state) {
+void DrawFrame(Window& window, const play::PlayGame& game, PlayState& state,
+               const play::PanelNotes& notes, const std::vector<play::Sighting>& sightings) {
   const play::WindowLayout layout = window.Layout();
   SDL_Renderer* renderer = window.Renderer();
 
@@ -125,7 +192,7 @@ void DrawFrame(Window& window, const play::PlayGame& game, PlayState& state) {
   play::PlotData plots{&game.Session(), play::HistogramOf(block, play::Chamber::Left),
                        play::HistogramOf(block, play::Chamber::Right), game.StartingSpeeds()};
   play::DrawRunPlots(layout, plots);
-  play::DrawControlPanel(layout, game, state.references, state.controls);
+  play::DrawControlPanel(layout, game, state.references, notes, state.controls);
   if (state.scoreboardOpen)
     play::DrawScoreboard(layout, state.scores, game.Players(), state.scoreboardOpen);
   ImGui::Render();
@@ -135,26 +202,67 @@ void DrawFrame(Window& window, const play::PlayGame& game, PlayState& state) {
   SDL_RenderClear(renderer);
   const int door = game.PersonPlays() ? state.controls.door.Door() : game.LastDoor();
   play::DrawChamber(renderer, layout, block, door);
+  if (state.controls.eye) play::DrawDemonsEye(renderer, layout, block, sightings);
   ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
 }
 
+// Input that arrived while a modal box of the library's was up was meant
+// for the box, or is stale: a queued Esc must not quit the window the
+// moment the box goes. Holds are let go, since their releases may be lost.
+void DropInputDuringModal(play::PlayControls& controls) {
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  ImGui::GetIO().ClearInputKeys();
+  controls.door.Release();
+}
+
+// "saved FILE" or "not saved: why", in the window's language.
+std::string SaveMessage(bool saved, const std::string& detail) {
+  const char* format = saved ? play::Text().saved : play::Text().notSaved;
+  const int size = std::snprintf(nullptr, 0, format, detail.c_str());
+  std::string text(static_cast<std::size_t>(std::max(size, 0)) + 1, '\0');
+  std::snprintf(text.data(), text.size(), format, detail.c_str());
+  text.pop_back();
+  return text;
+}
+
+// Checks before the window opens that a path given for the played run can
+// be written (and leaves nothing there).
+bool Writable(const std::string& path, std::string& error) {
+  return path.empty() || AtomicFile::Create(path, error).has_value();
+}
+
+Uint64 Ticks(Uint64 count, Uint64 perSecond) { return count * 1000 / perSecond; }
+
 }  // namespace
 
-bool WindowAvailable() { return Set("DISPLAY") || Set("WAYLAND_DISPLAY"); }
+bool WindowAvailable() {
+  if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) return false;
+  std::string ignored;
+  if (!StartVideo(ignored)) return false;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return true;
+}
 
 int RunPlay(const PlayOptions& options) {
+  play::UseLanguage(UserLanguage());
   play::Roster roster = play::MakeRoster(options.policy);
   if (!roster.error.empty()) return UsageError("--policy: " + roster.error, "play");
 
-  // The screenshot's path is tried before the window opens, so a path that
+  // The output paths are tried before the window opens, so a path that
   // cannot be written costs no run and leaves nothing behind.
   std::string error;
   std::optional<AtomicFile> screenshot =
       options.screenshot.empty() ? std::nullopt : AtomicFile::Create(options.screenshot, error);
   if (!options.screenshot.empty() && !screenshot) return UsageError(error, "play");
-  if (!WindowAvailable())
+  const play::SaveTargets keep{options.record, options.csv};
+  if (!Writable(keep.record, error) || !Writable(keep.csv, error)) return UsageError(error, "play");
+  if (DisplayName().empty() && !Set("SDL_VIDEODRIVER"))
     return UsageError("no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset)",
                       "play");
+
+  Window window;
+  if (!window.StartVideo(error)) return UsageError(error, "play");
 
   const std::string path = options.library.empty() ? DefaultKordunLibraryPath() : options.library;
   const LoadResult loaded = LoadKordunLibrary(path);
@@ -168,84 +276,152 @@ int RunPlay(const PlayOptions& options) {
   play::PlayGame game(loaded.library, std::move(roster));
   if (!game.Restart())
     return Fail(ExitLibrary, "the library " + path + " handed out no status block");
+  // A person starts paused, to find the keys first; a demon starts at once.
+  state.controls.paused = game.PersonPlays();
 
-  Window window;
   if (!window.Open(error)) return Fail(ExitLibrary, error);
 
+  // Keeps the run where --record and --csv say; false when it cannot.
+  const auto keepRun = [&] {
+    if ((keep.record.empty() && keep.csv.empty()) || game.Calls() == 0) return true;
+    std::string message;
+    if (play::SaveRun(game.Session(), game.Players(), keep, message)) return true;
+    Fail(ExitUsage, message);
+    return false;
+  };
+
+  play::PanelNotes notes;
+  std::vector<play::Sighting> sightings;
   const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
+  const Uint64 refresh = window.RefreshInterval();
   Uint64 lastCall = SDL_GetPerformanceCounter();
+  Uint64 lastDraw = 0;
+  bool changed = true;  // the picture differs from the one shown
+  int settle = 0;       // frames still to draw after input, for Dear ImGui to follow it
   for (;;) {
+    play::PlayControls& controls = state.controls;
+    const bool framesDone = options.frames > 0 && game.Calls() >= options.frames;
+    const bool running = !controls.paused && !game.Finished() && !framesDone;
+    const Uint64 interval = ticksPerSecond / static_cast<Uint64>(controls.fps);
+
+    // Sleep until an event comes, a call is due or a wanted frame may be
+    // drawn; with nothing to do, until an event comes.
+    Uint64 now = SDL_GetPerformanceCounter();
+    std::optional<Uint64> wait;
+    if (changed || settle > 0) wait = lastDraw + refresh > now ? lastDraw + refresh - now : 0;
+    if (running) {
+      const Uint64 untilCall = lastCall + interval > now ? lastCall + interval - now : 0;
+      wait = wait ? std::min(*wait, untilCall) : untilCall;
+    }
+    if (controls.queuedSteps > 0 || controls.restart || controls.nextPlayer || controls.saveRun)
+      wait = 0;
+    SDL_Event event;
+    bool got = false;
+    if (!wait)
+      got = SDL_WaitEvent(&event) == 1;
+    else if (*wait == 0)
+      got = SDL_PollEvent(&event) == 1;
+    else  // rounded up, so the wait never ends just short of its time
+      got = SDL_WaitEventTimeout(&event, static_cast<int>(Ticks(*wait, ticksPerSecond) + 1)) == 1;
     const play::WindowLayout layout = window.Layout();
     const ImGuiIO& io = ImGui::GetIO();
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (got) {
       ImGui_ImplSDL2_ProcessEvent(&event);
-      play::HandleEvent(event, layout, io.WantCaptureMouse, io.WantCaptureKeyboard, state.controls);
+      play::HandleEvent(event, layout, io.WantCaptureMouse, io.WantCaptureKeyboard, controls);
+      settle = 2;
+      got = SDL_PollEvent(&event) == 1;
     }
-    play::PlayControls& controls = state.controls;
 
+    if (controls.quit) return keepRun() ? ExitSuccess : ExitUsage;
     if (controls.restart) {
       controls.restart = false;
       if (!game.Restart()) return Fail(ExitLibrary, "the library handed out no status block");
       state.reported = false;
       state.scoreboardOpen = false;
+      controls.paused = game.PersonPlays();
+      controls.queuedSteps = 0;
       lastCall = SDL_GetPerformanceCounter();
+      changed = true;
     }
     if (controls.nextPlayer) {
       controls.nextPlayer = false;
       game.NextPlayer();
+      changed = true;
+    }
+    if (controls.saveRun) {
+      controls.saveRun = false;
+      std::string message;
+      const bool saved = play::SaveRun(game.Session(), game.Players(),
+                                       play::SaveRunTargets(keep, play::TimeStamp()), message);
+      notes.message = SaveMessage(saved, message);
+      changed = true;
     }
 
-    // The fixed time step: as many calls as are due since the last one.
-    const Uint64 now = SDL_GetPerformanceCounter();
-    const Uint64 interval = ticksPerSecond / static_cast<Uint64>(controls.fps);
-    const bool framesDone = options.frames > 0 && game.Calls() >= options.frames;
-    if (controls.paused || game.Finished() || framesDone) {
-      if (controls.stepOnce && !game.Finished() && !framesDone) game.Step(controls.door.Door());
+    const auto step = [&] {
+      game.Step(controls.door.NextCallDoor());
+      controls.door.CallMade();
+      changed = true;
+    };
+    now = SDL_GetPerformanceCounter();
+    const auto callsLeft = [&] {
+      return !game.Finished() && (options.frames == 0 || game.Calls() < options.frames);
+    };
+    if (controls.paused || !callsLeft()) {
+      // Every press of N is a call, however fast they came.
+      for (; controls.queuedSteps > 0 && callsLeft(); --controls.queuedSteps) step();
+      controls.queuedSteps = 0;
       lastCall = now;
     } else {
+      controls.queuedSteps = 0;
       // After a stall (a dragged window, a slow frame) the calls go on from
       // now instead of racing to catch up.
       if (now - lastCall > 4 * interval) lastCall = now - interval;
-      while (now - lastCall >= interval && !game.Finished() &&
-             (options.frames == 0 || game.Calls() < options.frames)) {
-        game.Step(controls.door.Door());
-        lastCall += interval;
-      }
+      for (; now - lastCall >= interval && callsLeft(); lastCall += interval) step();
     }
-    controls.stepOnce = false;
 
     const bool finishedFrames = options.frames > 0 && game.Calls() >= options.frames;
     const bool runOver = game.Finished() && !state.reported;
     // The last frame: what the screenshot shows.
-    const bool last = controls.quit || finishedFrames || (screenshot && runOver);
-    DrawFrame(window, game, state);
+    const bool last = finishedFrames || (screenshot && runOver);
+    const bool drawNow = last || runOver || controls.screenshot ||
+                         ((changed || settle > 0) && now >= lastDraw + refresh);
+    if (!drawNow) continue;
+
+    if (controls.eye) sightings = play::ForeseeCrossings(game.Session().Block());
+    notes.sightings = static_cast<int>(sightings.size());
+    DrawFrame(window, game, state, notes, sightings);
     if (last && screenshot) {
       if (!play::SaveScreenshot(window.Renderer(), *screenshot, error))
         return Fail(ExitUsage, error);
       SDL_RenderPresent(window.Renderer());
-      return ExitSuccess;
+      return keepRun() ? ExitSuccess : ExitUsage;
+    }
+    if (controls.screenshot) {
+      controls.screenshot = false;
+      const std::string name = play::ScreenshotName(play::TimeStamp());
+      std::optional<AtomicFile> file = AtomicFile::Create(name, error);
+      const bool saved = file && play::SaveScreenshot(window.Renderer(), *file, error);
+      notes.message = SaveMessage(saved, saved ? name : error);
+      settle = 2;  // show the message
     }
     SDL_RenderPresent(window.Renderer());
+    lastDraw = now;
+    changed = false;
+    settle = std::max(settle - 1, 0);
     if (runOver) {
       // The library's own report, in its modal windows over the last frame;
       // then this run on the scoreboard.
       game.Session().ShowReport();
+      DropInputDuringModal(controls);
       state.reported = true;
       state.scores = play::RankRuns(state.references, Summarize(game.Session(), game.Players()));
       state.scoreboardOpen = true;
       lastCall = SDL_GetPerformanceCounter();
+      changed = true;
+      if (!keepRun()) return ExitUsage;
       if (options.frames > 0) return ExitSuccess;
     }
-    if (last) return ExitSuccess;
-
-    // Sleep until the next call is due, but draw at least 60 times a second
-    // so the panel answers the mouse.
-    const Uint64 after = SDL_GetPerformanceCounter();
-    const Uint64 due = lastCall + interval;
-    const Uint64 untilDue = due > after ? due - after : 0;
-    const Uint64 ms = std::min<Uint64>(untilDue * 1000 / ticksPerSecond, 16);
-    if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+    if (last) return keepRun() ? ExitSuccess : ExitUsage;
   }
 }
 

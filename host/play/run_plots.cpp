@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/play/palette.h"
+#include "host/play/window_text.h"
 
 namespace demon::play {
 namespace {
@@ -28,28 +29,36 @@ struct Area {
   float Height() const { return max.y - min.y; }
 };
 
-// Room kept around the curves for the title and the scale.
-constexpr float TitleHeight = 16.0f;
+// Room kept around the curves for the scale.
 constexpr float ScaleWidth = 44.0f;
 
 // The frame, title and legend every plot shares; returns the area the data
-// goes in.
+// goes in. Where the legend does not fit beside the title it takes a line
+// of its own, and nothing is drawn outside the plot's frame, so neighbouring
+// plots never run into each other however narrow they are.
 Area PlotFrame(const char* title, std::span<const Series> legend, ImVec2 size) {
   ImDrawList* draw = ImGui::GetWindowDrawList();
   const ImVec2 origin = ImGui::GetCursorScreenPos();
   ImGui::Dummy(size);
-  draw->AddRectFilled(origin, {origin.x + size.x, origin.y + size.y},
-                      ImGui::GetColorU32(ImGuiCol_FrameBg));
+  const ImVec2 end{origin.x + size.x, origin.y + size.y};
+  draw->AddRectFilled(origin, end, ImGui::GetColorU32(ImGuiCol_FrameBg));
+  draw->PushClipRect(origin, end, true);
+  const float line = ImGui::GetTextLineHeight();
   draw->AddText({origin.x + 4.0f, origin.y + 1.0f}, ImGui::GetColorU32(ImGuiCol_Text), title);
-  // The legend, right-aligned in the title line, in the series' colours.
+  float legendWidth = 0.0f;
+  for (const Series& s : legend) legendWidth += ImGui::CalcTextSize(s.name).x + 10.0f;
+  const bool ownLine = ImGui::CalcTextSize(title).x + 12.0f + legendWidth > size.x;
+  const float legendY = origin.y + 1.0f + (ownLine ? line : 0.0f);
+  // The legend, right-aligned, in the series' colours.
   float x = origin.x + size.x - 4.0f;
   for (auto it = legend.rbegin(); it != legend.rend(); ++it) {
     x -= ImGui::CalcTextSize(it->name).x;
-    draw->AddText({x, origin.y + 1.0f}, Colour(it->colour), it->name);
+    draw->AddText({x, legendY}, Colour(it->colour), it->name);
     x -= 10.0f;
   }
-  return {{origin.x + ScaleWidth, origin.y + TitleHeight + 2.0f},
-          {origin.x + size.x - 6.0f, origin.y + size.y - 4.0f}};
+  draw->PopClipRect();
+  const float top = legendY + line + 2.0f;
+  return {{origin.x + ScaleWidth, top}, {end.x - 6.0f, std::max(top + 4.0f, end.y - 4.0f)}};
 }
 
 void ScaleLabels(Area area, float low, float high, const char* format) {
@@ -117,7 +126,7 @@ void LinePlot(const char* title, std::span<const Series> series, ImVec2 size, Ax
 // over them: both as shares, so their shapes compare.
 void HistogramPlot(const char* title, const SpeedHistogram& now, const SpeedHistogram& start,
                    Rgb colour, ImVec2 size) {
-  const Series legend[] = {{"now", {}, colour}, {"start", {}, StartColour}};
+  const Series legend[] = {{Text().legendNow, {}, colour}, {Text().legendStart, {}, StartColour}};
   const Area area = PlotFrame(title, legend, size);
   float high = 0.0f;
   for (std::size_t i = 0; i < now.share.size(); ++i)
@@ -150,16 +159,17 @@ void DrawRunPlots(const WindowLayout& layout, const PlotData& data) {
   const PixelRect& box = layout.plots;
   ImGui::SetNextWindowPos({static_cast<float>(box.x), static_cast<float>(box.y)});
   ImGui::SetNextWindowSize({static_cast<float>(box.w), static_cast<float>(box.h)});
-  ImGui::Begin("Over the run", nullptr,
+  ImGui::Begin(Text().plotsWindow, nullptr,
                ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
                    ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoSavedSettings);
 
-  Series leftAtoms{"left", {}, LeftColour};
-  Series rightAtoms{"right", {}, RightColour};
-  Series leftHeat{"left", {}, LeftColour};
-  Series rightHeat{"right", {}, RightColour};
+  const WindowText& words = Text();
+  Series leftAtoms{words.left, {}, LeftColour};
+  Series rightAtoms{words.right, {}, RightColour};
+  Series leftHeat{words.left, {}, LeftColour};
+  Series rightHeat{words.right, {}, RightColour};
   Series entropy{"dS/k", {}, EntropyColour};
-  Series door{"door", {}, DoorColour};
+  Series door{words.legendDoor, {}, DoorColour};
   for (const CallRecord& record : data.session->Trace()) {
     // Call 1000 only counts down: it would repeat call 999's figures.
     if (record.stepsLeft == 0) break;
@@ -172,25 +182,34 @@ void DrawRunPlots(const WindowLayout& layout, const PlotData& data) {
   }
 
   const ImVec2 room = ImGui::GetContentRegionAvail();
-  const float spacing = ImGui::GetStyle().ItemSpacing.x;
-  const ImVec2 size{(room.x - 2.0f * spacing) / 3.0f,
-                    (room.y - ImGui::GetStyle().ItemSpacing.y) / 2.0f};
+  const ImVec2 spacing = ImGui::GetStyle().ItemSpacing;
+  const int columns = layout.plotColumns;
+  const int rows = (6 + columns - 1) / columns;
+  const ImVec2 size{
+      (room.x - static_cast<float>(columns - 1) * spacing.x) / static_cast<float>(columns),
+      (room.y - static_cast<float>(rows - 1) * spacing.y) / static_cast<float>(rows)};
 
+  const WindowText& text = Text();
   const Series counts[] = {leftAtoms, rightAtoms};
-  LinePlot("atoms", counts, size, {"%.0f", 20.0f});
-  ImGui::SameLine();
   const Series temperatures[] = {leftHeat, rightHeat};
-  LinePlot("temperature, mean |VX|+|VY|", temperatures, size, {"%.2f", 0.2f});
-  ImGui::SameLine();
   const Series change[] = {entropy};
-  LinePlot("gas entropy change", change, size, {"%.1f", 4.0f});
-
-  HistogramPlot("left speeds 0.2..10.2", data.left, data.start, LeftColour, size);
-  ImGui::SameLine();
-  HistogramPlot("right speeds 0.2..10.2", data.right, data.start, RightColour, size);
-  ImGui::SameLine();
   const Series doors[] = {door};
-  LinePlot("door half-width", doors, size, {"%.0f", 0.0f, true, 0.0f, 25.0f});
+  // Filled row by row: in two columns the histograms share the middle row.
+  int drawn = 0;
+  const auto next = [&] {
+    if (++drawn % columns != 0) ImGui::SameLine();
+  };
+  LinePlot(text.plotAtoms, counts, size, {"%.0f", 20.0f});
+  next();
+  LinePlot(text.plotTemperature, temperatures, size, {"%.2f", 0.2f});
+  next();
+  LinePlot(text.plotEntropy, change, size, {"%.1f", 4.0f});
+  next();
+  HistogramPlot(text.plotLeftSpeeds, data.left, data.start, LeftColour, size);
+  next();
+  HistogramPlot(text.plotRightSpeeds, data.right, data.start, RightColour, size);
+  next();
+  LinePlot(text.plotDoor, doors, size, {"%.0f", 0.0f, true, 0.0f, 25.0f});
 
   ImGui::End();
 }

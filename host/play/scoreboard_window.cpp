@@ -4,7 +4,13 @@
 
 #include <cmath>
 
+#include "host/play/window_text.h"
+
 namespace demon::play {
+
+const char* RowNote(const ScoreRow& row) {
+  return !row.thisRun && row.summary.policy == "closed" ? Text().closedNote : nullptr;
+}
 
 void DrawScoreboard(const WindowLayout& layout, const std::vector<ScoreRow>& rows,
                     const std::string& thisRunPlayers, bool& open) {
@@ -12,22 +18,21 @@ void DrawScoreboard(const WindowLayout& layout, const std::vector<ScoreRow>& row
   ImGui::SetNextWindowPos({static_cast<float>(box.x + box.w / 2), static_cast<float>(box.y + 40)},
                           ImGuiCond_Appearing, {0.5f, 0.0f});
   ImGui::SetNextWindowSize({static_cast<float>(std::min(box.w, 640)), 0.0f}, ImGuiCond_Appearing);
-  if (!ImGui::Begin("Scoreboard", &open, ImGuiWindowFlags_NoSavedSettings)) {
+  const WindowText& text = Text();
+  if (!ImGui::Begin(text.scoreboardTitle, &open, ImGuiWindowFlags_NoSavedSettings)) {
     ImGui::End();
     return;
   }
-  ImGui::TextWrapped(
-      "Every run starts from the same layout. Ranked by how far the gas's entropy fell: the "
-      "more a demon sorted, the lower its dS/k. R plays again.");
+  ImGui::TextWrapped("%s", text.scoreboardIntro);
   const ImGuiTableFlags flags =
       ImGuiTableFlags_Borders | ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit;
   if (ImGui::BeginTable("scores", 6, flags)) {
     ImGui::TableSetupColumn("#");
-    ImGui::TableSetupColumn("demon", ImGuiTableColumnFlags_WidthStretch);
-    ImGui::TableSetupColumn("atoms R-L");
-    ImGui::TableSetupColumn("|T R - T L| x 1000");
+    ImGui::TableSetupColumn(text.demonColumn, ImGuiTableColumnFlags_WidthStretch);
+    ImGui::TableSetupColumn(text.atomsColumn);
+    ImGui::TableSetupColumn(text.heatColumn);
     ImGui::TableSetupColumn("dS/k");
-    ImGui::TableSetupColumn("bits");
+    ImGui::TableSetupColumn(text.bitsColumn);
     ImGui::TableHeadersRow();
     int rank = 0;
     for (const ScoreRow& row : rows) {
@@ -39,9 +44,22 @@ void DrawScoreboard(const WindowLayout& layout, const std::vector<ScoreRow>& row
       ImGui::Text("%d", ++rank);
       ImGui::TableNextColumn();
       if (row.thisRun)
-        ImGui::Text("this run (%s)", thisRunPlayers.c_str());
+        ImGui::Text(text.thisRun, thisRunPlayers.c_str());
       else
         ImGui::Text("%s", s.policy.c_str());
+      // The closed door's -16 puzzles everyone: the row says why.
+      const char* note = RowNote(row);
+      if (note != nullptr) {
+        ImGui::SameLine();
+        ImGui::TextDisabled("(?)");
+        if (ImGui::IsItemHovered() || ImGui::IsItemFocused()) {
+          ImGui::BeginTooltip();
+          ImGui::PushTextWrapPos(ImGui::GetFontSize() * 30.0f);
+          ImGui::TextUnformatted(note);
+          ImGui::PopTextWrapPos();
+          ImGui::EndTooltip();
+        }
+      }
       ImGui::TableNextColumn();
       ImGui::Text("%+d", s.atomDifference);
       ImGui::TableNextColumn();

@@ -9,6 +9,10 @@
 
 namespace demon::play {
 
+// The note a row's tooltip explains it with, or null: the closed door's run
+// (why it is not 0).
+const char* RowNote(const ScoreRow& row);
+
 // Draws the ranked rows; `open` turns false when the person closes it. Call
 // between ImGui::NewFrame and ImGui::Render.
 void DrawScoreboard(const WindowLayout& layout, const std::vector<ScoreRow>& rows,

@@ -9,24 +9,52 @@ namespace {
 constexpr int Margin = 16;
 // The plots need this much height under the chamber to stay readable.
 constexpr int PlotsMinHeight = 260;
+// Three plots side by side need this much width each; narrower, two.
+constexpr int ThreeColumnPlotWidth = 200;
+constexpr int PlotSpacing = 8;
+
+// A whole number of pixels per unit keeps the walls and atoms crisp.
+int ScaleFor(int width, int height) { return std::max(1, std::min(width / 200, height / 100)); }
+
+int PlotColumns(int plotsWidth) {
+  return (plotsWidth - 2 * PlotSpacing) / 3 >= ThreeColumnPlotWidth ? 3 : 2;
+}
 
 }  // namespace
 
 WindowLayout LayOutWindow(int width, int height) {
+  width = std::max(width, MinWindowWidth);
+  height = std::max(height, MinWindowHeight);
   WindowLayout layout;
-  const int panelWidth = std::clamp(width * 3 / 10, 340, 440);
-  layout.panel = {width - panelWidth, 0, panelWidth, height};
+  const int chamberHeightBudget = height - PlotsMinHeight - 3 * Margin;
 
-  const int areaWidth = std::max(width - panelWidth - 2 * Margin, 200);
-  const int chamberHeightBudget = std::max(height - PlotsMinHeight - 3 * Margin, 100);
-  // A whole number of pixels per unit keeps the walls and atoms crisp.
-  layout.scale = std::max(1, std::min(areaWidth / 200, chamberHeightBudget / 100));
+  // Beside: the panel down the right, the chamber and plots to its left.
+  const int sidePanelWidth = std::clamp(width * 3 / 10, 340, 440);
+  const int sideArea = width - sidePanelWidth - 2 * Margin;
+  const int sideScale = ScaleFor(sideArea, chamberHeightBudget);
+  // Below: the chamber across the whole width, the panel under it.
+  const int fullArea = width - 2 * Margin;
+  const int belowScale = ScaleFor(fullArea, chamberHeightBudget);
+  layout.panelBelow = belowScale > sideScale;
+  layout.scale = layout.panelBelow ? belowScale : sideScale;
+
   const int chamberWidth = 200 * layout.scale;
   const int chamberHeight = 100 * layout.scale;
-  layout.chamber = {Margin + (areaWidth - chamberWidth) / 2, Margin, chamberWidth, chamberHeight};
-
+  const int area = layout.panelBelow ? fullArea : sideArea;
+  layout.chamber = {Margin + (area - chamberWidth) / 2, Margin, chamberWidth, chamberHeight};
   const int plotsTop = layout.chamber.y + chamberHeight + Margin;
-  layout.plots = {Margin, plotsTop, areaWidth, std::max(height - plotsTop - Margin, 0)};
+  const int plotsHeight = height - plotsTop - Margin;
+
+  if (layout.panelBelow) {
+    const int panelWidth = std::clamp(width * 45 / 100, 280, 440);
+    layout.panel = {width - panelWidth, plotsTop - Margin / 2, panelWidth,
+                    height - plotsTop + Margin / 2};
+    layout.plots = {Margin, plotsTop, width - panelWidth - 2 * Margin, plotsHeight};
+  } else {
+    layout.panel = {width - sidePanelWidth, 0, sidePanelWidth, height};
+    layout.plots = {Margin, plotsTop, sideArea, plotsHeight};
+  }
+  layout.plotColumns = PlotColumns(layout.plots.w);
   return layout;
 }
 

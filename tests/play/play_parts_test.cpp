@@ -215,13 +215,13 @@ TEST_F(InputTest, KeysSetTheWidthAndTheRate) {
 
 TEST_F(InputTest, PauseStepRestartNextAndQuit) {
   Send(Key(SDL_KEYDOWN, SDLK_n));
-  EXPECT_FALSE(controls_.stepOnce) << "N steps only while paused";
+  EXPECT_EQ(controls_.queuedSteps, 0) << "N steps only while paused";
   Send(Key(SDL_KEYDOWN, SDLK_p));
   EXPECT_TRUE(controls_.paused);
   Send(Key(SDL_KEYDOWN, SDLK_p, true));
   EXPECT_TRUE(controls_.paused) << "a repeating P must not toggle again";
   Send(Key(SDL_KEYDOWN, SDLK_n));
-  EXPECT_TRUE(controls_.stepOnce);
+  EXPECT_EQ(controls_.queuedSteps, 1);
   Send(Key(SDL_KEYDOWN, SDLK_r));
   EXPECT_TRUE(controls_.restart);
   Send(Key(SDL_KEYDOWN, SDLK_a));

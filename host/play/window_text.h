@@ -1,0 +1,87 @@
+// Every word the window shows, in English and in Russian. The window picks
+// one set at start from the user's language; policy names stay as they are
+// written on the command line, since they are what one types.
+#pragma once
+
+#include "host/language/user_language.h"
+
+namespace demon::play {
+
+struct WindowText {
+  const char* windowTitle;
+  const char* panelTitle;
+  // Who plays and the state of the run.
+  const char* demon;  // "%s": the player now setting the door
+  const char* nextButton;
+  const char* callOf;  // "%d of %d, %s"
+  const char* running;
+  const char* paused;
+  const char* runOver;
+  const char* startHint;  // a person's paused run, before the first call
+  // The door.
+  const char* doorHeading;
+  const char* halfWidth;
+  const char* open;
+  const char* shut;
+  const char* whileHeld;
+  const char* setsTheDoor;  // "%s": the automatic demon
+  const char* lastDoor;     // "%d, %s": the last call's door and who set it
+  // Pace.
+  const char* paceHeading;
+  const char* callsPerSecond;
+  const char* pauseBox;
+  const char* stepButton;
+  const char* restartButton;
+  // The chambers.
+  const char* chambersHeading;
+  const char* left;
+  const char* right;
+  const char* atoms;
+  const char* temperature;
+  const char* report;  // "%+d ... %.0f"
+  const char* entropyChange;
+  const char* leastBits;
+  const char* temperatureNote;
+  // The colour scale and the demon's eye.
+  const char* scaleHeading;
+  const char* slow;
+  const char* fast;
+  const char* eyeOff;
+  const char* eyeOn;  // "%d ... %d": atoms, steps
+  // The marks to beat.
+  const char* marksHeading;
+  const char* demonColumn;
+  const char* thisRunSoFar;
+  // Keys and saving.
+  const char* keysHeading;
+  const char* keyLines[4];
+  const char* saved;     // "%s": what was written
+  const char* notSaved;  // "%s": why
+  // The scoreboard.
+  const char* scoreboardTitle;
+  const char* scoreboardIntro;
+  const char* atomsColumn;
+  const char* heatColumn;
+  const char* bitsColumn;
+  const char* thisRun;  // "%s": who played
+  const char* closedNote;
+  // The plots.
+  const char* plotsWindow;
+  const char* plotAtoms;
+  const char* plotTemperature;
+  const char* plotEntropy;
+  const char* plotLeftSpeeds;
+  const char* plotRightSpeeds;
+  const char* plotDoor;
+  const char* legendNow;
+  const char* legendStart;
+  const char* legendDoor;
+};
+
+const WindowText& TextIn(Language language);
+
+// The set the window uses; English until UseLanguage chooses.
+const WindowText& Text();
+void UseLanguage(Language language);
+
+}  // namespace demon::play
