@@ -78,7 +78,7 @@ bool StartVideo(std::string& error) {
   return true;
 }
 
-// The font for both languages: Dear ImGui's own has no Cyrillic.
+// The font for Russian: Dear ImGui's own has no Cyrillic.
 constexpr const char* FontPath = DEMON_FONT_PATH;
 constexpr float FontSize = 13.0f;
 
@@ -120,15 +120,20 @@ class Window {
     // No imgui.ini: the layout is fixed, and the working folder is not ours.
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
-    if (std::filesystem::exists(FontPath)) {
-      io.Fonts->AddFontFromFileTTF(FontPath, FontSize, nullptr, io.Fonts->GetGlyphRangesCyrillic());
-    } else if (&play::Text() != &play::TextIn(Language::English)) {
-      std::fprintf(stderr,
-                   "demon: %s is missing (Debian package fonts-dejavu-core): the window "
-                   "speaks English\n",
-                   FontPath);
-      play::UseLanguage(Language::English);
-      SDL_SetWindowTitle(window_, play::Text().windowTitle);
+    // English keeps Dear ImGui's own crisp pixel font; Russian needs glyphs
+    // it lacks.
+    if (&play::Text() != &play::TextIn(Language::English)) {
+      if (std::filesystem::exists(FontPath)) {
+        io.Fonts->AddFontFromFileTTF(FontPath, FontSize, nullptr,
+                                     io.Fonts->GetGlyphRangesCyrillic());
+      } else {
+        std::fprintf(stderr,
+                     "demon: %s is missing (Debian package fonts-dejavu-core): the window "
+                     "speaks English\n",
+                     FontPath);
+        play::UseLanguage(Language::English);
+        SDL_SetWindowTitle(window_, play::Text().windowTitle);
+      }
     }
     ImGui::StyleColorsDark();
     ImGui::GetStyle().WindowRounding = 0.0f;

@@ -17,7 +17,8 @@ constexpr int PlotSpacing = 8;
 int ScaleFor(int width, int height) { return std::max(1, std::min(width / 200, height / 100)); }
 
 int PlotColumns(int plotsWidth) {
-  return (plotsWidth - 2 * PlotSpacing) / 3 >= ThreeColumnPlotWidth ? 3 : 2;
+  // Dear ImGui pads the plots' window by one spacing on each side.
+  return (plotsWidth - 4 * PlotSpacing) / 3 >= ThreeColumnPlotWidth ? 3 : 2;
 }
 
 }  // namespace

@@ -1,21 +1,35 @@
 // The window's parts that need no window: the colour scale, the layout, the
 // person's door, the speed histograms, the roster A cycles through, the
-// scoreboard's order and the game's run, each as a table of cases.
+// scoreboard's order and notes, the demon's eye, the saved run, the words in
+// both languages and the game's run, each as a table of cases.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <numeric>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/loader/kordun_library.h"
 #include "host/play/colour_scale.h"
+#include "host/play/control_panel.h"
+#include "host/play/demons_eye.h"
 #include "host/play/door_control.h"
 #include "host/play/play_game.h"
 #include "host/play/play_input.h"
+#include "host/play/run_saving.h"
 #include "host/play/scoreboard.h"
+#include "host/play/scoreboard_window.h"
 #include "host/play/speed_histogram.h"
 #include "host/play/window_layout.h"
+#include "host/play/window_text.h"
+#include "host/policies/door_policy.h"
 
 namespace demon::play {
 namespace {
@@ -94,6 +108,58 @@ TEST(WindowLayout, ChamberToScaleAndClearOfPanelAndPlotsAtEverySize) {
   }
 }
 
+// The width each of the six plots gets inside the plots' window (Dear
+// ImGui's padding of 8 on each side and 8 between columns).
+int PlotWidth(const WindowLayout& layout) {
+  return (layout.plots.w - 16 - 8 * (layout.plotColumns - 1)) / layout.plotColumns;
+}
+
+TEST(WindowLayout, ReflowsWithThePanelBelowWhenNarrow) {
+  struct Case {
+    int width;
+    int height;
+    bool panelBelow;
+    int scale;
+  };
+  const Case cases[] = {
+      {1280, 720, false, 4},
+      {1920, 1080, false, 7},
+      {1000, 600, false, 2},
+      {800, 600, false, 2},
+      {640, 600, true, 2},
+      {700, 900, true, 3},
+      {800, 1000, true, 3},
+      {972, 700, false, 3},
+      // Below the least size the window is laid out as the least size.
+      {300, 200, true, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    const WindowLayout layout = LayOutWindow(c.width, c.height);
+    const PixelRect window{0, 0, std::max(c.width, MinWindowWidth),
+                           std::max(c.height, MinWindowHeight)};
+    EXPECT_EQ(layout.panelBelow, c.panelBelow);
+    EXPECT_EQ(layout.scale, c.scale);
+    EXPECT_EQ(layout.chamber.w, 200 * layout.scale);
+    const PixelRect walled{layout.chamber.x - WallThickness, layout.chamber.y - WallThickness,
+                           layout.chamber.w + 2 * WallThickness,
+                           layout.chamber.h + 2 * WallThickness};
+    for (const PixelRect* part : {&walled, &layout.plots, &layout.panel})
+      EXPECT_TRUE(Inside(*part, window));
+    EXPECT_FALSE(Overlap(walled, layout.panel));
+    EXPECT_FALSE(Overlap(walled, layout.plots));
+    EXPECT_FALSE(Overlap(layout.plots, layout.panel));
+    if (layout.panelBelow) {
+      EXPECT_GE(layout.panel.y, walled.y + walled.h);
+    }
+    // Every plot wide enough for its title and legend, and tall enough to read.
+    EXPECT_GE(PlotWidth(layout), MinPlotWidth);
+    EXPECT_GE(layout.plotColumns == 3 ? PlotWidth(layout) : 200, 200);
+    EXPECT_GE(layout.plots.h / (6 / layout.plotColumns), 80);
+    EXPECT_GE(layout.panel.w, 280);
+  }
+}
+
 TEST(WindowLayout, ChamberYGrowsUpwards) {
   const WindowLayout layout = LayOutWindow(1280, 720);
   EXPECT_EQ(PixelX(layout, 0.0), layout.chamber.x);
@@ -151,6 +217,31 @@ TEST(DoorControl, WidthStaysWithinTheDoor) {
   DoorControl door;
   door.SetWidth(300);
   EXPECT_EQ(door.Width(), DoorControl::MaxWidth);
+}
+
+TEST(DoorControl, EveryPressOpensTheNextCall) {
+  // A press released before the next call still opens the door for it, and
+  // only for it; the door as shown stays what is held.
+  for (const bool key : {true, false}) {
+    DoorControl door;
+    if (key) {
+      door.SetKeyHeld(true);
+      door.SetKeyHeld(false);
+    } else {
+      door.SetButtonHeld(true);
+      door.SetButtonHeld(false);
+    }
+    EXPECT_EQ(door.Door(), 0);
+    EXPECT_EQ(door.NextCallDoor(), DoorControl::StartWidth);
+    door.CallMade();
+    EXPECT_EQ(door.NextCallDoor(), 0);
+  }
+  DoorControl held;
+  held.SetKeyHeld(true);
+  held.CallMade();
+  EXPECT_EQ(held.NextCallDoor(), DoorControl::StartWidth) << "still held";
+  held.Release();
+  EXPECT_EQ(held.NextCallDoor(), 0) << "letting go is no press";
 }
 
 // ---- keys and mouse ------------------------------------------------------------
@@ -229,6 +320,25 @@ TEST_F(InputTest, PauseStepRestartNextAndQuit) {
   EXPECT_FALSE(controls_.quit);
   Send(Key(SDL_KEYDOWN, SDLK_ESCAPE));
   EXPECT_TRUE(controls_.quit);
+}
+
+TEST_F(InputTest, EveryPressOfNIsACall) {
+  controls_.paused = true;
+  for (int i = 0; i < 10; ++i) Send(Key(SDL_KEYDOWN, SDLK_n));
+  EXPECT_EQ(controls_.queuedSteps, 10);
+  Send(Key(SDL_KEYDOWN, SDLK_n, true));
+  EXPECT_EQ(controls_.queuedSteps, 10) << "a held N does not repeat";
+}
+
+TEST_F(InputTest, EyeSaveAndScreenshotKeys) {
+  Send(Key(SDL_KEYDOWN, SDLK_e));
+  EXPECT_TRUE(controls_.eye);
+  Send(Key(SDL_KEYDOWN, SDLK_e));
+  EXPECT_FALSE(controls_.eye);
+  Send(Key(SDL_KEYDOWN, SDLK_s));
+  EXPECT_TRUE(controls_.saveRun);
+  Send(Key(SDL_KEYDOWN, SDLK_F12));
+  EXPECT_TRUE(controls_.screenshot);
 }
 
 TEST_F(InputTest, KeysGoToImGuiWhileItTypes) {
@@ -453,6 +563,315 @@ TEST(ReferenceRuns, MatchTheLibrarysWholeRuns) {
   EXPECT_EQ(runs[3].policy, "pressure");
   EXPECT_GE(runs[3].atomDifference, 690);
   for (const RunSummary& run : runs) EXPECT_EQ(run.calls, 1000) << run.policy;
+}
+
+TEST(ReferenceRuns, TheClosedDoorsNoteIsTrue) {
+  // The note on the closed run: five atoms start exactly on x = 100, count
+  // as left, and are right after the first step with the door shut; the
+  // counts go from 513 and 487 to 508 and 492.
+  ASSERT_NE(Library().step, nullptr);
+  RunSession session(Library());
+  ASSERT_TRUE(session.Begin());
+  std::vector<int> onThePartition;
+  int left = 0;
+  for (int i = 0; i < 1000; ++i) {
+    const float x = session.Block().Atoms[i].X;
+    if (x == 100.0f) onThePartition.push_back(i);
+    left += x <= 100.0f ? 1 : 0;
+  }
+  EXPECT_EQ(onThePartition.size(), 5u);
+  EXPECT_EQ(left, 513);
+  session.Call(0);
+  for (const int i : onThePartition) EXPECT_GT(session.Block().Atoms[i].X, 100.0f) << i;
+  EXPECT_EQ(session.Block().LeftAtoms, 508);
+  EXPECT_EQ(session.Block().RightAtoms, 492);
+
+  const RunSummary closed = RunReferencePlayers(Library())[0];
+  ASSERT_EQ(closed.policy, "closed");
+  for (const Language language : {Language::English, Language::Russian}) {
+    UseLanguage(language);
+    const char* note = RowNote({closed, false});
+    ASSERT_NE(note, nullptr);
+    const std::string text = note;
+    for (const char* figure : {"-16", "x = 100", "513", "487", "508", "492"})
+      EXPECT_NE(text.find(figure), std::string::npos) << figure;
+  }
+  UseLanguage(Language::English);
+  EXPECT_EQ(RowNote({closed, true}), nullptr) << "this run is not the reference";
+  RunSummary open = closed;
+  open.policy = "open";
+  EXPECT_EQ(RowNote({open, false}), nullptr);
+}
+
+// ---- what the panel says -----------------------------------------------------
+
+TEST(Panel, APersonsPausedRunShowsHowToStart) {
+  ASSERT_NE(Library().step, nullptr);
+  EXPECT_STREQ(TextIn(Language::English).startHint,
+               "hold Space or the mouse button to open the door; P to start");
+  PlayGame person(Library(), MakeRoster("human"));
+  ASSERT_TRUE(person.Restart());
+  PlayControls controls;
+  controls.paused = true;
+  EXPECT_TRUE(ShowsStartHint(person, controls));
+  controls.paused = false;
+  EXPECT_FALSE(ShowsStartHint(person, controls));
+  controls.paused = true;
+  person.Step(0);
+  EXPECT_FALSE(ShowsStartHint(person, controls)) << "once the run is under way";
+  PlayGame demon(Library(), MakeRoster("temperature"));
+  ASSERT_TRUE(demon.Restart());
+  EXPECT_FALSE(ShowsStartHint(demon, controls));
+}
+
+TEST(PlayGame, TheLastCallsDoorKeepsWhoSetIt) {
+  // After A the panel must not show the last call's door under the name of
+  // the demon that plays next.
+  ASSERT_NE(Library().step, nullptr);
+  PlayGame game(Library(), MakeRoster("open"));
+  ASSERT_TRUE(game.Restart());
+  EXPECT_EQ(game.LastPlayer(), "");
+  game.Step(0);
+  EXPECT_EQ(game.LastDoor(), 25);
+  EXPECT_EQ(game.LastPlayer(), "open");
+  game.NextPlayer();  // fixed:10
+  EXPECT_EQ(game.PlayerName(), "fixed:10");
+  EXPECT_EQ(game.LastPlayer(), "open");
+  game.Step(0);
+  EXPECT_EQ(game.LastDoor(), 10);
+  EXPECT_EQ(game.LastPlayer(), "fixed:10");
+  ASSERT_TRUE(game.Restart());
+  EXPECT_EQ(game.LastPlayer(), "");
+}
+
+// Every word of the window, as the list of its fields.
+std::vector<const char*> Words(const WindowText& t) {
+  std::vector<const char*> words = {t.windowTitle,
+                                    t.panelTitle,
+                                    t.demon,
+                                    t.nextButton,
+                                    t.callOf,
+                                    t.running,
+                                    t.paused,
+                                    t.runOver,
+                                    t.startHint,
+                                    t.doorHeading,
+                                    t.halfWidth,
+                                    t.open,
+                                    t.shut,
+                                    t.whileHeld,
+                                    t.setsTheDoor,
+                                    t.lastDoor,
+                                    t.paceHeading,
+                                    t.callsPerSecond,
+                                    t.pauseBox,
+                                    t.stepButton,
+                                    t.restartButton,
+                                    t.chambersHeading,
+                                    t.left,
+                                    t.right,
+                                    t.atoms,
+                                    t.temperature,
+                                    t.report,
+                                    t.entropyChange,
+                                    t.leastBits,
+                                    t.temperatureNote,
+                                    t.scaleHeading,
+                                    t.slow,
+                                    t.fast,
+                                    t.eyeOff,
+                                    t.eyeOn,
+                                    t.marksHeading,
+                                    t.demonColumn,
+                                    t.thisRunSoFar,
+                                    t.keysHeading,
+                                    t.saved,
+                                    t.notSaved,
+                                    t.scoreboardTitle,
+                                    t.scoreboardIntro,
+                                    t.atomsColumn,
+                                    t.heatColumn,
+                                    t.bitsColumn,
+                                    t.thisRun,
+                                    t.closedNote,
+                                    t.plotsWindow,
+                                    t.plotAtoms,
+                                    t.plotTemperature,
+                                    t.plotEntropy,
+                                    t.plotLeftSpeeds,
+                                    t.plotRightSpeeds,
+                                    t.plotDoor,
+                                    t.legendNow,
+                                    t.legendStart,
+                                    t.legendDoor};
+  words.insert(words.end(), std::begin(t.keyLines), std::end(t.keyLines));
+  return words;
+}
+
+// The conversions each printf format takes, in order: both languages must
+// take the same arguments.
+std::string Conversions(const char* format) {
+  std::string found;
+  for (const char* p = format; *p != '\0'; ++p) {
+    if (*p != '%') continue;
+    ++p;
+    while (*p != '\0' && std::string_view("+-.0123456789").find(*p) != std::string_view::npos) ++p;
+    if (*p == '\0') break;
+    found += *p;
+  }
+  return found;
+}
+
+TEST(WindowText, RussianHasEveryWordInCyrillicWithTheSameArguments) {
+  const std::vector<const char*> english = Words(TextIn(Language::English));
+  const std::vector<const char*> russian = Words(TextIn(Language::Russian));
+  ASSERT_EQ(english.size(), russian.size());
+  int cyrillic = 0;
+  for (std::size_t i = 0; i < english.size(); ++i) {
+    ASSERT_NE(english[i], nullptr) << i;
+    ASSERT_NE(russian[i], nullptr) << i;
+    EXPECT_EQ(Conversions(english[i]), Conversions(russian[i])) << english[i];
+    // UTF-8 Cyrillic letters start with byte 0xD0 or 0xD1.
+    const std::string text = russian[i];
+    const bool hasCyrillic =
+        text.find('\xD0') != std::string::npos || text.find('\xD1') != std::string::npos;
+    cyrillic += hasCyrillic ? 1 : 0;
+    if (!hasCyrillic) {
+      EXPECT_STREQ(english[i], russian[i]) << "only shared words stay Latin";
+    }
+  }
+  EXPECT_GE(cyrillic, static_cast<int>(russian.size()) - 2);
+  UseLanguage(Language::Russian);
+  EXPECT_EQ(&Text(), &TextIn(Language::Russian));
+  UseLanguage(Language::English);
+  EXPECT_EQ(&Text(), &TextIn(Language::English));
+}
+
+// ---- the demon's eye ---------------------------------------------------------
+
+TEST(DemonsEye, MarksWhoReachesTheDoorAndWhen) {
+  struct Case {
+    TAtom atom;
+    int steps;  // 0: not marked
+    Approach direction;
+    uint8_t leastDoor;
+  };
+  const Case cases[] = {
+      // Reaches the partition in the third step, level with the door's centre.
+      {{97.5f, 50.0f, 1.0f, 0.0f}, 3, Approach::LeftToRight, 1},
+      // From the right, in the next step, 10 above the centre.
+      {{101.0f, 60.0f, -2.0f, 0.0f}, 1, Approach::RightToLeft, 11},
+      // Off the right wall and back: still far from the partition.
+      {{198.0f, 50.0f, 4.0f, 0.25f}, 0, Approach::Stays, 0},
+      // Off the floor, then through the bottom of the door's range.
+      {{96.5f, 1.0f, 1.5f, -2.0f}, 0, Approach::Stays, 0},
+      {{103.0f, 40.0f, 1.0f, 0.0f}, 0, Approach::Stays, 0},  // moving away
+      {{95.0f, 10.0f, 2.0f, 0.0f}, 0, Approach::Stays, 0},   // below the door's range
+      {{97.0f, 50.0f, 1.0f, 0.0f}, 0, Approach::Stays, 0},   // lands on x = 100: not stopped
+      {{90.0f, 50.0f, 2.5f, 0.0f}, 0, Approach::Stays, 0},   // six steps away: beyond the eye
+  };
+  TStatusBlock block{};
+  // Every other atom slow, high in the left chamber and far from the partition.
+  for (TAtom& atom : block.Atoms) atom = {20.0f, 90.0f, 0.1f, 0.1f};
+  for (std::size_t i = 0; i < std::size(cases); ++i) block.Atoms[i] = cases[i].atom;
+  const std::vector<Sighting> sightings = ForeseeCrossings(block);
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    const Case& c = cases[i];
+    const bool marked = next < sightings.size() && sightings[next].atom == static_cast<int>(i);
+    EXPECT_EQ(marked, c.steps > 0);
+    if (!marked) continue;
+    EXPECT_EQ(sightings[next].steps, c.steps);
+    EXPECT_EQ(sightings[next].direction, c.direction);
+    EXPECT_EQ(sightings[next].leastDoor, c.leastDoor);
+    ++next;
+  }
+  EXPECT_EQ(next, sightings.size()) << "no other atom is marked";
+}
+
+TEST(DemonsEye, AgreesWithTheLibraryOnARealRun) {
+  // Every atom the eye marks for the next step crosses when the door is
+  // wide open, and none it leaves out does.
+  ASSERT_NE(Library().step, nullptr);
+  RunSession session(Library());
+  ASSERT_TRUE(session.Begin());
+  for (int call = 0; call < 50; ++call) session.Call(25);
+  const std::vector<Sighting> sightings = ForeseeCrossings(session.Block(), 1);
+  std::vector<bool> wasRight(1000);
+  for (int i = 0; i < 1000; ++i) wasRight[i] = session.Block().Atoms[i].X > 100.0f;
+  session.Call(25);
+  std::vector<bool> marked(1000);
+  for (const Sighting& s : sightings) marked[s.atom] = true;
+  int crossed = 0;
+  for (int i = 0; i < 1000; ++i) {
+    const float x = session.Block().Atoms[i].X;
+    const bool crossedNow = x != 100.0f && (x > 100.0f) != wasRight[i];
+    crossed += crossedNow ? 1 : 0;
+    // Atoms leaving x = 100 itself are not at the door: the eye skips them.
+    if (session.Block().Atoms[i].X == 100.0f) continue;
+    EXPECT_EQ(marked[i], crossedNow) << "atom " << i;
+  }
+  EXPECT_GT(crossed, 0);
+}
+
+// ---- keeping a run -------------------------------------------------------------
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(RunSaving, TheSavedRecordReplaysTheRun) {
+  ASSERT_NE(Library().step, nullptr);
+  PlayGame game(Library(), MakeRoster("human"));
+  ASSERT_TRUE(game.Restart());
+  const uint8_t doors[] = {0, 10, 25, 3, 0, 7};
+  for (const uint8_t door : doors) game.Step(door);
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("demon-save-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  const SaveTargets targets{(folder / "run.doors").string(), (folder / "run.csv").string()};
+  std::string message;
+  ASSERT_TRUE(SaveRun(game.Session(), game.Players(), targets, message)) << message;
+  EXPECT_NE(message.find("run.doors"), std::string::npos) << message;
+  EXPECT_NE(message.find("run.csv"), std::string::npos) << message;
+
+  // The record is the script the run replays from.
+  PolicyResult replay = MakePolicy("script:" + targets.record);
+  ASSERT_TRUE(replay.policy) << replay.error;
+  RunSession again(Library());
+  ASSERT_TRUE(again.Begin());
+  for (std::size_t i = 0; i < std::size(doors); ++i) {
+    const uint8_t door = replay.policy->Decide(again.Block(), static_cast<int>(i) + 1);
+    EXPECT_EQ(door, doors[i]) << "call " << i + 1;
+    again.Call(door);
+  }
+  EXPECT_EQ(std::memcmp(&again.Block(), &game.Session().Block(), sizeof(TStatusBlock)), 0);
+  // The table: a header and a row per call (and perhaps one for call 0).
+  const std::string csv = ReadAll(targets.csv);
+  const auto rows = std::count(csv.begin(), csv.end(), '\n');
+  EXPECT_GE(rows, 7);
+  EXPECT_LE(rows, 8);
+
+  std::string failed;
+  EXPECT_FALSE(SaveRun(game.Session(), game.Players(),
+                       {(folder / "missing" / "run.doors").string(), ""}, failed));
+  EXPECT_NE(failed.find("missing"), std::string::npos) << failed;
+  std::filesystem::remove_all(folder);
+}
+
+TEST(RunSaving, WithoutPathsTheSaveIsNamedForTheMoment) {
+  const SaveTargets named = SaveRunTargets({}, "20261223-174501");
+  EXPECT_EQ(named.record, "demon-run-20261223-174501.doors");
+  EXPECT_EQ(named.csv, "demon-run-20261223-174501.csv");
+  const SaveTargets given = SaveRunTargets({"mine.doors", ""}, "20261223-174501");
+  EXPECT_EQ(given.record, "mine.doors");
+  EXPECT_EQ(given.csv, "");
+  EXPECT_EQ(ScreenshotName("20261223-174501"), "demon-play-20261223-174501.png");
+  EXPECT_EQ(TimeStamp().size(), 15u);
 }
 
 }  // namespace
