@@ -1,18 +1,28 @@
 // demon play for real: the window opened on an X display (the test runs
 // under xvfb-run), a few dozen calls made, the last frame saved as PNG and
-// its pixels read where the door, the atoms and the panel are drawn.
+// its pixels read where the door, the atoms and the panel are drawn; and
+// the window driven as a person drives it, keys and mouse through the X
+// server with xdotool.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stb_image.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
+#include "host/play/door_control.h"
 #include "host/play/palette.h"
 #include "host/play/window_layout.h"
 
@@ -127,6 +137,137 @@ int CountSame(const std::vector<Rgb>& pixels, Rgb colour) {
   int count = 0;
   for (const Rgb& pixel : pixels) count += Same(pixel, colour) ? 1 : 0;
   return count;
+}
+
+// demon running in the background, for a test to drive its window.
+class LiveDemon {
+ public:
+  // environment: variables to set ("NAME=value") or, with no '=', unset.
+  LiveDemon(const std::vector<std::string>& arguments, const fs::path& folder,
+            const std::vector<std::string>& environment = {}) {
+    std::vector<std::string> line = {DEMON_PATH};
+    line.insert(line.end(), arguments.begin(), arguments.end());
+    log_ = folder / "live.log";
+    child_ = fork();
+    if (child_ == 0) {
+      for (const std::string& variable : environment) {
+        const std::size_t equals = variable.find('=');
+        if (equals == std::string::npos)
+          unsetenv(variable.c_str());
+        else
+          setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);
+      }
+      std::vector<char*> argv;
+      for (std::string& argument : line) argv.push_back(argument.data());
+      argv.push_back(nullptr);
+      std::FILE* out = std::freopen(log_.c_str(), "w", stdout);
+      if (out == nullptr || dup2(fileno(stdout), STDERR_FILENO) < 0 || chdir(folder.c_str()) != 0)
+        _exit(120);
+      execv(argv[0], argv.data());
+      _exit(121);
+    }
+  }
+  ~LiveDemon() {
+    if (child_ > 0 && exitCode_ < 0) {
+      kill(child_, SIGKILL);
+      waitpid(child_, nullptr, 0);
+    }
+  }
+  LiveDemon(const LiveDemon&) = delete;
+  LiveDemon& operator=(const LiveDemon&) = delete;
+
+  pid_t Pid() const { return child_; }
+
+  bool Running() {
+    Reap(WNOHANG);
+    return exitCode_ < 0;
+  }
+
+  // Its exit code once it ends; -1 (and killed) if it has not ended within
+  // the deadline, which only a hung window misses.
+  int Wait(std::chrono::seconds deadline = std::chrono::seconds(30)) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (Running() && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return exitCode_;
+  }
+
+  std::string Output() const {
+    std::ifstream in(log_);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+ private:
+  void Reap(int options) {
+    if (child_ <= 0 || exitCode_ >= 0) return;
+    int status = 0;
+    if (waitpid(child_, &status, options) != child_) return;
+    exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+  pid_t child_ = -1;
+  int exitCode_ = -1;
+  fs::path log_;
+};
+
+// xdotool drives the window; xwininfo (x11-utils) finds the library's boxes.
+bool HaveXdotool() {
+  return std::system("command -v xdotool >/dev/null 2>&1 && command -v xwininfo >/dev/null 2>&1") ==
+         0;
+}
+
+// Runs xdotool with the arguments and returns what it printed, or nothing
+// when it failed; every wait of its own ends within 20 s.
+std::optional<std::string> Xdotool(const std::string& arguments) {
+  const std::string line = "timeout 20 xdotool " + arguments + " 2>/dev/null";
+  std::FILE* pipe = popen(line.c_str(), "r");
+  if (pipe == nullptr) return std::nullopt;
+  std::string out;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+  if (pclose(pipe) != 0) return std::nullopt;
+  return out;
+}
+
+// Waits until the process's window is on screen, gives it the keyboard and
+// returns its X id.
+std::string ShownWindow(const LiveDemon& demon, const std::string& name = "^demon play") {
+  const std::optional<std::string> found =
+      Xdotool("search --sync --onlyvisible --pid " + std::to_string(demon.Pid()) + " --name '" +
+              name + "'");
+  if (!found || found->empty()) return "";
+  const std::string id = found->substr(0, found->find('\n'));
+  if (!Xdotool("windowfocus --sync " + id)) return "";
+  return id;
+}
+
+// The doors of a saved record, one per call.
+std::vector<int> RecordedDoors(const fs::path& record) {
+  std::ifstream in(record);
+  std::vector<int> doors;
+  std::string line;
+  while (std::getline(in, line))
+    if (!line.empty() && line[0] != '#') doors.push_back(std::stoi(line));
+  return doors;
+}
+
+// The files in folder whose names start with prefix.
+std::vector<fs::path> FilesStartingWith(const fs::path& folder, const std::string& prefix) {
+  std::vector<fs::path> found;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path());
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+// A display number with no X server behind it.
+std::string UnreachableDisplay() {
+  for (int n = 4242;; ++n)
+    if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
+        !fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+      return ":" + std::to_string(n);
 }
 
 class WindowTest : public ::testing::Test {
@@ -265,6 +406,180 @@ TEST(PlayCommand, WithoutADisplayPlayRefusesAndDemonRunsHeadless) {
   const Outcome plain = RunDemon({}, scratch.Path("plain.log"), true);
   EXPECT_EQ(plain.exitCode, 0) << plain.output;
   EXPECT_NE(plain.output.find("temperature"), std::string::npos) << plain.output;
+}
+
+TEST(PlayCommand, AnUnreachableDisplayIsRefusedAndDemonRunsHeadless) {
+  // SDL would fall back to drawing nowhere and play on unseen at full speed.
+  Scratch scratch;
+  const std::string display = UnreachableDisplay();
+  LiveDemon play({"play", "--policy", "open", "--frames", "5"}, scratch.Path(""),
+                 {"DISPLAY=" + display, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+  EXPECT_EQ(play.Wait(), 2) << play.Output();
+  EXPECT_NE(play.Output().find("cannot open display " + display), std::string::npos)
+      << play.Output();
+
+  // demon alone then runs the temperature demon headless, as without a display.
+  LiveDemon plain({}, scratch.Path(""),
+                  {"DISPLAY=" + display, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+  EXPECT_EQ(plain.Wait(), 0) << plain.Output();
+  EXPECT_NE(plain.Output().find("policy temperature, 1000 calls"), std::string::npos)
+      << plain.Output();
+}
+
+// The window as a person drives it: keys and the mouse through the X server.
+class DrivenWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveDisplay()) GTEST_SKIP() << "no X display: this test runs under xvfb-run";
+    if (!HaveXdotool())
+      GTEST_SKIP() << "xdotool or xwininfo is not installed (Debian packages xdotool, x11-utils)";
+  }
+  fs::path Folder() const { return scratch_.Path(""); }
+  Scratch scratch_;
+};
+
+TEST_F(DrivenWindowTest, APersonStartsPausedAndEveryPressIsACall) {
+  const fs::path record = scratch_.Path("mine.doors");
+  LiveDemon demon({"play", "--record", record.string()}, Folder());
+  const std::string window = ShownWindow(demon);
+  ASSERT_FALSE(window.empty()) << demon.Output();
+  // Paused: no call goes by on its own while the person finds the keys.
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  // Ten presses of N, 30 ms apart: ten calls, none lost.
+  ASSERT_TRUE(Xdotool("key --delay 30 n n n n n n n n n n"));
+  // A door held with Space, then one with the mouse over the chamber.
+  const WindowLayout layout = LayOutWindow(DefaultWindowWidth, DefaultWindowHeight);
+  ASSERT_TRUE(Xdotool("keydown space key n keyup space key n"));
+  ASSERT_TRUE(Xdotool("mousemove --window " + window + " " +
+                      std::to_string(layout.chamber.x + layout.chamber.w / 4) + " " +
+                      std::to_string(layout.chamber.y + layout.chamber.h / 2) +
+                      " mousedown 1 key n mouseup 1 key n"));
+  ASSERT_TRUE(Xdotool("key Escape"));
+  ASSERT_EQ(demon.Wait(), 0) << demon.Output();
+
+  std::vector<int> expected(10, 0);
+  for (const int door : {DoorControl::StartWidth, 0, DoorControl::StartWidth, 0})
+    expected.push_back(door);
+  EXPECT_EQ(RecordedDoors(record), expected);
+}
+
+TEST_F(DrivenWindowTest, SaveScreenshotAndTheDemonsEyeKeys) {
+  LiveDemon demon({"play"}, Folder());
+  ASSERT_FALSE(ShownWindow(demon).empty()) << demon.Output();
+  // Three calls, saved with S; a screenshot, then another with the eye on.
+  ASSERT_TRUE(Xdotool("key --delay 30 n n n s F12"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // a new second's name
+  ASSERT_TRUE(Xdotool("key --delay 30 e F12"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(Xdotool("key Escape"));
+  ASSERT_EQ(demon.Wait(), 0) << demon.Output();
+
+  const std::vector<fs::path> records = FilesStartingWith(Folder(), "demon-run-");
+  ASSERT_EQ(records.size(), 2u) << "a record and a table";
+  EXPECT_EQ(records[0].extension(), ".csv");
+  EXPECT_EQ(RecordedDoors(records[1]), (std::vector<int>{0, 0, 0}));
+  const std::vector<fs::path> shots = FilesStartingWith(Folder(), "demon-play-");
+  ASSERT_EQ(shots.size(), 2u);
+  const Picture plain(shots[0]);
+  const Picture eye(shots[1]);
+  ASSERT_TRUE(plain.Loaded());
+  ASSERT_TRUE(eye.Loaded());
+  const WindowLayout layout = LayOutWindow(eye.Width(), eye.Height());
+  // The eye frames the atoms about to cross in their chamber's colours,
+  // which no atom is drawn in.
+  const auto framed = [&](const Picture& picture) {
+    int n = 0;
+    const PixelRect& box = layout.chamber;
+    for (int y = box.y; y < box.y + box.h; ++y)
+      for (int x = box.x; x < box.x + box.w; ++x)
+        n += Same(picture.At(x, y), LeftColour) || Same(picture.At(x, y), RightColour) ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(framed(plain), 0);
+  EXPECT_GT(framed(eye), 20);
+}
+
+TEST_F(DrivenWindowTest, KeysPressedWhileTheReportIsUpAreDropped) {
+  // The open door at full pace: the run ends in about nine seconds and the
+  // library's report comes up in its two modal boxes.
+  LiveDemon demon({"play", "--policy", "open", "--fps", "120"}, Folder());
+  const std::string window = ShownWindow(demon);
+  ASSERT_FALSE(window.empty()) << demon.Output();
+  // The library's box is named for the program; its name is UTF-8, which
+  // xdotool's search does not read, so the X server's own list is asked.
+  const auto box = [] {
+    std::FILE* pipe = popen("xwininfo -root -children 2>/dev/null", "r");
+    std::string id;
+    char line[512];
+    while (pipe != nullptr && std::fgets(line, sizeof line, pipe) != nullptr)
+      if (std::strstr(line, "\"demon\":") != nullptr) id = std::strtok(line, " ");
+    if (pipe != nullptr) pclose(pipe);
+    return id;
+  };
+  // Waits until a box is up (or, with up false, until none is) and returns
+  // it; empty if the demon ended first or it took over 30 s.
+  const auto await = [&](bool up) {
+    for (int i = 0; i < 1500 && demon.Running(); ++i) {
+      const std::string id = box();
+      if (id.empty() != up) return up ? id : std::string("gone");
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return std::string();
+  };
+  for (int report = 1; report <= 2; ++report) {
+    const std::string shown = await(true);
+    ASSERT_FALSE(shown.empty()) << "report box " << report << "\n" << demon.Output();
+    // Esc aimed at the main window while the box is up, then OK on the box.
+    ASSERT_TRUE(Xdotool("windowfocus --sync " + window + " key Escape"));
+    ASSERT_TRUE(Xdotool("windowfocus --sync " + shown + " key Return"));
+    // X may give the next box the same id: this one must go first.
+    ASSERT_FALSE(await(false).empty()) << "report box " << report << " stays\n" << demon.Output();
+  }
+  // The scoreboard is up and the queued Esc did not close the window.
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  EXPECT_TRUE(demon.Running()) << demon.Output();
+  ASSERT_TRUE(Xdotool("windowfocus --sync " + window + " key Escape"));
+  EXPECT_EQ(demon.Wait(), 0) << demon.Output();
+}
+
+TEST_F(DrivenWindowTest, ANarrowWindowPutsThePanelBelowTheChamber) {
+  LiveDemon demon({"play", "--policy", "closed", "--fps", "1"}, Folder());
+  const std::string window = ShownWindow(demon);
+  ASSERT_FALSE(window.empty()) << demon.Output();
+  ASSERT_TRUE(Xdotool("windowsize --sync " + window + " 700 900"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(Xdotool("key F12"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(Xdotool("key Escape"));
+  ASSERT_EQ(demon.Wait(), 0) << demon.Output();
+  const std::vector<fs::path> shots = FilesStartingWith(Folder(), "demon-play-");
+  ASSERT_EQ(shots.size(), 1u);
+  const Picture picture(shots[0]);
+  ASSERT_TRUE(picture.Loaded());
+  ASSERT_EQ(picture.Width(), 700);
+  ASSERT_EQ(picture.Height(), 900);
+  const WindowLayout layout = LayOutWindow(700, 900);
+  ASSERT_TRUE(layout.panelBelow);
+  // The door shut where the narrow layout puts the partition, and the
+  // panel's text under the chamber.
+  const std::vector<Rgb> shut = PartitionColumn(picture, layout, 25.0, 75.0);
+  ASSERT_FALSE(shut.empty());
+  EXPECT_EQ(CountSame(shut, DoorLeafColour), static_cast<int>(shut.size()));
+  int text = 0;
+  for (int y = layout.panel.y; y < layout.panel.y + layout.panel.h; ++y)
+    for (int x = layout.panel.x; x < layout.panel.x + layout.panel.w; ++x) {
+      const Rgb c = picture.At(x, y);
+      text += c.r > 180 && c.g > 180 && c.b > 180 ? 1 : 0;
+    }
+  EXPECT_GT(text, 1000);
+}
+
+TEST_F(DrivenWindowTest, TheWindowSpeaksRussianWhereTheLocaleDoes) {
+  LiveDemon demon({"play"}, Folder(), {"LANG=ru_RU.UTF-8", "LC_ALL", "LC_MESSAGES"});
+  EXPECT_FALSE(ShownWindow(demon, "демон Максвелла").empty()) << demon.Output();
+  ASSERT_TRUE(Xdotool("key Escape"));
+  EXPECT_EQ(demon.Wait(), 0) << demon.Output();
+  EXPECT_EQ(demon.Output().find("missing"), std::string::npos) << demon.Output();
 }
 
 }  // namespace
