@@ -10,6 +10,7 @@
 #include <imgui_impl_sdlrenderer.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -78,6 +79,25 @@ bool StartVideo(std::string& error) {
   return true;
 }
 
+// Whether the renderer draws with OpenGL that runs on the CPU (Mesa's
+// llvmpipe, softpipe or swrast), as it does without a graphics card.
+bool DrawsOpenGlOnTheCpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
+      std::strncmp(info.name, "opengl", 6) != 0)
+    return false;
+  // The renderer's context is current: ask it who draws.
+  using GetString = const unsigned char* (*)(unsigned int);
+  void* address = SDL_GL_GetProcAddress("glGetString");
+  if (address == nullptr) return false;
+  constexpr unsigned int GlRenderer = 0x1F01;
+  const auto* name = reinterpret_cast<const char*>(std::bit_cast<GetString>(address)(GlRenderer));
+  if (name == nullptr) return false;
+  for (const char* rasteriser : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+    if (std::strstr(name, rasteriser) != nullptr) return true;
+  return false;
+}
+
 // The font for Russian: Dear ImGui's own has no Cyrillic.
 constexpr const char* FontPath = DEMON_FONT_PATH;
 constexpr float FontSize = 13.0f;
@@ -110,9 +130,19 @@ class Window {
     SDL_SetWindowMinimumSize(window_, play::MinWindowWidth, play::MinWindowHeight);
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    // A bare X server (Xvfb) or a remote display has no accelerated
-    // renderer; SDL's software one draws the same picture.
-    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    // A bare X server (Xvfb) or a remote display has no graphics card
+    // behind it: there OpenGL is Mesa's rasteriser on the CPU, which costs
+    // three times what SDL's own software renderer does for the same
+    // picture, and the window's pixels must then not go through OpenGL
+    // either.
+    if (renderer_ != nullptr && DrawsOpenGlOnTheCpu(renderer_)) {
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+    }
+    if (renderer_ == nullptr) {
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (renderer_ == nullptr) return Failed("cannot draw in the window", error);
 
     IMGUI_CHECKVERSION();
