@@ -7,12 +7,19 @@
 # and the window (Dear ImGui, stb_image_write for screenshots).
 KORDUN_RUN_PACKAGES="cmake g++ make pkg-config libsdl2-dev libcli11-dev nlohmann-json3-dev
   libimgui-dev libstb-dev"
+# The window's Russian text (a font with Cyrillic, read at run time).
+KORDUN_PLAY_PACKAGES="fonts-dejavu-core"
+KORDUN_RUN_PACKAGES="$KORDUN_RUN_PACKAGES $KORDUN_PLAY_PACKAGES"
 # What ./test adds for the native suite: GoogleTest, nm and readelf, the
 # Russian locale's definition, xmllint for the SVG, a virtual X server whose
 # message boxes need the base fonts, and Google Benchmark for the benchmarks
 # (built and smoke-run by the native preset).
 KORDUN_TEST_PACKAGES="binutils libgtest-dev locales libxml2-utils xvfb xauth xfonts-base
   libbenchmark-dev"
+# Only for the window's tests: xdotool presses its keys and moves the mouse
+# as a person does, xwininfo (x11-utils) finds the library's report boxes.
+KORDUN_PLAY_TEST_PACKAGES="xdotool x11-utils"
+KORDUN_TEST_PACKAGES="$KORDUN_TEST_PACKAGES $KORDUN_PLAY_TEST_PACKAGES"
 KORDUN_NATIVE_PACKAGES="$KORDUN_RUN_PACKAGES $KORDUN_TEST_PACKAGES"
 # The Windows suite: the cross compiler (posix thread model), GoogleTest's
 # sources to cross-build, 32-bit Wine under a virtual X server, and the

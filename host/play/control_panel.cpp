@@ -116,7 +116,9 @@ void ChamberSection(const PlayGame& game) {
     const double heat = std::fabs(static_cast<double>(block.RightTemperature) -
                                   static_cast<double>(block.LeftTemperature)) *
                         1000.0;
+    ImGui::PushTextWrapPos(0.0f);
     ImGui::Text(text.report, block.RightAtoms - block.LeftAtoms, heat);
+    ImGui::PopTextWrapPos();
   }
   const double change = game.Session().Ledger().Change(block);
   ImGui::TextColored(Colour(EntropyColour), text.entropyChange, change);
@@ -145,10 +147,12 @@ void ScaleSection(const PanelNotes& notes, const PlayControls& controls) {
   ImGui::TextDisabled("%s", text.slow);
   ImGui::SameLine(width - ImGui::CalcTextSize(text.fast).x);
   ImGui::TextDisabled("%s", text.fast);
+  ImGui::PushTextWrapPos(0.0f);
   if (controls.eye)
     ImGui::Text(text.eyeOn, notes.sightings, EyeSteps);
   else
     ImGui::TextDisabled("%s", text.eyeOff);
+  ImGui::PopTextWrapPos();
 }
 
 void MarksSection(const PlayGame& game, const std::vector<RunSummary>& references) {
