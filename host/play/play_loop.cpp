@@ -105,13 +105,18 @@ constexpr float FontSize = 13.0f;
 // The window, its renderer and Dear ImGui, set up and torn down together.
 class Window {
  public:
+  // The window goes with the process, which ends when RunPlay returns.
+  // SDL wakes its own SDL_WaitEvent by sending the window an X event over a
+  // second connection; tearing the window down here could let the X server
+  // handle the last of those after the window is gone, and closing that
+  // connection would then read back the error, which Xlib's default handler
+  // answers by ending the process with exit code 1 instead of ours. A
+  // closing client's windows are the X server's to free.
   ~Window() {
     if (imguiRenderer_) ImGui_ImplSDLRenderer_Shutdown();
     if (imguiPlatform_) ImGui_ImplSDL2_Shutdown();
     if (ImGui::GetCurrentContext() != nullptr) ImGui::DestroyContext();
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
-    if (sdl_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (window_ == nullptr && sdl_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
   // SDL's video on a real display; false with error set where there is none.
