@@ -211,7 +211,7 @@ void KeysSection(const PanelNotes& notes) {
 }  // namespace
 
 bool ShowsStartHint(const PlayGame& game, const PlayControls& controls) {
-  return game.PersonPlays() && controls.paused && game.Calls() == 0;
+  return game.PersonPlays() && controls.paused && !game.Finished();
 }
 
 void DrawControlPanel(const WindowLayout& layout, const PlayGame& game,

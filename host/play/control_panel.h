@@ -19,8 +19,8 @@ struct PanelNotes {
   std::string message;  // the last save or screenshot, or why it failed
 };
 
-// Whether the panel shows the start hint: a person's run, paused before its
-// first call.
+// Whether the panel shows the start hint: a person's run, paused. It stays
+// while the person steps with N, so the buttons under it do not move.
 bool ShowsStartHint(const PlayGame& game, const PlayControls& controls);
 
 // Draws the panel filling layout.panel; its widgets change controls.

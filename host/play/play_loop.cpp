@@ -337,7 +337,12 @@ int RunPlay(const PlayOptions& options) {
   Uint64 lastCall = SDL_GetPerformanceCounter();
   Uint64 lastDraw = 0;
   bool changed = true;  // the picture differs from the one shown
-  int settle = 0;       // frames still to draw after input, for Dear ImGui to follow it
+  // Frames still to draw after input. Dear ImGui follows a click over three
+  // frames (press, release, and the frame that tells the loop the keyboard
+  // is free again: WantCaptureKeyboard is worked out as a frame begins), and
+  // a widget held with the mouse is followed frame by frame.
+  constexpr int SettleFrames = 3;
+  int settle = 0;
   for (;;) {
     play::PlayControls& controls = state.controls;
     const bool framesDone = options.frames > 0 && game.Calls() >= options.frames;
@@ -368,7 +373,7 @@ int RunPlay(const PlayOptions& options) {
     while (got) {
       ImGui_ImplSDL2_ProcessEvent(&event);
       play::HandleEvent(event, layout, io.WantCaptureMouse, io.WantCaptureKeyboard, controls);
-      settle = 2;
+      settle = SettleFrames;
       got = SDL_PollEvent(&event) == 1;
     }
 
@@ -442,12 +447,13 @@ int RunPlay(const PlayOptions& options) {
       std::optional<AtomicFile> file = AtomicFile::Create(name, error);
       const bool saved = file && play::SaveScreenshot(window.Renderer(), *file, error);
       notes.message = SaveMessage(saved, saved ? name : error);
-      settle = 2;  // show the message
+      settle = SettleFrames;  // show the message
     }
     SDL_RenderPresent(window.Renderer());
     lastDraw = now;
     changed = false;
-    settle = std::max(settle - 1, 0);
+    settle = ImGui::IsAnyItemActive() || ImGui::IsAnyMouseDown() ? SettleFrames
+                                                                 : std::max(settle - 1, 0);
     if (runOver) {
       // The library's own report, in its modal windows over the last frame;
       // then this run on the scoreboard.

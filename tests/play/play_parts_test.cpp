@@ -618,7 +618,9 @@ TEST(Panel, APersonsPausedRunShowsHowToStart) {
   EXPECT_FALSE(ShowsStartHint(person, controls));
   controls.paused = true;
   person.Step(0);
-  EXPECT_FALSE(ShowsStartHint(person, controls)) << "once the run is under way";
+  EXPECT_TRUE(ShowsStartHint(person, controls)) << "stepping with N keeps the panel still";
+  while (!person.Finished()) person.Step(0);
+  EXPECT_FALSE(ShowsStartHint(person, controls)) << "the run is over";
   PlayGame demon(Library(), MakeRoster("temperature"));
   ASSERT_TRUE(demon.Restart());
   EXPECT_FALSE(ShowsStartHint(demon, controls));
