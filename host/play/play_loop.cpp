@@ -343,6 +343,11 @@ int RunPlay(const PlayOptions& options) {
   // a widget held with the mouse is followed frame by frame.
   constexpr int SettleFrames = 3;
   int settle = 0;
+  // One more frame a quarter of a second after the last input: SDL's X11
+  // backend hands the window the keyboard focus 200 ms after the X server
+  // does, and Dear ImGui follows the mouse only in a focused or hovered
+  // window.
+  Uint64 lateFrameAt = 0;
   for (;;) {
     play::PlayControls& controls = state.controls;
     const bool framesDone = options.frames > 0 && game.Calls() >= options.frames;
@@ -357,6 +362,10 @@ int RunPlay(const PlayOptions& options) {
     if (running) {
       const Uint64 untilCall = lastCall + interval > now ? lastCall + interval - now : 0;
       wait = wait ? std::min(*wait, untilCall) : untilCall;
+    }
+    if (lateFrameAt != 0) {
+      const Uint64 untilLate = lateFrameAt > now ? lateFrameAt - now : 0;
+      wait = wait ? std::min(*wait, untilLate) : untilLate;
     }
     if (controls.queuedSteps > 0 || controls.restart || controls.nextPlayer || controls.saveRun)
       wait = 0;
@@ -374,7 +383,12 @@ int RunPlay(const PlayOptions& options) {
       ImGui_ImplSDL2_ProcessEvent(&event);
       play::HandleEvent(event, layout, io.WantCaptureMouse, io.WantCaptureKeyboard, controls);
       settle = SettleFrames;
+      lateFrameAt = SDL_GetPerformanceCounter() + ticksPerSecond / 4;
       got = SDL_PollEvent(&event) == 1;
+    }
+    if (lateFrameAt != 0 && SDL_GetPerformanceCounter() >= lateFrameAt) {
+      lateFrameAt = 0;
+      settle = std::max(settle, 1);
     }
 
     if (controls.quit) return keepRun() ? ExitSuccess : ExitUsage;
