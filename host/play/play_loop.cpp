@@ -22,6 +22,7 @@
 #include "host/exit_codes.h"
 #include "host/loader/kordun_library.h"
 #include "host/output/atomic_file.h"
+#include "host/output/output_paths.h"
 #include "host/play/chamber_view.h"
 #include "host/play/control_panel.h"
 #include "host/play/demons_eye.h"
@@ -289,6 +290,11 @@ int RunPlay(const PlayOptions& options) {
   play::Roster roster = play::MakeRoster(options.policy);
   if (!roster.error.empty()) return UsageError("--policy: " + roster.error, "play");
 
+  // Two outputs in one file would keep only the last: refused at once.
+  const NamedOutput named[] = {
+      {"--screenshot", options.screenshot}, {"--record", options.record}, {"--csv", options.csv}};
+  if (const std::string clash = OutputClash(named); !clash.empty())
+    return UsageError(clash, "play");
   // The output paths are tried before the window opens, so a path that
   // cannot be written costs no run and leaves nothing behind.
   std::string error;

@@ -39,7 +39,7 @@ bool SaveRun(const RunSession& session, const std::string& players, const SaveTa
     return true;
   };
   return write(targets.record, DoorRecord(session.Trace(), players)) &&
-         write(targets.csv, CsvTable(session.Trace()));
+         write(targets.csv, CsvTable(session));
 }
 
 }  // namespace demon::play

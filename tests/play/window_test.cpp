@@ -408,6 +408,17 @@ TEST(PlayCommand, WithoutADisplayPlayRefusesAndDemonRunsHeadless) {
   EXPECT_NE(plain.output.find("temperature"), std::string::npos) << plain.output;
 }
 
+TEST(PlayCommand, TwoOutputsInOneFileAreRefused) {
+  Scratch scratch;
+  const std::string path = scratch.Path("same").string();
+  const Outcome outcome = RunDemon({"play", "--record", path, "--csv", path, "--frames", "5"},
+                                   scratch.Path("clash.log"));
+  EXPECT_EQ(outcome.exitCode, 2);
+  EXPECT_NE(outcome.output.find("--record"), std::string::npos) << outcome.output;
+  EXPECT_NE(outcome.output.find("--csv"), std::string::npos) << outcome.output;
+  EXPECT_FALSE(fs::exists(path));
+}
+
 TEST(PlayCommand, AnUnreachableDisplayIsRefusedAndDemonRunsHeadless) {
   // SDL would fall back to drawing nowhere and play on unseen at full speed.
   Scratch scratch;
