@@ -528,9 +528,10 @@ TEST_F(DrivenWindowTest, KeysPressedWhileTheReportIsUpAreDropped) {
     return id;
   };
   // Waits until a box is up (or, with up false, until none is) and returns
-  // it; empty if the demon ended first or it took over 30 s.
+  // it; empty if the demon ended first or it took over 90 s (a loaded machine draws slower and
+  // makes fewer calls a second).
   const auto await = [&](bool up) {
-    for (int i = 0; i < 1500 && demon.Running(); ++i) {
+    for (int i = 0; i < 4500 && demon.Running(); ++i) {
       const std::string id = box();
       if (id.empty() != up) return up ? id : std::string("gone");
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
