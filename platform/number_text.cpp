@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/decimal_separator.h"
+#include "platform/general_digits.h"
 
 namespace platform {
 
@@ -14,21 +15,18 @@ std::size_t IntegerText(int32_t value, char* out) {
 }
 
 std::size_t FloatText(double value, char* out) {
-  // to_chars never looks at the process's locale, so '.' is always what
-  // it writes and the only character to replace.
   char digits[NumberTextCapacity];
-  const auto result =
-      std::to_chars(digits, digits + sizeof digits - 1, value, std::chars_format::general, 15);
+  const std::size_t digitCount = GeneralDigits(value, digits, sizeof digits - 1);
   char separator[DecimalSeparatorCapacity];
   const std::size_t separatorLength = UserDecimalSeparator(separator);
 
   std::size_t length = 0;
-  for (const char* p = digits; p != result.ptr; ++p) {
-    if (*p == '.') {
+  for (std::size_t i = 0; i < digitCount; ++i) {
+    if (digits[i] == '.') {
       std::memcpy(out + length, separator, separatorLength);
       length += separatorLength;
     } else {
-      out[length++] = *p;
+      out[length++] = digits[i];
     }
   }
   out[length] = '\0';
