@@ -1,15 +1,13 @@
+#include <dlfcn.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/application_title.h"
 #include "platform/code_page_1251.h"
 #include "platform/message_window.h"
-
-#if KORDUN_HAVE_SDL2
-#include <SDL2/SDL.h>
-#endif
 
 namespace platform {
 namespace {
@@ -46,13 +44,100 @@ bool ShowOnStandardError(const char* caption, const char* utf8Text) {
   return WriteAll(out, length);
 }
 
-#if KORDUN_HAVE_SDL2
-bool DisplayPresent() {
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x11 != nullptr && x11[0] != '\0') || (wayland != nullptr && wayland[0] != '\0');
+bool Set(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && value[0] != '\0';
 }
-#endif
+
+// SDL reaches both X11 and Wayland displays.
+bool DisplayPresent() { return Set("DISPLAY") || Set("WAYLAND_DISPLAY"); }
+
+// SDL2 as far as the report uses it, opened when the first report is due so
+// that loading the library loads no window toolkit into the host. The
+// types are SDL's own ABI, stable across SDL 2.x.
+constexpr std::uint32_t SdlInitVideo = 0x20;  // SDL_INIT_VIDEO
+constexpr int SdlHintDefault = 0;             // SDL_HINT_DEFAULT
+struct Sdl {
+  std::uint32_t (*wasInit)(std::uint32_t flags);
+  int (*initSubSystem)(std::uint32_t flags);
+  void (*quitSubSystem)(std::uint32_t flags);
+  const char* (*currentVideoDriver)();
+  const char* (*getHint)(const char* name);
+  int (*setHintWithPriority)(const char* name, const char* value, int priority);
+  int (*showSimpleMessageBox)(std::uint32_t flags, const char* title, const char* message,
+                              void* window);
+  void (*resetHint)(const char* name);  // SDL 2.24 and later; may be null
+};
+
+template <typename Function>
+bool Resolve(void* library, const char* name, Function& out) {
+  void* symbol = dlsym(library, name);
+  // POSIX's way to turn dlsym's object pointer into a function pointer.
+  std::memcpy(&out, &symbol, sizeof out);
+  return symbol != nullptr;
+}
+
+// Null when SDL2 is not installed or lacks a function the box needs. By the
+// versioned soname: the unversioned libSDL2.so exists only where the
+// development package is installed. Once opened it stays loaded, as SDL's
+// display libraries expect of a process that used them.
+const Sdl* LoadSdl() {
+  static const Sdl* const loaded = []() -> const Sdl* {
+    static Sdl sdl;
+    void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return nullptr;
+    const bool complete = Resolve(library, "SDL_WasInit", sdl.wasInit) &&
+                          Resolve(library, "SDL_InitSubSystem", sdl.initSubSystem) &&
+                          Resolve(library, "SDL_QuitSubSystem", sdl.quitSubSystem) &&
+                          Resolve(library, "SDL_GetCurrentVideoDriver", sdl.currentVideoDriver) &&
+                          Resolve(library, "SDL_GetHint", sdl.getHint) &&
+                          Resolve(library, "SDL_SetHintWithPriority", sdl.setHintWithPriority) &&
+                          Resolve(library, "SDL_ShowSimpleMessageBox", sdl.showSimpleMessageBox);
+    if (!complete) {
+      dlclose(library);
+      return nullptr;
+    }
+    Resolve(library, "SDL_ResetHint", sdl.resetHint);
+    return &sdl;
+  }();
+  return loaded;
+}
+
+// SDL falls back to drivers that draw nowhere; a box on one of them would
+// wait for a click nobody can give. They count only when the user chose one.
+bool DrawsOnAScreen(const char* driver) {
+  if (driver == nullptr) return false;
+  const bool invisible = std::strcmp(driver, "offscreen") == 0 ||
+                         std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "evdev") == 0;
+  if (!invisible) return true;
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  return chosen != nullptr && std::strstr(chosen, driver) != nullptr;
+}
+
+// Shows SDL's box where its video starts on a screen: a DISPLAY naming no
+// reachable server fails here, before any box. The host may run SDL itself
+// (demon's window does): its video then stays as it was.
+bool ShowSdlBox(const Sdl& sdl, const char* caption, const char* text) {
+  constexpr const char* NoSignalHandlers = "SDL_NO_SIGNAL_HANDLERS";
+  const bool hostsVideo = sdl.wasInit(SdlInitVideo) != 0;
+  bool hintSet = false;
+  if (!hostsVideo) {
+    // Starting SDL's events would catch the host's Ctrl-C while the box is up.
+    hintSet = sdl.getHint(NoSignalHandlers) == nullptr &&
+              sdl.setHintWithPriority(NoSignalHandlers, "1", SdlHintDefault) != 0;
+    if (sdl.initSubSystem(SdlInitVideo) != 0) {
+      if (hintSet && sdl.resetHint != nullptr) sdl.resetHint(NoSignalHandlers);
+      return false;
+    }
+  }
+  const bool shown = DrawsOnAScreen(sdl.currentVideoDriver()) &&
+                     sdl.showSimpleMessageBox(0, caption, text, nullptr) == 0;
+  if (!hostsVideo) {
+    sdl.quitSubSystem(SdlInitVideo);
+    if (hintSet && sdl.resetHint != nullptr) sdl.resetHint(NoSignalHandlers);
+  }
+  return shown;
+}
 
 }  // namespace
 
@@ -62,11 +147,12 @@ bool ShowMessageWindow(const char* cp1251Text) {
   char text[TextCapacity];
   if (!CodePage1251ToUtf8(cp1251Text, text, sizeof text)) return false;
 
-#if KORDUN_HAVE_SDL2
-  // SDL's box can fail even with a display (a bare X server without fonts);
-  // the text then still reaches the user on standard error.
-  if (DisplayPresent() && SDL_ShowSimpleMessageBox(0, caption, text, nullptr) == 0) return true;
-#endif
+  // Without SDL2, or when its box fails (as it does under a bare X server
+  // without fonts), the text still reaches the user on standard error.
+  if (DisplayPresent()) {
+    const Sdl* sdl = LoadSdl();
+    if (sdl != nullptr && ShowSdlBox(*sdl, caption, text)) return true;
+  }
   return ShowOnStandardError(caption, text);
 }
 

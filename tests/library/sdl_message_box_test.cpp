@@ -1,60 +1,61 @@
-// The library's real message window on a system with a display: SDL's box.
-// This program defines SDL_ShowSimpleMessageBox itself and exports it, so the
-// loaded library calls this version instead of showing a window.
-#include <SDL2/SDL.h>
+// The library's report on a system with SDL2: the library opens SDL2 by its
+// versioned soname when a report is due, and CTest puts a recording
+// stand-in under that name first on the loader's path (fake_sdl.h), so the
+// cases below see every call the library makes to SDL and no window opens.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
-#include <vector>
 
+#include "tests/library/fake_sdl.h"
 #include "tests/library/loaded_library.h"
-
-namespace {
-
-struct Box {
-  Uint32 flags;
-  std::string title;
-  std::string message;
-};
-std::vector<Box> boxes;
-int boxResult = 0;
-
-}  // namespace
-
-extern "C" __attribute__((visibility("default"))) int SDL_ShowSimpleMessageBox(Uint32 flags,
-                                                                               const char* title,
-                                                                               const char* message,
-                                                                               SDL_Window* window) {
-  boxes.push_back({flags, title, message});
-  return window == nullptr ? boxResult : -1;
-}
 
 namespace {
 
 const kordun_test::LoadedLibrary& Kordun() { return kordun_test::LoadKordun(KORDUN_LIBRARY_PATH); }
 
-TEST(SdlMessageBox, ShowsBothWindowsInUtf8WithTheProgramsName) {
-  setenv("DISPLAY", ":kordun-test", 1);
-  setenv("LC_ALL", "C", 1);
-  ASSERT_EQ(Kordun().error, "");
-  boxes.clear();
-  boxResult = 0;
-  Kordun().step(0);  // before any run: the report of an empty chamber
-  ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0].flags, 0u);  // no icon
-  EXPECT_EQ(boxes[0].title, "kordun_sdl_message_box_test");
-  EXPECT_EQ(boxes[0].message, "ВСЕ!");
-  EXPECT_EQ(boxes[1].message, "Результат:\r\nРазность атомов 0\r\nРазность температур 0\r\n");
+// The stand-in, as the library will find it (the same object: one soname).
+struct FakeSdl {
+  void* handle = nullptr;
+  FakeSdlResetProc reset = nullptr;
+  FakeSdlCallsProc recorded = nullptr;
+  int (*initSubSystem)(std::uint32_t) = nullptr;
+  const char* (*getHint)(const char*) = nullptr;
+};
+
+template <typename Function>
+void Resolve(void* handle, const char* name, Function& out) {
+  void* symbol = handle != nullptr ? dlsym(handle, name) : nullptr;
+  std::memcpy(&out, &symbol, sizeof out);
 }
 
-TEST(SdlMessageBox, FailedBoxFallsBackToStandardError) {
-  setenv("DISPLAY", ":kordun-test", 1);
-  ASSERT_EQ(Kordun().error, "");
-  boxes.clear();
-  boxResult = -1;
+const FakeSdl& Fake() {
+  static const FakeSdl fake = [] {
+    FakeSdl found;
+    found.handle = dlopen("libSDL2-2.0.so.0", RTLD_NOW);
+    Resolve(found.handle, "FakeSdlReset", found.reset);
+    Resolve(found.handle, "FakeSdlRecorded", found.recorded);
+    Resolve(found.handle, "SDL_InitSubSystem", found.initSubSystem);
+    Resolve(found.handle, "SDL_GetHint", found.getHint);
+    return found;
+  }();
+  return fake;
+}
+
+[[maybe_unused]] void SetOrClear(const char* name, const char* value) {
+  if (value != nullptr)
+    setenv(name, value, 1);
+  else
+    unsetenv(name);
+}
+
+// Runs the library's report (before any run: an empty chamber's) and
+// returns what it wrote to standard error.
+std::string ReportOnStandardError() {
   std::fflush(stderr);
   char path[] = "/tmp/kordun-stderr-XXXXXX";
   const int file = mkstemp(path);
@@ -67,24 +68,121 @@ TEST(SdlMessageBox, FailedBoxFallsBackToStandardError) {
   written.resize(static_cast<size_t>(pread(file, written.data(), written.size(), 0)));
   close(file);
   unlink(path);
-  EXPECT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(written.find("[kordun_sdl_message_box_test]\nВСЕ!\n"), 0u) << written;
+  return written;
 }
 
-TEST(SdlMessageBox, NoDisplayNeverAsksSdl) {
-  unsetenv("DISPLAY");
-  unsetenv("WAYLAND_DISPLAY");
+constexpr const char* Program = KORDUN_TEST_PROGRAM;
+constexpr const char* FirstText = "ВСЕ!";
+constexpr const char* SecondText = "Результат:\r\nРазность атомов 0\r\nРазность температур 0\r\n";
+const std::string ReportAsText = std::string("[") + Program + "]\nВСЕ!\n[" + Program +
+                                 "]\nРезультат:\nРазность атомов 0\nРазность температур 0\n";
+
+#if KORDUN_SDL_WITHOUT_BOX
+// Here the SDL2 on the loader's path lacks the message box, as a broken or
+// foreign libSDL2-2.0.so.0 would: the report must still reach the user.
+TEST(SdlWithoutMessageBox, ReportReachesStandardError) {
   ASSERT_EQ(Kordun().error, "");
-  boxes.clear();
-  std::fflush(stderr);
-  const int saved = dup(STDERR_FILENO);
-  FILE* sink = std::tmpfile();
-  dup2(fileno(sink), STDERR_FILENO);
-  Kordun().step(0);
-  dup2(saved, STDERR_FILENO);
-  close(saved);
-  std::fclose(sink);
-  EXPECT_TRUE(boxes.empty());
+  ASSERT_NE(Fake().reset, nullptr) << "libSDL2-2.0.so.0 on the loader's path is not the stand-in";
+  ASSERT_EQ(dlsym(Fake().handle, "SDL_ShowSimpleMessageBox"), nullptr);
+  setenv("LC_ALL", "C", 1);
+  setenv("DISPLAY", ":kordun-test", 1);
+  Fake().reset({0, "x11", 0});
+  EXPECT_EQ(ReportOnStandardError(), ReportAsText);
+  EXPECT_EQ(Fake().recorded()->inits, 0);  // an incomplete SDL2 is not started
 }
+#else
+class SdlMessageBox : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(Kordun().error, "");
+    // The stand-in, not the system's SDL2: otherwise a real window would wait.
+    ASSERT_NE(Fake().reset, nullptr) << "libSDL2-2.0.so.0 on the loader's path is not the stand-in";
+    ASSERT_NE(Fake().recorded, nullptr);
+    setenv("LC_ALL", "C", 1);
+    unsetenv("SDL_VIDEODRIVER");
+  }
+};
+
+struct Case {
+  const char* name;
+  const char* x11;       // DISPLAY
+  const char* wayland;   // WAYLAND_DISPLAY
+  const char* chosen;    // SDL_VIDEODRIVER
+  int initResult;        // whether SDL's video starts (-1: no reachable display)
+  const char* driver;    // the driver SDL picks
+  int boxResult;         // whether SDL's box shows
+  int boxes;             // boxes the library must ask for
+  bool onStandardError;  // the report must reach standard error
+};
+
+constexpr Case Cases[] = {
+    {"an X display", ":kordun-test", nullptr, nullptr, 0, "x11", 0, 2, false},
+    {"an X display whose box fails", ":kordun-test", nullptr, nullptr, 0, "x11", -1, 2, true},
+    {"a DISPLAY with no reachable server", ":kordun-test", nullptr, nullptr, -1, nullptr, 0, 0,
+     true},
+    {"a Wayland-only session", nullptr, "wayland-kordun", nullptr, 0, "wayland", 0, 2, false},
+    {"a Wayland-only session whose box fails", nullptr, "wayland-kordun", nullptr, 0, "wayland", -1,
+     2, true},
+    {"a WAYLAND_DISPLAY with no compositor", nullptr, "wayland-kordun", nullptr, -1, nullptr, 0, 0,
+     true},
+    {"SDL falling back to offscreen", ":kordun-test", nullptr, nullptr, 0, "offscreen", 0, 0, true},
+    {"SDL falling back to dummy", ":kordun-test", nullptr, nullptr, 0, "dummy", 0, 0, true},
+    {"the dummy driver the user chose", ":kordun-test", nullptr, "dummy", 0, "dummy", 0, 2, false},
+    {"no display at all", nullptr, nullptr, nullptr, 0, "x11", 0, 0, true},
+    {"empty display variables", "", "", nullptr, 0, "x11", 0, 0, true},
+};
+
+TEST_F(SdlMessageBox, ShowsTheBoxOnlyOnAUsableDisplayAndOtherwiseWritesToStandardError) {
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.name);
+    SetOrClear("DISPLAY", c.x11);
+    SetOrClear("WAYLAND_DISPLAY", c.wayland);
+    SetOrClear("SDL_VIDEODRIVER", c.chosen);
+    Fake().reset({c.initResult, c.driver, c.boxResult});
+
+    const std::string written = ReportOnStandardError();
+
+    const FakeSdlCalls& calls = *Fake().recorded();
+    EXPECT_EQ(calls.boxCount, c.boxes);
+    EXPECT_EQ(written, c.onStandardError ? ReportAsText : "");
+    // SDL's video is started for the box and stopped again, every time.
+    const bool display =
+        (c.x11 != nullptr && c.x11[0] != '\0') || (c.wayland != nullptr && c.wayland[0] != '\0');
+    EXPECT_EQ(calls.inits, display ? 2 : 0);
+    EXPECT_EQ(calls.quits, c.initResult == 0 ? calls.inits : 0);
+    if (display && c.initResult == 0) {
+      EXPECT_TRUE(calls.signalHandlersOff);
+    }
+    EXPECT_EQ(Fake().getHint("SDL_NO_SIGNAL_HANDLERS"), nullptr) << "the hint stays set";
+  }
+}
+
+TEST_F(SdlMessageBox, ShowsBothWindowsInUtf8WithTheProgramsNameAndNoIcon) {
+  setenv("DISPLAY", ":kordun-test", 1);
+  Fake().reset({0, "x11", 0});
+  EXPECT_EQ(ReportOnStandardError(), "");
+  const FakeSdlCalls& calls = *Fake().recorded();
+  ASSERT_EQ(calls.boxCount, 2);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(calls.boxes[i].flags, 0u);  // no icon
+    EXPECT_EQ(std::string(calls.boxes[i].title), Program);
+    EXPECT_TRUE(calls.boxes[i].withoutWindow);
+  }
+  EXPECT_EQ(std::string(calls.boxes[0].message), FirstText);
+  EXPECT_EQ(std::string(calls.boxes[1].message), SecondText);
+}
+
+TEST_F(SdlMessageBox, LeavesTheHostsOwnSdlVideoRunning) {
+  // A host that runs SDL itself (demon's window does) keeps its video up.
+  setenv("DISPLAY", ":kordun-test", 1);
+  Fake().reset({0, "x11", 0});
+  ASSERT_EQ(Fake().initSubSystem(0x20), 0);
+  EXPECT_EQ(ReportOnStandardError(), "");
+  const FakeSdlCalls& calls = *Fake().recorded();
+  EXPECT_EQ(calls.boxCount, 2);
+  EXPECT_EQ(calls.inits, 1);  // the host's own
+  EXPECT_EQ(calls.quits, 0);
+}
+#endif
 
 }  // namespace
