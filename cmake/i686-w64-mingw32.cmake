@@ -12,6 +12,8 @@ set(CMAKE_C_COMPILER ${KORDUN_MINGW_TRIPLET}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${KORDUN_MINGW_TRIPLET}-g++-posix)
 set(CMAKE_RC_COMPILER ${KORDUN_MINGW_TRIPLET}-windres)
 set(CMAKE_OBJDUMP ${KORDUN_MINGW_TRIPLET}-objdump)
+# Strips what the zip ships, keeping the debugging information apart.
+set(CMAKE_OBJCOPY ${KORDUN_MINGW_TRIPLET}-objcopy)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${KORDUN_MINGW_TRIPLET})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

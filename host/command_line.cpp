@@ -245,6 +245,9 @@ Command ParseCommandLine(int argc, const char* const* argv) {
   app.option_defaults()->group(optionsGroup);
   app.set_help_flag("-h,--help",
                     Localized("print this help and exit", "показать эту справку и выйти"));
+  app.set_version_flag(
+      "--version", "demon " DEMON_VERSION,
+      Localized("print demon's version and exit", "показать версию demon и выйти"));
   app.footer(Localized(
       "Commands: run, play ('demon run --help', 'demon play --help').\n"
       "Without a command demon opens the window (`demon play`) when a display is present\n"

@@ -3,9 +3,11 @@
 #include "host/exit_codes.h"
 #include "host/play_command.h"
 #include "host/run_command.h"
+#include "host/utf8_arguments.h"
 
 int main(int argc, char** argv) {
-  const demon::Command command = demon::ParseCommandLine(argc, argv);
+  const demon::Utf8Arguments arguments(argc, argv);
+  const demon::Command command = demon::ParseCommandLine(arguments.count(), arguments.values());
   switch (command.action) {
     case demon::Action::Exit:
       return command.exitCode;

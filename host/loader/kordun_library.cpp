@@ -1,6 +1,10 @@
 #include "host/loader/kordun_library.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "host/loader/executable_directory.h"
+#include "host/utf8_path.h"
 
 namespace demon {
 
@@ -24,7 +28,17 @@ std::string DefaultKordunLibraryPath() {
 #if defined(_WIN32)
   return folder + "\\" + KordunLibraryFileName();
 #else
-  return folder + (folder.back() == '/' ? "" : "/") + KordunLibraryFileName();
+  const std::string beside = folder + (folder.back() == '/' ? "" : "/") + KordunLibraryFileName();
+  // Installed, demon lives in bin/ and the library in the library folder
+  // (lib/ or its multiarch folder), found from demon's own place so that
+  // the installed tree can move as a whole.
+  std::error_code missing;
+  if (!std::filesystem::exists(PathFromUtf8(beside), missing)) {
+    const std::string installed =
+        folder + "/" DEMON_INSTALLED_LIBRARY_FOLDER "/" + KordunLibraryFileName();
+    if (std::filesystem::exists(PathFromUtf8(installed), missing)) return installed;
+  }
+  return beside;
 #endif
 }
 

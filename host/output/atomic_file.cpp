@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "host/language/localized.h"
+#include "host/utf8_path.h"
 
 namespace demon {
 namespace {
@@ -40,7 +41,7 @@ std::optional<AtomicFile> AtomicFile::Create(const std::string& path, std::strin
     file.standardOutput_ = true;
     return file;
   }
-  file.target_ = path;
+  file.target_ = PathFromUtf8(path);
   std::error_code code;
   const std::filesystem::file_status status = std::filesystem::status(file.target_, code);
   if (std::filesystem::is_directory(status)) {

@@ -10,6 +10,7 @@
 #include "host/language/localized.h"
 #include "host/policies/door_number.h"
 #include "host/policies/policy_makers.h"
+#include "host/utf8_path.h"
 
 namespace demon {
 namespace {
@@ -56,11 +57,11 @@ PolicyResult MakeScriptPolicy(std::string_view argument) {
     return {nullptr, Localized("policy 'script:' needs a file name: script:FILE",
                                "политике 'script:' нужно имя файла: script:FILE")};
   std::error_code ignored;
-  if (std::filesystem::is_directory(file, ignored))
+  if (std::filesystem::is_directory(PathFromUtf8(file), ignored))
     return {nullptr, Localized("cannot read the script ", "не удаётся прочесть сценарий ") + file +
                          Localized(": it is a folder", ": это папка")};
   errno = 0;
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(PathFromUtf8(file), std::ios::binary);
   if (!in)
     return {nullptr, Localized("cannot read the script ", "не удаётся прочесть сценарий ") + file +
                          ": " + std::strerror(errno)};

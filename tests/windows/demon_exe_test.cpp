@@ -81,6 +81,45 @@ TEST(DemonExe, RunsTheOpenDoorAndShowsTheLibrarysReport) {
   }
 }
 
+// The ANSI code page of an English locale is 1252, which has no Cyrillic: a
+// narrow main() would receive these paths with question marks.
+TEST(DemonExe, TakesPathsOutsideTheAnsiCodePage) {
+  const std::wstring folder = FolderOfThisProgram() + L"\\библиотека Кордуна";
+  const std::wstring library = folder + L"\\B_KORDUN.dll";
+  const std::wstring csv = folder + L"\\прогон.csv";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  ASSERT_EQ(GetACP(), 1252u);
+  ASSERT_TRUE(
+      CopyFileW((FolderOfThisProgram() + L"\\B_KORDUN.dll").c_str(), library.c_str(), FALSE))
+      << GetLastError();
+  DeleteFileW(csv.c_str());
+  const Finished run =
+      RunDemon(L"--library \"" + library + L"\" run --policy open --quiet --csv \"" + csv + L"\"");
+  EXPECT_EQ(run.exitCode, 0u) << run.out;
+  EXPECT_EQ(run.windows.size(), 2u);
+  // The library was loaded from the Cyrillic folder: it is the only copy
+  // the run could have used under that name, and the output went there too.
+  EXPECT_NE(GetFileAttributesW(csv.c_str()), INVALID_FILE_ATTRIBUTES) << run.out;
+  DeleteFileW(csv.c_str());
+  DeleteFileW(library.c_str());
+  RemoveDirectoryW(folder.c_str());
+}
+
+TEST(DemonExe, NamesALibraryThatCannotBeLoadedInUtf8) {
+  const Finished run = RunDemon(L"--library нет\\B_KORDUN.dll run --policy open --quiet");
+  EXPECT_NE(run.exitCode, 0u);
+  EXPECT_NE(run.out.find("cannot load the library нет\\B_KORDUN.dll"), std::string::npos)
+      << run.out;
+  EXPECT_TRUE(run.windows.empty());
+}
+
+TEST(DemonExe, PrintsTheProjectVersion) {
+  const Finished run = RunDemon(L"--version");
+  EXPECT_EQ(run.exitCode, 0u);
+  EXPECT_EQ(run.out, "demon " KORDUN_VERSION "\r\n");
+  EXPECT_TRUE(run.windows.empty());
+}
+
 TEST(DemonExe, NamesALibraryThatCannotBeLoaded) {
   const Finished run =
       RunDemon(L"--library no-such-folder\\B_KORDUN.dll run --policy open --quiet");
