@@ -40,6 +40,11 @@ KORDUN_FUZZ_PACKAGES="clang libclang-rt-14-dev llvm"
 # command is missing (KORDUN_WEB_NPM_PACKAGE).
 KORDUN_WEB_PACKAGES="emscripten nodejs chromium"
 KORDUN_WEB_NPM_PACKAGE="npm"
+# The release stage: dpkg-shlibdeps (the Debian package's dependencies),
+# xwininfo and xdotool to find and close the report's boxes under Xvfb
+# (x11-utils, xdotool), wrestool to read
+# the DLL's version resource.
+KORDUN_RELEASE_PACKAGES="dpkg-dev xdotool x11-utils icoutils xvfb xauth xfonts-base"
 
 # Prints the packages of the given list that are not installed.
 kordun_missing_packages() {

@@ -46,7 +46,11 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
 (cd build/win32 && cpack -G ZIP >/dev/null)
 package=$(ls build/win32/B_KORDUN-*-win32.zip)
 contents=$(cmake -E tar tf "$package")
-for file in B_KORDUN.dll B_KORDUN.h B_KORDUN.def README.md demon.exe; do
+expected="B_KORDUN.dll B_KORDUN.h B_KORDUN.def README.md CHANGELOG.md demon.exe"
+# The web page, when the web stage has built it.
+web_page=$(sed -n 's/^KORDUN_WEB_PAGE:FILEPATH=//p' build/win32/CMakeCache.txt)
+[ -f "$web_page" ] && expected="$expected demon.html"
+for file in $expected; do
   grep -q "/$file\$" <<<"$contents" || { echo "$package lacks $file"; exit 1; }
 done
 echo "== Windows suite passed; package: $package =="

@@ -3,7 +3,7 @@
 #include <dlfcn.h>
 #include <stdio.h>
 
-#include "library/B_KORDUN.h"
+#include <B_KORDUN.h>
 
 int main(int argc, char** argv) {
   const char* path = argc > 1 ? argv[1] : "./B_KORDUN.so";
