@@ -40,6 +40,8 @@ version=$(sed -n 's/^project(B_KORDUN VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt
 cmake --preset native >/dev/null
 cmake --build --preset native -j "$(nproc)" --target B_KORDUN demon >/dev/null
 native=build/native
+# The web page the packages ship when the web stage has built it.
+web_page=$(sed -n 's/^KORDUN_WEB_PAGE:FILEPATH=//p' $native/CMakeCache.txt)
 release=build/release
 rm -rf "$release"
 mkdir -p "$release"
@@ -146,7 +148,7 @@ for file in ./usr/bin/demon ./usr/lib/B_KORDUN.so ./usr/include/B_KORDUN.h \
   ./usr/lib/pkgconfig/B_KORDUN.pc ./usr/lib/cmake/B_KORDUN/B_KORDUNConfig.cmake; do
   grep -q " $file\$" <<<"$contents" || fail "$deb lacks $file"
 done
-if [ -f build/web/demon.html ]; then
+if [ -f "$web_page" ]; then
   grep -q " ./usr/share/b-kordun/demon.html\$" <<<"$contents" || fail "$deb lacks demon.html"
 fi
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -156,7 +158,7 @@ echo "$(basename "$deb"): depends on $depends"
 if dpkg-query -W -f='${Status}' b-kordun 2>/dev/null | grep -q "install ok installed"; then
   fail "b-kordun is installed already; remove it first (dpkg -r b-kordun)"
 fi
-trap 'dpkg -r b-kordun >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+trap 'dpkg --purge b-kordun >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
 dpkg -i "$deb" >/dev/null || fail "dpkg -i $deb failed"
 [ "$(command -v demon)" = /usr/bin/demon ] || fail "demon is not on the PATH from the package"
 check_stripped /usr/lib/B_KORDUN.so
@@ -242,7 +244,7 @@ fi
 
 # ---- the release files and their checksums --------------------------------
 cp "$deb" "$release/"
-[ -f build/web/demon.html ] && cp build/web/demon.html "$release/"
+[ -f "$web_page" ] && cp "$web_page" "$release/"
 (cd "$release" && sha256sum -- * >SHA256SUMS && sha256sum --quiet -c SHA256SUMS) ||
   fail "SHA256SUMS does not check"
 echo "== release stage passed; $release:"
