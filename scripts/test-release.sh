@@ -235,7 +235,13 @@ if [ -n "$zip" ]; then
   fixed=$(wrestool -x --raw -t 16 "$dll" | od -A n -t x4 -j 40 -N 16 | tr -s ' ')
   expected=$(printf ' feef04bd 00010000 %04x%04x %04x0000' "$major" "$minor" "$patch")
   [ "$fixed" = "$expected" ] || fail "the DLL's fixed file version is '$fixed', not '$expected'"
-  if i686-w64-mingw32-objdump -h "$dll" | grep -q '\.debug_'; then fail "the zip's DLL is not stripped"; fi
+  # Stripped, and the stripping kept what a loader and a host need.
+  for shipped in "$dll" "$(find "$work/zip" -name demon.exe)"; do
+    if i686-w64-mingw32-objdump -h "$shipped" | grep -q '\.debug_'; then fail "$shipped is not stripped"; fi
+    headers=$(i686-w64-mingw32-objdump -p "$shipped")
+    for flag in DYNAMIC_BASE NX_COMPAT; do expect_in "$headers" "$flag" "the zip's $(basename "$shipped")"; done
+  done
+  for export in "] M_RAB" "] M_BEGIN" "] STRUK"; do expect_in "$(i686-w64-mingw32-objdump -p "$dll")" "$export" "the zip's DLL exports"; done
   echo "$(basename "$zip"): B_KORDUN.dll $version, version resource read back"
   cp "$zip" "$release/"
 else
