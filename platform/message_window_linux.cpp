@@ -114,29 +114,59 @@ bool DrawsOnAScreen(const char* driver) {
   return chosen != nullptr && std::strstr(chosen, driver) != nullptr;
 }
 
-// Shows SDL's box where its video starts on a screen: a DISPLAY naming no
-// reachable server fails here, before any box. The host may run SDL itself
-// (demon's window does): its video then stays as it was.
-bool ShowSdlBox(const Sdl& sdl, const char* caption, const char* text) {
+// Whether SDL's video starts on a screen: a DISPLAY naming no reachable
+// server fails here, before any box. Started and stopped again at once:
+// SDL's box needs no running video, and starting it anew after a box can
+// fail (SDL then falls back to its offscreen driver), so the box itself
+// runs without it.
+bool ProbeVideo(const Sdl& sdl) {
   constexpr const char* NoSignalHandlers = "SDL_NO_SIGNAL_HANDLERS";
-  const bool hostsVideo = sdl.wasInit(SdlInitVideo) != 0;
-  bool hintSet = false;
-  if (!hostsVideo) {
-    // Starting SDL's events would catch the host's Ctrl-C while the box is up.
-    hintSet = sdl.getHint(NoSignalHandlers) == nullptr &&
-              sdl.setHintWithPriority(NoSignalHandlers, "1", SdlHintDefault) != 0;
-    if (sdl.initSubSystem(SdlInitVideo) != 0) {
-      if (hintSet && sdl.resetHint != nullptr) sdl.resetHint(NoSignalHandlers);
-      return false;
-    }
-  }
-  const bool shown = DrawsOnAScreen(sdl.currentVideoDriver()) &&
-                     sdl.showSimpleMessageBox(0, caption, text, nullptr) == 0;
-  if (!hostsVideo) {
+  // Starting SDL's events would catch the host's Ctrl-C meanwhile.
+  const bool hintSet = sdl.getHint(NoSignalHandlers) == nullptr &&
+                       sdl.setHintWithPriority(NoSignalHandlers, "1", SdlHintDefault) != 0;
+  bool usable = false;
+  if (sdl.initSubSystem(SdlInitVideo) == 0) {
+    usable = DrawsOnAScreen(sdl.currentVideoDriver());
     sdl.quitSubSystem(SdlInitVideo);
-    if (hintSet && sdl.resetHint != nullptr) sdl.resetHint(NoSignalHandlers);
   }
-  return shown;
+  if (hintSet && sdl.resetHint != nullptr) sdl.resetHint(NoSignalHandlers);
+  return usable;
+}
+
+// The environment a verdict was reached in; a report is shown again on
+// every later call, and each would otherwise start SDL's video anew.
+constexpr std::size_t SettingCapacity = 256;
+struct DisplaySettings {
+  char values[3][SettingCapacity];  // DISPLAY, WAYLAND_DISPLAY, SDL_VIDEODRIVER
+};
+
+// False when a setting is too long to remember.
+bool CurrentSettings(DisplaySettings& settings) {
+  constexpr const char* Names[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const char* value = std::getenv(Names[i]);
+    if (value == nullptr) value = "";
+    if (std::strlen(value) >= SettingCapacity) return false;
+    std::strcpy(settings.values[i], value);
+  }
+  return true;
+}
+
+bool UsableDisplay(const Sdl& sdl) {
+  // A host that runs SDL's video itself (demon's window does) has chosen
+  // its driver, and keeps its video as it is.
+  if (sdl.wasInit(SdlInitVideo) != 0) return DrawsOnAScreen(sdl.currentVideoDriver());
+  static DisplaySettings probed;  // where the verdict below was reached
+  static bool known = false;      // whether a verdict was reached
+  static bool usable = false;     // the verdict
+  DisplaySettings now{};          // zeroed: compared whole, bytes after each NUL too
+  if (!CurrentSettings(now)) return ProbeVideo(sdl);
+  if (!known || std::memcmp(&now, &probed, sizeof now) != 0) {
+    usable = ProbeVideo(sdl);
+    probed = now;
+    known = true;
+  }
+  return usable;
 }
 
 }  // namespace
@@ -151,7 +181,9 @@ bool ShowMessageWindow(const char* cp1251Text) {
   // without fonts), the text still reaches the user on standard error.
   if (DisplayPresent()) {
     const Sdl* sdl = LoadSdl();
-    if (sdl != nullptr && ShowSdlBox(*sdl, caption, text)) return true;
+    if (sdl != nullptr && UsableDisplay(*sdl) &&
+        sdl->showSimpleMessageBox(0, caption, text, nullptr) == 0)
+      return true;
   }
   return ShowOnStandardError(caption, text);
 }

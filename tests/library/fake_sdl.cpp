@@ -79,6 +79,7 @@ FAKE_SDL_EXPORT int SDL_ShowSimpleMessageBox(std::uint32_t flags, const char* ti
     box.withoutWindow = window == nullptr;
   }
   ++calls.boxCount;
+  if ((initialised & InitVideo) != 0) ++calls.boxesWithVideoUp;
   return behaviour.boxResult;
 }
 #endif

@@ -27,6 +27,7 @@ struct FakeSdlCalls {
   int inits;               // SDL_InitSubSystem(SDL_INIT_VIDEO) calls
   int quits;               // SDL_QuitSubSystem(SDL_INIT_VIDEO) calls
   int boxCount;            // SDL_ShowSimpleMessageBox calls
+  int boxesWithVideoUp;    // of them, calls while SDL's video was running
   FakeSdlBox boxes[4];     // the first calls, in order
   bool signalHandlersOff;  // SDL_NO_SIGNAL_HANDLERS was "1" while video was up
 };

@@ -115,19 +115,20 @@ struct Case {
   bool onStandardError;  // the report must reach standard error
 };
 
+// Each case on a display of its own: the library asks SDL about a display
+// once and remembers the answer (ProbesSdlsVideoOncePerDisplay).
 constexpr Case Cases[] = {
-    {"an X display", ":kordun-test", nullptr, nullptr, 0, "x11", 0, 2, false},
-    {"an X display whose box fails", ":kordun-test", nullptr, nullptr, 0, "x11", -1, 2, true},
-    {"a DISPLAY with no reachable server", ":kordun-test", nullptr, nullptr, -1, nullptr, 0, 0,
-     true},
-    {"a Wayland-only session", nullptr, "wayland-kordun", nullptr, 0, "wayland", 0, 2, false},
-    {"a Wayland-only session whose box fails", nullptr, "wayland-kordun", nullptr, 0, "wayland", -1,
-     2, true},
-    {"a WAYLAND_DISPLAY with no compositor", nullptr, "wayland-kordun", nullptr, -1, nullptr, 0, 0,
-     true},
-    {"SDL falling back to offscreen", ":kordun-test", nullptr, nullptr, 0, "offscreen", 0, 0, true},
-    {"SDL falling back to dummy", ":kordun-test", nullptr, nullptr, 0, "dummy", 0, 0, true},
-    {"the dummy driver the user chose", ":kordun-test", nullptr, "dummy", 0, "dummy", 0, 2, false},
+    {"an X display", ":kordun-1", nullptr, nullptr, 0, "x11", 0, 2, false},
+    {"an X display whose box fails", ":kordun-2", nullptr, nullptr, 0, "x11", -1, 2, true},
+    {"a DISPLAY with no reachable server", ":kordun-3", nullptr, nullptr, -1, nullptr, 0, 0, true},
+    {"a Wayland-only session", nullptr, "wayland-kordun-4", nullptr, 0, "wayland", 0, 2, false},
+    {"a Wayland-only session whose box fails", nullptr, "wayland-kordun-5", nullptr, 0, "wayland",
+     -1, 2, true},
+    {"a WAYLAND_DISPLAY with no compositor", nullptr, "wayland-kordun-6", nullptr, -1, nullptr, 0,
+     0, true},
+    {"SDL falling back to offscreen", ":kordun-7", nullptr, nullptr, 0, "offscreen", 0, 0, true},
+    {"SDL falling back to dummy", ":kordun-8", nullptr, nullptr, 0, "dummy", 0, 0, true},
+    {"the dummy driver the user chose", ":kordun-9", nullptr, "dummy", 0, "dummy", 0, 2, false},
     {"no display at all", nullptr, nullptr, nullptr, 0, "x11", 0, 0, true},
     {"empty display variables", "", "", nullptr, 0, "x11", 0, 0, true},
 };
@@ -145,11 +146,13 @@ TEST_F(SdlMessageBox, ShowsTheBoxOnlyOnAUsableDisplayAndOtherwiseWritesToStandar
     const FakeSdlCalls& calls = *Fake().recorded();
     EXPECT_EQ(calls.boxCount, c.boxes);
     EXPECT_EQ(written, c.onStandardError ? ReportAsText : "");
-    // SDL's video is started for the box and stopped again, every time.
+    // SDL's video is started once to see where it would draw, and stopped
+    // again before any box.
     const bool display =
         (c.x11 != nullptr && c.x11[0] != '\0') || (c.wayland != nullptr && c.wayland[0] != '\0');
-    EXPECT_EQ(calls.inits, display ? 2 : 0);
-    EXPECT_EQ(calls.quits, c.initResult == 0 ? calls.inits : 0);
+    EXPECT_EQ(calls.inits, display ? 1 : 0);
+    EXPECT_EQ(calls.quits, display && c.initResult == 0 ? 1 : 0);
+    EXPECT_EQ(calls.boxesWithVideoUp, 0);
     if (display && c.initResult == 0) {
       EXPECT_TRUE(calls.signalHandlersOff);
     }
@@ -157,8 +160,25 @@ TEST_F(SdlMessageBox, ShowsTheBoxOnlyOnAUsableDisplayAndOtherwiseWritesToStandar
   }
 }
 
+TEST_F(SdlMessageBox, ProbesSdlsVideoOncePerDisplay) {
+  setenv("DISPLAY", ":kordun-once", 1);
+  Fake().reset({0, "x11", 0});
+  EXPECT_EQ(ReportOnStandardError(), "");
+  EXPECT_EQ(ReportOnStandardError(), "");  // every later call shows the report again
+  EXPECT_EQ(Fake().recorded()->inits, 1);
+  EXPECT_EQ(Fake().recorded()->boxCount, 4);
+  // Another display is asked about anew, and so is another driver choice.
+  setenv("DISPLAY", ":kordun-other", 1);
+  EXPECT_EQ(ReportOnStandardError(), "");
+  EXPECT_EQ(Fake().recorded()->inits, 2);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  EXPECT_EQ(ReportOnStandardError(), "");
+  EXPECT_EQ(Fake().recorded()->inits, 3);
+  EXPECT_EQ(Fake().recorded()->boxCount, 8);
+}
+
 TEST_F(SdlMessageBox, ShowsBothWindowsInUtf8WithTheProgramsNameAndNoIcon) {
-  setenv("DISPLAY", ":kordun-test", 1);
+  setenv("DISPLAY", ":kordun-utf8", 1);
   Fake().reset({0, "x11", 0});
   EXPECT_EQ(ReportOnStandardError(), "");
   const FakeSdlCalls& calls = *Fake().recorded();
@@ -174,7 +194,7 @@ TEST_F(SdlMessageBox, ShowsBothWindowsInUtf8WithTheProgramsNameAndNoIcon) {
 
 TEST_F(SdlMessageBox, LeavesTheHostsOwnSdlVideoRunning) {
   // A host that runs SDL itself (demon's window does) keeps its video up.
-  setenv("DISPLAY", ":kordun-test", 1);
+  setenv("DISPLAY", ":kordun-host", 1);
   Fake().reset({0, "x11", 0});
   ASSERT_EQ(Fake().initSubSystem(0x20), 0);
   EXPECT_EQ(ReportOnStandardError(), "");
@@ -182,6 +202,7 @@ TEST_F(SdlMessageBox, LeavesTheHostsOwnSdlVideoRunning) {
   EXPECT_EQ(calls.boxCount, 2);
   EXPECT_EQ(calls.inits, 1);  // the host's own
   EXPECT_EQ(calls.quits, 0);
+  EXPECT_EQ(calls.boxesWithVideoUp, 2);
 }
 #endif
 
