@@ -1,6 +1,6 @@
-// A stand-in for SDL2 under its versioned soname, libSDL2-2.0.so.0, put
-// before the real one with LD_LIBRARY_PATH: the library opens it by that
-// name as it would open SDL2, and the test reads what was asked of it.
+// A stand-in for SDL2 with its versioned soname, libSDL2-2.0.so.0. Loaded by
+// the test first, it is what the library's dlopen of that name returns, as
+// it would return SDL2; the test then reads what was asked of it.
 #pragma once
 
 #include <cstdint>

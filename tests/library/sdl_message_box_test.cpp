@@ -1,7 +1,8 @@
 // The library's report on a system with SDL2: the library opens SDL2 by its
-// versioned soname when a report is due, and CTest puts a recording
-// stand-in under that name first on the loader's path (fake_sdl.h), so the
-// cases below see every call the library makes to SDL and no window opens.
+// versioned soname when a report is due. This program loads a recording
+// stand-in with that soname first (fake_sdl.h), and the loader hands the
+// library the object already loaded under the name, so the cases below see
+// every call the library makes to SDL and no window opens.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -36,7 +37,11 @@ void Resolve(void* handle, const char* name, Function& out) {
 const FakeSdl& Fake() {
   static const FakeSdl fake = [] {
     FakeSdl found;
-    found.handle = dlopen("libSDL2-2.0.so.0", RTLD_NOW);
+    found.handle = dlopen(KORDUN_FAKE_SDL_PATH, RTLD_NOW);
+    // What the library's dlopen by soname will get: the stand-in.
+    if (found.handle == nullptr ||
+        dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD) != found.handle)
+      return FakeSdl{};
     Resolve(found.handle, "FakeSdlReset", found.reset);
     Resolve(found.handle, "FakeSdlRecorded", found.recorded);
     Resolve(found.handle, "SDL_InitSubSystem", found.initSubSystem);
@@ -78,11 +83,11 @@ const std::string ReportAsText = std::string("[") + Program + "]\nВСЕ!\n[" + 
                                  "]\nРезультат:\nРазность атомов 0\nРазность температур 0\n";
 
 #if KORDUN_SDL_WITHOUT_BOX
-// Here the SDL2 on the loader's path lacks the message box, as a broken or
+// Here the SDL2 the library finds lacks the message box, as a broken or
 // foreign libSDL2-2.0.so.0 would: the report must still reach the user.
 TEST(SdlWithoutMessageBox, ReportReachesStandardError) {
   ASSERT_EQ(Kordun().error, "");
-  ASSERT_NE(Fake().reset, nullptr) << "libSDL2-2.0.so.0 on the loader's path is not the stand-in";
+  ASSERT_NE(Fake().reset, nullptr) << "the stand-in is not what libSDL2-2.0.so.0 names";
   ASSERT_EQ(dlsym(Fake().handle, "SDL_ShowSimpleMessageBox"), nullptr);
   setenv("LC_ALL", "C", 1);
   setenv("DISPLAY", ":kordun-test", 1);
@@ -96,7 +101,7 @@ class SdlMessageBox : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(Kordun().error, "");
     // The stand-in, not the system's SDL2: otherwise a real window would wait.
-    ASSERT_NE(Fake().reset, nullptr) << "libSDL2-2.0.so.0 on the loader's path is not the stand-in";
+    ASSERT_NE(Fake().reset, nullptr) << "the stand-in is not what libSDL2-2.0.so.0 names";
     ASSERT_NE(Fake().recorded, nullptr);
     setenv("LC_ALL", "C", 1);
     unsetenv("SDL_VIDEODRIVER");
