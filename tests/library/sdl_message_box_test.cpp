@@ -77,8 +77,9 @@ std::string ReportOnStandardError() {
 }
 
 constexpr const char* Program = KORDUN_TEST_PROGRAM;
-constexpr const char* FirstText = "ВСЕ!";
-constexpr const char* SecondText = "Результат:\r\nРазность атомов 0\r\nРазность температур 0\r\n";
+[[maybe_unused]] constexpr const char* FirstText = "ВСЕ!";
+[[maybe_unused]] constexpr const char* SecondText =
+    "Результат:\r\nРазность атомов 0\r\nРазность температур 0\r\n";
 const std::string ReportAsText = std::string("[") + Program + "]\nВСЕ!\n[" + Program +
                                  "]\nРезультат:\nРазность атомов 0\nРазность температур 0\n";
 
