@@ -24,7 +24,7 @@ function(kordun_install_web_page destination)
   install(CODE "
     if(EXISTS \"${KORDUN_WEB_PAGE}\")
       file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${destination}\" TYPE FILE
-           FILES \"${KORDUN_WEB_PAGE}\")
+           FILES \"${KORDUN_WEB_PAGE}\" RENAME demon.html)
     else()
       message(STATUS \"No web page at ${KORDUN_WEB_PAGE} (the web preset builds it): not shipped\")
     endif()")

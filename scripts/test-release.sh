@@ -250,7 +250,7 @@ fi
 
 # ---- the release files and their checksums --------------------------------
 cp "$deb" "$release/"
-[ -f "$web_page" ] && cp "$web_page" "$release/"
+[ -f "$web_page" ] && cp "$web_page" "$release/demon.html"
 (cd "$release" && sha256sum -- * >SHA256SUMS && sha256sum --quiet -c SHA256SUMS) ||
   fail "SHA256SUMS does not check"
 echo "== release stage passed; $release:"
