@@ -9,6 +9,16 @@
 #include "platform/code_page_1251.h"
 #include "platform/message_window.h"
 
+// clang's UBSan checks the type of every call through a function pointer
+// with a C++ part of its run-time that a C host does not link, so the
+// sanitized library could not load into one. SDL's functions, opened at run
+// time, carry no type signature for it to check anyway.
+#if defined(__clang__)
+#define KORDUN_CALLS_SDL __attribute__((no_sanitize("function")))
+#else
+#define KORDUN_CALLS_SDL
+#endif
+
 namespace platform {
 namespace {
 
@@ -119,7 +129,7 @@ bool DrawsOnAScreen(const char* driver) {
 // SDL's box needs no running video, and starting it anew after a box can
 // fail (SDL then falls back to its offscreen driver), so the box itself
 // runs without it.
-bool ProbeVideo(const Sdl& sdl) {
+KORDUN_CALLS_SDL bool ProbeVideo(const Sdl& sdl) {
   constexpr const char* NoSignalHandlers = "SDL_NO_SIGNAL_HANDLERS";
   // Starting SDL's events would catch the host's Ctrl-C meanwhile.
   const bool hintSet = sdl.getHint(NoSignalHandlers) == nullptr &&
@@ -152,7 +162,7 @@ bool CurrentSettings(DisplaySettings& settings) {
   return true;
 }
 
-bool UsableDisplay(const Sdl& sdl) {
+KORDUN_CALLS_SDL bool UsableDisplay(const Sdl& sdl) {
   // A host that runs SDL's video itself (demon's window does) has chosen
   // its driver, and keeps its video as it is.
   if (sdl.wasInit(SdlInitVideo) != 0) return DrawsOnAScreen(sdl.currentVideoDriver());
@@ -171,7 +181,7 @@ bool UsableDisplay(const Sdl& sdl) {
 
 }  // namespace
 
-bool ShowMessageWindow(const char* cp1251Text) {
+KORDUN_CALLS_SDL bool ShowMessageWindow(const char* cp1251Text) {
   char caption[ApplicationTitleCapacity];
   ApplicationTitle(caption);
   char text[TextCapacity];
