@@ -2,8 +2,8 @@
 # the missing ones when run as root (and names them otherwise).
 # Sourced by ./run and ./test.
 
-# What ./run needs to build demon and play: the compiler, the library's
-# message windows (SDL2), demon's command line (CLI11) and JSON summaries,
+# What ./run needs to build demon and play: the compiler, SDL2 (the window;
+# the library opens SDL2's run-time for its message boxes), demon's command line (CLI11) and JSON summaries,
 # and the window (Dear ImGui, stb_image_write for screenshots).
 KORDUN_RUN_PACKAGES="cmake g++ make pkg-config libsdl2-dev libcli11-dev nlohmann-json3-dev
   libimgui-dev libstb-dev"
@@ -42,8 +42,7 @@ KORDUN_WEB_PACKAGES="emscripten nodejs chromium"
 KORDUN_WEB_NPM_PACKAGE="npm"
 # The release stage: dpkg-shlibdeps (the Debian package's dependencies),
 # xwininfo and xdotool to find and close the report's boxes under Xvfb
-# (x11-utils, xdotool), wrestool to read
-# the DLL's version resource.
+# (x11-utils, xdotool), and wrestool to read the DLL's version resource.
 KORDUN_RELEASE_PACKAGES="dpkg-dev xdotool x11-utils icoutils xvfb xauth xfonts-base"
 
 # Prints the packages of the given list that are not installed.
