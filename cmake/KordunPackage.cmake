@@ -33,6 +33,9 @@ endfunction()
 # Installs target into destination (relative to the prefix), then strips the
 # installed copy and links it to its debugging information in the build.
 function(kordun_install_stripped target destination)
+  if(NOT CMAKE_OBJCOPY)
+    return()
+  endif()
   set(name $<TARGET_FILE_NAME:${target}>)
   install(CODE "
     set(built \"$<TARGET_FILE:${target}>\")
@@ -48,7 +51,7 @@ function(kordun_install_stripped target destination)
 endfunction()
 
 if(NOT CMAKE_OBJCOPY)
-  message(FATAL_ERROR "objcopy was not found (binutils): it strips what the packages ship")
+  message(WARNING "objcopy was not found (binutils): installed and packaged files keep their debugging information")
 endif()
 
 set(CPACK_PACKAGE_VENDOR "B_KORDUN")
