@@ -242,6 +242,17 @@ if [ -n "$zip" ]; then
     for flag in DYNAMIC_BASE NX_COMPAT; do expect_in "$headers" "$flag" "the zip's $(basename "$shipped")"; done
   done
   for export in "] M_RAB" "] M_BEGIN" "] STRUK"; do expect_in "$(i686-w64-mingw32-objdump -p "$dll")" "$export" "the zip's DLL exports"; done
+  # The stripped files still run: demon.exe with the zip's DLL beside it, in
+  # the Windows stage's Wine prefix (no report, so no window waits).
+  prefix=build/win32/wine-prefix
+  if [ -f "$prefix/.kordun-ready" ]; then
+    exe=$(find "$work/zip" -name demon.exe)
+    run=$(xvfb-run -a bash -c '. cmake/wine/env.sh "$0"; wine "$1" run --policy open --quiet --no-report
+                                status=$?; wineserver -w; exit $status' "$prefix" "$exe" 2>&1) ||
+      fail "the zip's demon.exe failed under Wine: $run"
+    expect_in "$run" "atom difference (right - left): 26" "the zip's demon.exe under Wine"
+    echo "the zip's stripped demon.exe and B_KORDUN.dll run a whole run under Wine"
+  fi
   echo "$(basename "$zip"): B_KORDUN.dll $version, version resource read back"
   cp "$zip" "$release/"
 else
