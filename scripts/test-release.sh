@@ -9,7 +9,8 @@
 #    a C host builds against the installed header through pkg-config and
 #    through find_package and runs against the installed library;
 #  - the shipped binaries are stripped, their debugging information kept;
-#  - the DLL's version resource read back from the file (wrestool);
+#  - the DLL's version resource read back from the file (wrestool), and the
+#    zip's stripped demon.exe and DLL run under Wine;
 #  - SHA256SUMS of the release files in build/release.
 # Needs root (dpkg -i, and a mount namespace to hide SDL2); skipped otherwise.
 set -euo pipefail
