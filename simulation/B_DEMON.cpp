@@ -2,6 +2,7 @@
 
 #include "platform/random.h"
 #include "simulation/atom_rules.h"
+#include "simulation/block_tally.h"
 #include "simulation/eight_atoms_avx2.h"
 #include "simulation/four_atoms_sse2.h"
 #include "simulation/group_width.h"
@@ -11,8 +12,8 @@
 // The rules are stated in double precision with roundings to single where a
 // value is stored (atom_rules.h). The step moves four atoms at a time in
 // single precision where that is proven to give the same bits
-// (four_atoms_sse2.h), and adds to the tally's sums with one double
-// addition per atom where that is proven exact (speed_sums_sse2.h). Where the
+// (four_atoms_sse2.h), and adds to the tally's sums a block of atoms at a
+// time where that is proven exact (block_tally.h). Where the
 // CPU has AVX2 it moves eight atoms at a time with the same operations
 // (eight_atoms_avx2.h), asked once. The build
 // compiles this file with -ffp-contract=off so that no fused multiply-add
@@ -54,21 +55,18 @@ void internal::UseEightAtomGroups(bool) {}
 #else
 namespace {
 
-// The first PlainGroups groups of four add to plain sums (a rounding to
-// single on the chain after each addition, about three times as slow):
-// their sums are small and leave their binades every few atoms, where the
-// biased sums would go the slow way anyway, after a branch the predictor
-// loses. 64 atoms bring each sum to about 170, past six of its dozen
-// binades. Measured: a few per cent faster than biased sums throughout.
-constexpr int32_t PlainGroups = 16;
-constexpr int32_t PlainAtoms = 4 * PlainGroups;
+// The first PlainAtoms atoms go onto the sums by the rule, one after
+// another, with no check: their sums are small and leave their binades
+// every few atoms, where the blocks of block_tally.h would go that way
+// anyway, after a branch the predictor loses. 64 atoms bring each sum to
+// about 170, past six of its dozen binades.
+constexpr int32_t PlainAtoms = 64;
 
-// The fast step's running figures: the sums of speed_sums_sse2.h (plain for
-// the first PlainAtoms atoms, then biased) and a count of right atoms per
-// lane (minus the all-ones masks).
+// The fast step's running figures: the sums and their grid
+// (block_tally.h) and a count of right atoms per lane (minus the all-ones
+// masks).
 struct Tally {
-  __m128d plainSums;
-  sse2::SpeedSums sums;
+  tally::Grid grid;
   __m128i minusRight;
 };
 
@@ -85,16 +83,17 @@ bool CpuHasAvx2() {
 // changes it afterwards.
 int EightAtomGroups = -1;
 
-static_assert(PlainAtoms % 8 == 0, "the plain sums end with a group of eight");
+static_assert(PlainAtoms % 8 == 0, "the plain sums end with a block of eight");
 
 // Moves whole groups of eight in the proven range from the first atom on,
-// as the four-atom loop of StepChamber does (the shares go onto the chains
-// four by four, in array order, through the same functions). Returns the
-// first atom it did not move: the end of the last whole group of eight, or
-// the start of the first group outside the range.
+// as the four-atom loop of StepChamber does, and adds them to the sums a
+// block of eight at a time. Returns the first atom it did not move: the
+// end of the last whole group of eight, or the start of the first group
+// outside the range.
 KORDUN_AVX2 int32_t MoveEights(int32_t count, int32_t d, Tally& tally) {
   const avx2::DoorLimits limits = avx2::LimitsFor(d);
   __m256i minusRight = _mm256_setzero_si256();
+  avx2::WideGrid wide = avx2::Widened(tally.grid);
   int32_t first = 0;
   for (; count - first >= 8; first += 8) {
     TAtom* const eight = Atoms + first;
@@ -105,16 +104,15 @@ KORDUN_AVX2 int32_t MoveEights(int32_t count, int32_t d, Tally& tally) {
     const __m256 right = avx2::MoveEight(c, limits);
     avx2::ToRows(c, eight);
     minusRight = _mm256_add_epi32(minusRight, _mm256_castps_si256(right));
-    const avx2::EightShares shares = avx2::SharesOf(speedX, speedY, right);
     if (first < PlainAtoms) {
-      sse2::AddFourPlainly(tally.plainSums, shares.first);
-      sse2::AddFourPlainly(tally.plainSums, shares.second);
-      if (first == PlainAtoms - 8) tally.sums = sse2::Biased(tally.plainSums);
-    } else {
-      sse2::AddFour(tally.sums, shares.first);
-      sse2::AddFour(tally.sums, shares.second);
+      tally::AddByTheRule(wide.grid, eight, 8);
+      if (first == PlainAtoms - 8) wide = avx2::Widened(wide.grid);
+    } else if (!avx2::AddEight(wide, avx2::SharePairsOf(speedX, speedY, right))) {
+      tally::AddByTheRule(wide.grid, eight, 8);
+      wide = avx2::Widened(wide.grid);
     }
   }
+  tally.grid = wide.grid;
   tally.minusRight = _mm_add_epi32(
       tally.minusRight,
       _mm_add_epi32(_mm256_castsi256_si128(minusRight), _mm256_extracti128_si256(minusRight, 1)));
@@ -146,10 +144,10 @@ void StepChamber(uint8_t Door) {
   const sse2::DoorLimits limits = sse2::LimitsFor(d);
   // Whole groups in the proven range go the fast way, eight at a time
   // first where the CPU has AVX2 and then four at a time, with the sums of
-  // speed_sums_sse2.h. From the first group that is not in the range (only
+  // block_tally.h. From the first group that is not in the range (only
   // tests plant one), the step goes on by the stated rules with plain
   // single-precision sums.
-  Tally tally{_mm_setzero_pd(), sse2::Biased(_mm_setzero_pd()), _mm_setzero_si128()};
+  Tally tally{tally::GridFor(_mm_setzero_pd()), _mm_setzero_si128()};
   bool fast = true;
   float leftSum = 0.0f;
   float rightSum = 0.0f;
@@ -181,19 +179,14 @@ void StepChamber(uint8_t Door) {
         _mm_storeu_ps(&four[2].X, vx);
         _mm_storeu_ps(&four[3].X, vy);
         tally.minusRight = _mm_add_epi32(tally.minusRight, _mm_castps_si128(right));
-        const sse2::FourShares shares = sse2::SharesOf(speedX, speedY, right);
-        if (first < PlainAtoms) {
-          sse2::AddFourPlainly(tally.plainSums, shares);
-          if (first == PlainAtoms - 4) tally.sums = sse2::Biased(tally.plainSums);
-        } else {
-          sse2::AddFour(tally.sums, shares);
-        }
+        if (first < PlainAtoms ||
+            !tally::AddFour(tally.grid, sse2::SharesOf(speedX, speedY, right)))
+          tally::AddByTheRule(tally.grid, four, 4);
         continue;
       }
     }
     if (fast) {
-      StoreSums(first < PlainAtoms ? tally.plainSums : sse2::Unbiased(tally.sums), leftSum,
-                rightSum);
+      StoreSums(tally.grid.sum, leftSum, rightSum);
       fast = false;
     }
     for (int32_t i = 0; i < n; ++i) {
@@ -206,9 +199,7 @@ void StepChamber(uint8_t Door) {
       }
     }
   }
-  if (fast)
-    StoreSums(count <= PlainAtoms ? tally.plainSums : sse2::Unbiased(tally.sums), leftSum,
-              rightSum);
+  if (fast) StoreSums(tally.grid.sum, leftSum, rightSum);
 
   alignas(16) int32_t lanes[4];
   _mm_store_si128(reinterpret_cast<__m128i*>(lanes), tally.minusRight);
