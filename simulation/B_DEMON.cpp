@@ -105,10 +105,13 @@ KORDUN_AVX2 int32_t MoveEights(int32_t count, int32_t d, Tally& tally) {
     avx2::ToRows(c, eight);
     minusRight = _mm256_add_epi32(minusRight, _mm256_castps_si256(right));
     if (first < PlainAtoms) {
-      tally::AddByTheRule(wide.grid, eight, 8);
-      if (first == PlainAtoms - 8) wide = avx2::Widened(wide.grid);
-    } else if (!avx2::AddEight(wide, avx2::SharePairsOf(speedX, speedY, right))) {
-      tally::AddByTheRule(wide.grid, eight, 8);
+      const avx2::EightShares shares = avx2::SharesOf(speedX, speedY, right);
+      tally::AddPlainly(wide.grid, shares.first);
+      tally::AddPlainly(wide.grid, shares.second);
+      if (first == PlainAtoms - 8) wide = avx2::Widened(tally::GridFor(wide.grid.sum));
+    } else if (!avx2::AddEight(wide, speedX, speedY, right)) {
+      const avx2::EightShares shares = avx2::SharesOf(speedX, speedY, right);
+      tally::AddByTheRule(wide.grid, shares.first, shares.second);
       wide = avx2::Widened(wide.grid);
     }
   }
@@ -179,9 +182,13 @@ void StepChamber(uint8_t Door) {
         _mm_storeu_ps(&four[2].X, vx);
         _mm_storeu_ps(&four[3].X, vy);
         tally.minusRight = _mm_add_epi32(tally.minusRight, _mm_castps_si128(right));
-        if (first < PlainAtoms ||
-            !tally::AddFour(tally.grid, sse2::SharesOf(speedX, speedY, right)))
-          tally::AddByTheRule(tally.grid, four, 4);
+        const sse2::FourShares shares = sse2::SharesOf(speedX, speedY, right);
+        if (first < PlainAtoms) {
+          tally::AddPlainly(tally.grid, shares);
+          if (first == PlainAtoms - 4) tally.grid = tally::GridFor(tally.grid.sum);
+        } else if (!tally::AddFour(tally.grid, shares)) {
+          tally::AddByTheRule(tally.grid, shares);
+        }
         continue;
       }
     }

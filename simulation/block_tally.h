@@ -93,39 +93,59 @@ inline Grid GridFor(__m128d d) {
   return {d, pick(round, 0x1.8p21), pick(half, 0x1p-32), pick(top, 0x1p-31)};
 }
 
-// The rule itself over n atoms that the step has just moved and stored, in
-// array order, from the grid's sums; then the grid of the sums it ends
-// with. A moved atom is in the right chamber exactly when its X > 100, and
-// a step leaves |VX| and |VY| as they were.
-inline void AddByTheRule(Grid& grid, const TAtom* atoms, int32_t n) {
-  alignas(16) double d[2];
-  _mm_store_pd(d, grid.sum);
-  auto left = static_cast<float>(d[0]);
-  auto right = static_cast<float>(d[1]);
-  for (int32_t i = 0; i < n; ++i) {
-    const TAtom& atom = atoms[i];
-    if (atom.X > static_cast<float>(PartitionX))
-      right = rules::AddToSpeedSum(right, atom.VX, atom.VY);
-    else
-      left = rules::AddToSpeedSum(left, atom.VX, atom.VY);
-  }
-  grid = GridFor(_mm_set_pd(right, left));
+// Adds four atoms' (left, right) shares (sse2::SharesOf, in array order)
+// by the rule, one after another, to the grid's sums, with no check and no
+// new grid: for the first atoms of a step.
+inline void AddPlainly(Grid& grid, const sse2::FourShares& shares) {
+  sse2::AddFourPlainly(grid.sum, shares);
 }
 
-// Adds a block of four atoms' (left, right) shares (sse2::SharesOf) as a
-// tree. Returns false, leaving the grid as it was, where the block holds a
-// tie or leaves a binade; the caller then adds it by the rule.
+// The same for a block that holds a tie or leaves a binade, through the
+// biased chain of speed_sums_sse2.h (one addition per atom, ties to even
+// on the sum's own last bit, and the plain way for a group of four that
+// leaves a binade); then the grid of the binades the sums end in. Its bias
+// is the grid's C, and its limit C + 2^(e+1) is exact (a multiple of u
+// below 2^53 u; at the start, the chain's own start).
+inline sse2::SpeedSums Chain(const Grid& grid) {
+  return {_mm_add_pd(grid.sum, grid.round), grid.round, _mm_add_pd(grid.round, grid.top)};
+}
+
+inline void AddByTheRule(Grid& grid, const sse2::FourShares& shares) {
+  sse2::SpeedSums chain = Chain(grid);
+  sse2::AddFour(chain, shares);
+  grid = GridFor(sse2::Unbiased(chain));
+}
+
+inline void AddByTheRule(Grid& grid, const sse2::FourShares& first,
+                         const sse2::FourShares& second) {
+  sse2::SpeedSums chain = Chain(grid);
+  sse2::AddFour(chain, first);
+  sse2::AddFour(chain, second);
+  grid = GridFor(sse2::Unbiased(chain));
+}
+
+// One share's rounding to the grid, r = round_u(s), and whether it ties.
+struct Rounded {
+  __m128d r;
+  __m128d tie;
+};
+
+inline Rounded RoundedToGrid(__m128d share, const Grid& grid) {
+  const __m128d r = _mm_sub_pd(_mm_add_pd(share, grid.round), grid.round);
+  const __m128d off = _mm_andnot_pd(_mm_set1_pd(-0.0), _mm_sub_pd(share, r));
+  return {r, _mm_cmpeq_pd(off, grid.half)};
+}
+
+// Adds a block of four atoms' (left, right) shares as a tree. Returns
+// false, leaving the grid as it was, where the block holds a tie or leaves
+// a binade; the caller then adds it by the rule.
 inline bool AddFour(Grid& grid, const sse2::FourShares& shares) {
-  const __m128d sign = _mm_set1_pd(-0.0);
-  __m128d r[4];
-  __m128d ties = _mm_setzero_pd();
-  for (int i = 0; i < 4; ++i) {
-    r[i] = _mm_sub_pd(_mm_add_pd(shares.atom[i], grid.round), grid.round);
-    const __m128d off = _mm_andnot_pd(sign, _mm_sub_pd(shares.atom[i], r[i]));
-    ties = _mm_or_pd(ties, _mm_cmpeq_pd(off, grid.half));
-  }
-  const __m128d sum =
-      _mm_add_pd(grid.sum, _mm_add_pd(_mm_add_pd(r[0], r[1]), _mm_add_pd(r[2], r[3])));
+  const Rounded a = RoundedToGrid(shares.atom[0], grid);
+  const Rounded b = RoundedToGrid(shares.atom[1], grid);
+  const Rounded c = RoundedToGrid(shares.atom[2], grid);
+  const Rounded e = RoundedToGrid(shares.atom[3], grid);
+  const __m128d sum = _mm_add_pd(grid.sum, _mm_add_pd(_mm_add_pd(a.r, b.r), _mm_add_pd(c.r, e.r)));
+  const __m128d ties = _mm_or_pd(_mm_or_pd(a.tie, b.tie), _mm_or_pd(c.tie, e.tie));
   if (__builtin_expect(_mm_movemask_pd(_mm_or_pd(ties, _mm_cmpge_pd(sum, grid.top))) != 0, 0))
     return false;
   grid.sum = sum;
@@ -137,27 +157,42 @@ inline bool AddFour(Grid& grid, const sse2::FourShares& shares) {
 #if KORDUN_HAVE_EIGHT_ATOMS_AVX2
 namespace B_DEMON::avx2 {
 
-// The grid with its rounding constants in both 128-bit halves, for blocks
-// of eight.
+// The grid with each chamber's rounding constants in all four lanes, for
+// blocks of eight.
 struct WideGrid {
   tally::Grid grid;
-  __m256d round;
-  __m256d half;
+  __m256d roundLeft, roundRight;
+  __m256d halfLeft, halfRight;
 };
 
 KORDUN_AVX2 inline WideGrid Widened(const tally::Grid& grid) {
-  return {grid, _mm256_set_m128d(grid.round, grid.round), _mm256_set_m128d(grid.half, grid.half)};
+  return {grid, _mm256_broadcastsd_pd(grid.round),
+          _mm256_broadcastsd_pd(_mm_unpackhi_pd(grid.round, grid.round)),
+          _mm256_broadcastsd_pd(grid.half),
+          _mm256_broadcastsd_pd(_mm_unpackhi_pd(grid.half, grid.half))};
 }
 
-// Eight atoms' (left, right) shares, two atoms to a vector, in an order the
-// tree does not care about: lanes 0, 1 are atom a's and lanes 2, 3 atom
-// a + 4's, from columns laid out as ToColumns leaves them.
-struct EightSharePairs {
-  __m256d pair[4];
+// Four atoms' shares, one atom to a lane, rounded to the grid of the
+// chamber each is in (right: all ones where it is in the right one): the
+// rounded shares of the left and of the right chamber's atoms (0.0 for the
+// others), and where one ties.
+struct FourRounded {
+  __m256d left, right, tie;
 };
 
-KORDUN_AVX2 inline EightSharePairs SharePairsOf(__m256 speedX, __m256 speedY, __m256 right) {
-  // Atoms 0, 2, 4, 6 and atoms 1, 3, 5, 7 (see SharesOf).
+KORDUN_AVX2 inline FourRounded RoundedToGrid(__m256d share, __m256d right, const WideGrid& wide) {
+  const __m256d c = _mm256_blendv_pd(wide.roundLeft, wide.roundRight, right);
+  const __m256d r = _mm256_sub_pd(_mm256_add_pd(share, c), c);
+  const __m256d off = _mm256_andnot_pd(_mm256_set1_pd(-0.0), _mm256_sub_pd(share, r));
+  const __m256d half = _mm256_blendv_pd(wide.halfLeft, wide.halfRight, right);
+  return {_mm256_andnot_pd(right, r), _mm256_and_pd(right, r),
+          _mm256_cmp_pd(off, half, _CMP_EQ_OQ)};
+}
+
+// tally::AddFour for a block of eight atoms, from columns laid out as
+// ToColumns leaves them (lanes in an order the tree does not care about).
+KORDUN_AVX2 inline bool AddEight(WideGrid& wide, __m256 speedX, __m256 speedY, __m256 right) {
+  // Atoms 0, 2, 4, 6 and atoms 1, 3, 5, 7.
   const __m256d even = _mm256_add_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(speedX)),
                                      _mm256_cvtps_pd(_mm256_castps256_ps128(speedY)));
   const __m256d odd = _mm256_add_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(speedX, 1)),
@@ -166,29 +201,17 @@ KORDUN_AVX2 inline EightSharePairs SharePairsOf(__m256 speedX, __m256 speedY, __
   const __m256d rightEven = _mm256_castsi256_pd(_mm256_cvtepi32_epi64(_mm256_castsi256_si128(r)));
   const __m256d rightOdd =
       _mm256_castsi256_pd(_mm256_cvtepi32_epi64(_mm256_extracti128_si256(r, 1)));
-  const __m256d inRightEven = _mm256_and_pd(rightEven, even);
-  const __m256d inLeftEven = _mm256_andnot_pd(rightEven, even);
-  const __m256d inRightOdd = _mm256_and_pd(rightOdd, odd);
-  const __m256d inLeftOdd = _mm256_andnot_pd(rightOdd, odd);
-  return {{_mm256_unpacklo_pd(inLeftEven, inRightEven), _mm256_unpackhi_pd(inLeftEven, inRightEven),
-           _mm256_unpacklo_pd(inLeftOdd, inRightOdd), _mm256_unpackhi_pd(inLeftOdd, inRightOdd)}};
-}
-
-// tally::AddFour for a block of eight.
-KORDUN_AVX2 inline bool AddEight(WideGrid& wide, const EightSharePairs& shares) {
-  const __m256d sign = _mm256_set1_pd(-0.0);
-  __m256d r[4];
-  __m256d ties = _mm256_setzero_pd();
-  for (int i = 0; i < 4; ++i) {
-    r[i] = _mm256_sub_pd(_mm256_add_pd(shares.pair[i], wide.round), wide.round);
-    const __m256d off = _mm256_andnot_pd(sign, _mm256_sub_pd(shares.pair[i], r[i]));
-    ties = _mm256_or_pd(ties, _mm256_cmp_pd(off, wide.half, _CMP_EQ_OQ));
-  }
-  const __m256d both = _mm256_add_pd(_mm256_add_pd(r[0], r[1]), _mm256_add_pd(r[2], r[3]));
+  const FourRounded a = RoundedToGrid(even, rightEven, wide);
+  const FourRounded b = RoundedToGrid(odd, rightOdd, wide);
+  // (left, right, left, right) of the lanes' pairs, then of the block.
+  const __m256d both =
+      _mm256_hadd_pd(_mm256_add_pd(a.left, b.left), _mm256_add_pd(a.right, b.right));
   const __m128d sum = _mm_add_pd(
       wide.grid.sum, _mm_add_pd(_mm256_castpd256_pd128(both), _mm256_extractf128_pd(both, 1)));
   const __m128d leaves = _mm_cmpge_pd(sum, wide.grid.top);
-  if (__builtin_expect((_mm256_movemask_pd(ties) | _mm_movemask_pd(leaves)) != 0, 0)) return false;
+  if (__builtin_expect(
+          (_mm256_movemask_pd(_mm256_or_pd(a.tie, b.tie)) | _mm_movemask_pd(leaves)) != 0, 0))
+    return false;
   wide.grid.sum = sum;
   return true;
 }
