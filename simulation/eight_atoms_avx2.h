@@ -6,16 +6,20 @@
 // an add: the target is AVX2 alone, not FMA.
 //
 // The functions carry the target attribute themselves, so that this file
-// compiles in a unit built for SSE2 only; B_DEMON.cpp calls them only after
-// asking the CPU. The 32-bit Windows DLL leaves this path out: its callers
-// keep the stack aligned to 4 bytes, and 32-byte spills there are not worth
-// the risk for a build that only has to be right.
+// compiles in a unit built for SSE2 only (the library still loads and runs
+// on a CPU without AVX); B_DEMON.cpp calls them only after asking the CPU,
+// at the first step. The 32-bit build has them too, with its eight vector
+// registers: there a caller may keep the stack aligned to 4 bytes only, and
+// the build says so (-mincoming-stack-boundary=2), so GCC realigns the
+// stack to 32 bytes in every function that spills a 256-bit vector
+// (tests/windows checks the DLL's code for it).
 #pragma once
 
 #include "simulation/four_atoms_sse2.h"
 #include "simulation/speed_sums_sse2.h"
 
-#if KORDUN_HAVE_FOUR_ATOMS_SSE2 && defined(__x86_64__) && !defined(_WIN32) && defined(__GNUC__)
+#if KORDUN_HAVE_FOUR_ATOMS_SSE2 && (defined(__x86_64__) || defined(__i386__)) && \
+    !defined(__EMSCRIPTEN__) && defined(__GNUC__)
 #define KORDUN_HAVE_EIGHT_ATOMS_AVX2 1
 #define KORDUN_AVX2 __attribute__((target("avx2")))
 

@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Groups, FastStepTest, ::testing::Values(true, false),
                          });
 
 TEST(GroupWidth, EightAtomGroupsWhereTheCpuHasAvx2) {
-#if defined(__x86_64__) && !defined(_WIN32)
+#if defined(__x86_64__) || defined(__i386__)
   EXPECT_EQ(B_DEMON::internal::EightAtomGroupsAvailable(), __builtin_cpu_supports("avx2") != 0);
 #else
   EXPECT_FALSE(B_DEMON::internal::EightAtomGroupsAvailable());
