@@ -1,8 +1,10 @@
 // What one frame costs: the step, the publishing, the host's call and a
-// whole run, measured beside two references. The floor is what the rules
-// force whatever the code: one copy of the atom array into the block and the
-// tally's serial sums. The straightforward step is the step as one writes it
-// first. Timings are medians over repetitions; see docs/performance.md.
+// whole run, measured beside references. The floors: one copy of the atom
+// array into the block with the tally's serial sums as stated (the first
+// round's), and with the movement alone, as fast as this code can move
+// the atoms (MovementFloor). The straightforward step is the step as one
+// writes it first. Timings are medians over repetitions; see
+// docs/performance.md.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,11 +12,14 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/bench_checks.h"
 #include "library/B_KORDUN.h"
 #include "library/publish_state.h"
 #include "platform/random.h"
 #include "simulation/B_DEMON.h"
 #include "simulation/atom_rules.h"
+#include "simulation/eight_atoms_avx2.h"
+#include "simulation/four_atoms_sse2.h"
 #include "simulation/group_width.h"
 #include "simulation/scalar_step.h"
 #include "simulation/speed_sums_sse2.h"
@@ -199,11 +204,85 @@ void FloorWithBiasedSums(benchmark::State& state) {
   for (const TAtom& atom : right)
     plainRight = B_DEMON::rules::AddToSpeedSum(plainRight, atom.VX, atom.VY);
   if (std::memcmp(&plainLeft, &leftSum, 4) != 0 || std::memcmp(&plainRight, &rightSum, 4) != 0)
-    state.SkipWithError("the biased sums differ from the stated ones");
+    kordun_bench::Fail(state, "the biased sums differ from the stated ones");
 }
 BENCHMARK(FloorWithBiasedSums);
+
+// The movement alone, as fast as this code makes it: walls, partition and
+// door for every atom, in the step's vector groups, with no range check,
+// no chamber count and no tally. Atoms past the last whole group take the
+// stated rules.
+void MoveFourAtATime(int32_t d) {
+  using namespace B_DEMON::sse2;
+  const DoorLimits limits = LimitsFor(d);
+  const int32_t count = B_DEMON::AtomCount;
+  int32_t first = 0;
+  for (; count - first >= 4; first += 4) {
+    TAtom* const four = B_DEMON::Atoms + first;
+    __m128 x = _mm_loadu_ps(&four[0].X);
+    __m128 y = _mm_loadu_ps(&four[1].X);
+    __m128 vx = _mm_loadu_ps(&four[2].X);
+    __m128 vy = _mm_loadu_ps(&four[3].X);
+    _MM_TRANSPOSE4_PS(x, y, vx, vy);
+    MoveFour(x, y, vx, vy, limits);
+    _MM_TRANSPOSE4_PS(x, y, vx, vy);
+    _mm_storeu_ps(&four[0].X, x);
+    _mm_storeu_ps(&four[1].X, y);
+    _mm_storeu_ps(&four[2].X, vx);
+    _mm_storeu_ps(&four[3].X, vy);
+  }
+  for (; first < count; ++first) B_DEMON::rules::MoveAtom(B_DEMON::Atoms[first], d);
+}
+
+#if KORDUN_HAVE_EIGHT_ATOMS_AVX2
+KORDUN_AVX2 void MoveEightAtATime(int32_t d) {
+  using namespace B_DEMON::avx2;
+  const DoorLimits limits = LimitsFor(d);
+  const int32_t count = B_DEMON::AtomCount;
+  int32_t first = 0;
+  for (; count - first >= 8; first += 8) {
+    TAtom* const eight = B_DEMON::Atoms + first;
+    EightColumns c = ToColumns(eight);
+    MoveEight(c, limits);
+    ToRows(c, eight);
+  }
+  for (; first < count; ++first) B_DEMON::rules::MoveAtom(B_DEMON::Atoms[first], d);
+}
+#endif
+
+// The widest movement this CPU runs, as the step chooses it.
+using Movement = void (*)(int32_t);
+Movement WidestMovement() {
+#if KORDUN_HAVE_EIGHT_ATOMS_AVX2
+  if (B_DEMON::internal::EightAtomGroupsAvailable()) return MoveEightAtATime;
+#endif
+  return MoveFourAtATime;
+}
+
+// The new floor: the 16,000-byte copy that every publishing makes plus the
+// movement alone. Checks afterwards that the movement gives the stated
+// rules' atoms.
+void TimeMovementFloor(benchmark::State& state, Movement move) {
+  const int32_t d = B_DEMON::rules::CappedDoor(DoorOf(state));
+  StateOfARun();
+  static TStatusBlock block;
+  for (auto _ : state) {
+    std::memcpy(block.Atoms, B_DEMON::Atoms, sizeof block.Atoms);
+    move(d);
+    benchmark::ClobberMemory();
+  }
+  std::vector<TAtom> stated(B_DEMON::Atoms, B_DEMON::Atoms + B_DEMON::AtomCount);
+  for (TAtom& atom : stated) B_DEMON::rules::MoveAtom(atom, d);
+  move(d);
+  if (std::memcmp(stated.data(), B_DEMON::Atoms, stated.size() * sizeof(TAtom)) != 0)
+    kordun_bench::Fail(state, "the floor's movement differs from the stated rules");
+}
+
+void MovementFloor(benchmark::State& state) { TimeMovementFloor(state, WidestMovement()); }
+BENCHMARK(MovementFloor)->ArgName("door")->Arg(0)->Arg(25);
+
+void MovementFloorFourAtoms(benchmark::State& state) { TimeMovementFloor(state, MoveFourAtATime); }
+BENCHMARK(MovementFloorFourAtoms)->ArgName("door")->Arg(0)->Arg(25);
 #endif
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "bench/bench_checks.h"
 #include "host/policies/door_policy.h"
 #include "library/B_KORDUN.h"
 
@@ -13,7 +14,7 @@ namespace {
 void DemonDecision(benchmark::State& state, const char* policyText) {
   demon::PolicyResult made = demon::MakePolicy(policyText);
   if (!made.policy) {
-    state.SkipWithError(made.error.c_str());
+    kordun_bench::Fail(state, made.error.c_str());
     return;
   }
   TStatusBlock* block = nullptr;
