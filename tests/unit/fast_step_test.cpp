@@ -2,11 +2,14 @@
 // reference model, bit for bit, on many planted states: every door, atoms
 // on the walls, the partition and the door's limits, speeds up to 50 and
 // beyond, states outside the box, and atom counts that leave short groups.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "simulation/atom_rules.h"
 #include "simulation/group_width.h"
 #include "simulation/scalar_step.h"
 #include "tests/reference/reference_chamber.h"
@@ -327,3 +330,208 @@ TEST_P(FastStepTest, SharesWithLowBitsAcrossManyBinades) {
 }
 
 }  // namespace
+
+// The block tally (block_tally.h): sums planted to tie or to leave their
+// binade at chosen atoms, so that every position of a block of eight (and
+// so of each block of four) holds a tie or a crossing, in one chamber or
+// in both, several crossings share a block, and sums land on and start
+// from powers of two. Each planting is checked to do what it says.
+
+// What the rule's addition of a planted atom must do to its chamber's sum.
+enum class Aim { Tie, Land, Cross, CrossByTie };
+
+struct Event {
+  int32_t atom;
+  bool right;
+  Aim aim;
+};
+
+// The spacing of the singles at and just above sum (> 0).
+double SpacingAt(float sum) { return double{std::nextafter(sum, 1e30f)} - sum; }
+
+// The binade's top above sum (> 0): the next power of two.
+double TopAbove(float sum) {
+  int exponent = 0;
+  std::frexp(sum, &exponent);
+  return std::ldexp(1.0, exponent);
+}
+
+// Speeds vx + vy = share exactly, each a float in the fast step's range and
+// below 45 (so that an atom planted at x = 50 or 150 stays in its
+// chamber); false where share cannot be split so. vx is a multiple of
+// unit, and vy, near 1, takes the finer bits.
+bool Split(double share, double unit, float& vx, float& vy) {
+  vx = static_cast<float>(std::floor((share - std::min(1.0, share / 2)) / unit) * unit);
+  vy = static_cast<float>(share - vx);
+  return double{vx} + vy == share && vx >= 0x1p-8f && vy >= 0x1p-8f && vx <= 45.0f && vy <= 45.0f;
+}
+
+// Plants the first count atoms in array order. An event's atom gets the
+// share its aim needs; the others get shares with low bits that bring their
+// chamber's sum close below the top of its binade before its next crossing
+// event, or small ones. Returns how many events the rule's sums then show.
+int PlantEvents(const std::vector<Event>& events, std::mt19937& random) {
+  // The chambers first, so that the shares before an event know how many
+  // atoms of its chamber are left to bring the sum up.
+  bool inRight[B_DEMON::AtomCapacity];
+  for (int32_t i = 0; i < B_DEMON::AtomCapacity; ++i) inRight[i] = random() % 2 == 0;
+  for (const Event& event : events) inRight[event.atom] = event.right;
+  float sums[2] = {0.0f, 0.0f};
+  auto next = events.begin();
+  for (int32_t i = 0; i < B_DEMON::AtomCapacity; ++i) {
+    const Event* event = next != events.end() && next->atom == i ? &*next++ : nullptr;
+    const bool right = inRight[i];
+    float& sum = sums[right ? 1 : 0];
+    float vx = 0.0f;
+    float vy = 0.0f;
+    bool planted = false;
+    if (event && sum > 0.0f) {
+      const double u = SpacingAt(sum);
+      const double gap = TopAbove(sum) - sum;
+      switch (event->aim) {
+        case Aim::Tie: {
+          // Below the binade's top where there is room.
+          const double want = gap > 0.1 ? std::min({5.0, double{sum} / 2, gap / 2}) : 1.0;
+          planted = Split((std::floor(want / u) + 0.5) * u, u, vx, vy);
+          break;
+        }
+        case Aim::Land:
+          planted = Split(gap, u, vx, vy);
+          break;
+        case Aim::Cross:
+          planted = Split(gap + u / 4 * static_cast<double>(1 + 2 * (random() % 32)), u, vx, vy);
+          break;
+        case Aim::CrossByTie:
+          planted = Split(gap - u / 2, u, vx, vy);
+          break;
+      }
+    }
+    if (!planted) {
+      // Low bits make the sums' last bits odd or even at the ties. The next
+      // crossing event of this chamber, and how many of its atoms
+      // come before it: their shares close the gap to about 1/16 of a binade
+      // or 40, whichever is less, which the event's share then bridges.
+      double share = 0x1p-5 * static_cast<double>(1 + random() % 4) +
+                     0x1p-20 * static_cast<double>(random() % 4096);
+      int32_t before = 0;
+      for (auto later = next; later != events.end(); ++later) {
+        if (later->right != right) continue;
+        if (later->aim == Aim::Tie) continue;
+        for (int32_t k = i; k < later->atom; ++k) before += inRight[k] == right;
+        const double top = TopAbove(std::max(sum, 0x1p-7f));
+        const double wanted = (top - std::min(top / 16, 40.0) - sum) / std::max(before, 1);
+        if (wanted > share) share = std::min(wanted, 80.0);
+        break;
+      }
+      Split(std::ldexp(std::floor(std::ldexp(share, 20)), -20), 0x1p-20, vx, vy);
+    }
+    PlantInChamber(i, vx, vy, right, random);
+    sum = B_DEMON::rules::AddToSpeedSum(sum, vx, vy);
+  }
+
+  // What the rule does at each event's atom.
+  int shown = 0;
+  float again[2] = {0.0f, 0.0f};
+  next = events.begin();
+  for (int32_t i = 0; i < B_DEMON::AtomCapacity && next != events.end(); ++i) {
+    const TAtom& atom = B_DEMON::Atoms[i];
+    float& sum = again[atom.X > 100.0f ? 1 : 0];
+    const float before = sum;
+    const double exact = (double{sum} + std::fabs(atom.VX)) + std::fabs(atom.VY);
+    sum = B_DEMON::rules::AddToSpeedSum(sum, atom.VX, atom.VY);
+    if (next->atom != i) continue;
+    const double u = before > 0.0f ? SpacingAt(before) : 0.0;
+    const bool tie = before > 0.0f && std::fmod(exact - before, u) == u / 2;
+    const bool crossed = before > 0.0f && sum >= TopAbove(before);
+    switch (next->aim) {
+      case Aim::Tie:
+        shown += tie;
+        break;
+      case Aim::Land:
+        shown += crossed && exact == TopAbove(before);
+        break;
+      case Aim::Cross:
+        shown += crossed && !tie && exact > TopAbove(before);
+        break;
+      case Aim::CrossByTie:
+        shown += crossed && tie;
+        break;
+    }
+    ++next;
+  }
+  return shown;
+}
+
+// Steps the planted state with the fast and the straightforward step and
+// the model; returns the first difference, or "".
+std::string StepAllWays(int32_t count, uint8_t door) {
+  const Outcome before = Capture();
+  std::string difference = StepBothWays(count, door);
+  if (!difference.empty()) return difference + " (vs the straightforward step)";
+  const Outcome fast = Capture();
+  reference::Chamber model;
+  std::memcpy(model.snapshot.atoms.data(), before.atoms, sizeof before.atoms);
+  model.atomCount = count;
+  model.snapshot.stepsLeft = 10;
+  model.Step(door);
+  Outcome modelled = fast;
+  std::memcpy(modelled.atoms, model.snapshot.atoms.data(), sizeof modelled.atoms);
+  modelled.leftAtoms = model.snapshot.leftAtoms;
+  modelled.rightAtoms = model.snapshot.rightAtoms;
+  modelled.leftTemperature = model.snapshot.leftTemperature;
+  modelled.rightTemperature = model.snapshot.rightTemperature;
+  difference = Difference(fast, modelled, B_DEMON::AtomCapacity);
+  return difference.empty() ? "" : difference + " (vs the model)";
+}
+
+// Plants events and steps every count of AtomCounts past the events' end
+// and at the full 1000, all three ways.
+void CheckPlanted(const std::vector<Event>& events, int seeds, const std::string& what) {
+  for (int seed = 0; seed < seeds; ++seed) {
+    std::mt19937 random(static_cast<uint32_t>(100 + seed));
+    ASSERT_EQ(PlantEvents(events, random), static_cast<int>(events.size()))
+        << what << ", seed " << seed << ": the planting misses some of its aims";
+    for (const int32_t count : {events.back().atom + 1, events.back().atom + 5, 1000})
+      ASSERT_EQ(StepAllWays(count, static_cast<uint8_t>(seed % 30)), "")
+          << what << ", seed " << seed << ", " << count << " atoms";
+  }
+}
+
+TEST_P(FastStepTest, BlockTallyTiesAtEveryPositionInEitherChamberOrBoth) {
+  // Ties halfway between two singles, each at its own position of a block
+  // (past the plain first 64 atoms), left and right; then blocks with a
+  // tie in each chamber. The sum's last bit decides a tie: across seeds it
+  // is odd for some and even for others.
+  std::vector<Event> events;
+  for (int p = 0; p < 8; ++p) events.push_back({8 * (9 + p) + p, p % 2 == 1, Aim::Tie});
+  for (int p = 0; p < 8; ++p) events.push_back({8 * (17 + p) + p, p % 2 == 0, Aim::Tie});
+  for (int p = 0; p < 8; ++p) {
+    events.push_back({8 * (30 + 2 * p) + p, false, Aim::Tie});
+    events.push_back({8 * (30 + 2 * p) + (p + 3) % 8, true, Aim::Tie});
+  }
+  std::sort(events.begin(), events.end(),
+            [](const Event& a, const Event& b) { return a.atom < b.atom; });
+  CheckPlanted(events, 12, "ties");
+}
+
+TEST_P(FastStepTest, BlockTallyCrossingsAtEveryPosition) {
+  // Each chamber leaves eight binades, at the eight positions of a block:
+  // landing exactly on a power of two (so that the next block starts on
+  // one), passing it, and reaching it through a tie.
+  for (const Aim aim : {Aim::Land, Aim::Cross, Aim::CrossByTie}) {
+    std::vector<Event> events;
+    for (int k = 0; k < 16; ++k) events.push_back({8 * (10 + 7 * k) + k % 8, k >= 8, aim});
+    CheckPlanted(events, 6, "crossings");
+  }
+}
+
+TEST_P(FastStepTest, BlockTallySeveralCrossingsInOneBlock) {
+  // Small sums double within one block: three crossings of the left
+  // chamber and two of the right in block 10, and both chambers again in
+  // block 20, one of them landing on a power of two at its last atom.
+  const std::vector<Event> events = {{80, false, Aim::Cross}, {81, true, Aim::Land},
+                                     {83, false, Aim::Land},  {85, true, Aim::CrossByTie},
+                                     {86, false, Aim::Cross}, {161, false, Aim::Cross},
+                                     {162, true, Aim::Cross}, {167, false, Aim::Land}};
+  CheckPlanted(events, 12, "several crossings");
+}
