@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/bench_checks.h"
+#include "bench/movement_floor.h"
 #include "library/B_KORDUN.h"
 #include "library/publish_state.h"
 #include "platform/random.h"
@@ -208,56 +209,9 @@ void FloorWithBiasedSums(benchmark::State& state) {
 }
 BENCHMARK(FloorWithBiasedSums);
 
-// The movement alone, as fast as this code makes it: walls, partition and
-// door for every atom, in the step's vector groups, with no range check,
-// no chamber count and no tally. Atoms past the last whole group take the
-// stated rules.
-void MoveFourAtATime(int32_t d) {
-  using namespace B_DEMON::sse2;
-  const DoorLimits limits = LimitsFor(d);
-  const int32_t count = B_DEMON::AtomCount;
-  int32_t first = 0;
-  for (; count - first >= 4; first += 4) {
-    TAtom* const four = B_DEMON::Atoms + first;
-    __m128 x = _mm_loadu_ps(&four[0].X);
-    __m128 y = _mm_loadu_ps(&four[1].X);
-    __m128 vx = _mm_loadu_ps(&four[2].X);
-    __m128 vy = _mm_loadu_ps(&four[3].X);
-    _MM_TRANSPOSE4_PS(x, y, vx, vy);
-    MoveFour(x, y, vx, vy, limits);
-    _MM_TRANSPOSE4_PS(x, y, vx, vy);
-    _mm_storeu_ps(&four[0].X, x);
-    _mm_storeu_ps(&four[1].X, y);
-    _mm_storeu_ps(&four[2].X, vx);
-    _mm_storeu_ps(&four[3].X, vy);
-  }
-  for (; first < count; ++first) B_DEMON::rules::MoveAtom(B_DEMON::Atoms[first], d);
-}
-
-#if KORDUN_HAVE_EIGHT_ATOMS_AVX2
-KORDUN_AVX2 void MoveEightAtATime(int32_t d) {
-  using namespace B_DEMON::avx2;
-  const DoorLimits limits = LimitsFor(d);
-  const int32_t count = B_DEMON::AtomCount;
-  int32_t first = 0;
-  for (; count - first >= 8; first += 8) {
-    TAtom* const eight = B_DEMON::Atoms + first;
-    EightColumns c = ToColumns(eight);
-    MoveEight(c, limits);
-    ToRows(c, eight);
-  }
-  for (; first < count; ++first) B_DEMON::rules::MoveAtom(B_DEMON::Atoms[first], d);
-}
-#endif
-
-// The widest movement this CPU runs, as the step chooses it.
-using Movement = void (*)(int32_t);
-Movement WidestMovement() {
-#if KORDUN_HAVE_EIGHT_ATOMS_AVX2
-  if (B_DEMON::internal::EightAtomGroupsAvailable()) return MoveEightAtATime;
-#endif
-  return MoveFourAtATime;
-}
+using kordun_bench::MoveFourAtATime;
+using kordun_bench::Movement;
+using kordun_bench::WidestMovement;
 
 // The new floor: the 16,000-byte copy that every publishing makes plus the
 // movement alone. Checks afterwards that the movement gives the stated
