@@ -31,13 +31,14 @@
 // multiple of u). The c_i are multiples of u below 2^24 u, so every partial
 // sum of the r_i, in any order, and d plus it, is exact in double: the
 // block sum can be taken as a tree, in lanes. If instead c_n >= 2^(e+1),
-// the rule's sums leave the binade somewhere in the block (the first c_i
-// that reaches 2^(e+1) is the rule's i-th sum rounded on the finer grid,
-// and a single at or above 2^(e+1) there too), and the block goes the way of
-// the rule from d, atom by atom; so does a block with a tie in either
-// chamber. After such a block the grid is made again for the binade the
-// sums end in. A block that ends exactly on 2^(e+1) takes the rule's way
-// too, so the next block starts in the new binade.
+// the rule's sums may leave the binade in the block: at the first i with
+// c_i >= 2^(e+1), c_(i-1) + s_i rounds on the grid of u to at least
+// 2^(e+1), so it rounds to a single at or above 2^(e+1) as well, where the
+// spacing is 2u. Such a block goes the way of the rule from d, atom by
+// atom; so does a block with a tie in either chamber. After such a block
+// the grid is made again for the binade the sums end in. A block that ends
+// exactly on 2^(e+1) takes the rule's way too, so the next block starts in
+// the new binade.
 //
 // The rounding. With C = 1.5 * 2^52 * u, s + C lies in [2^52 u, 2^53 u)
 // (s <= 100, u >= 2^-30 once d >= 2^-7, the smallest nonzero sum), where the

@@ -111,7 +111,9 @@ void StartDll() {
 
 void CallDll(uint8_t door) { dll.step(door); }
 void CallStraightforward(uint8_t door) { B_DEMON::StepChamberScalar(door); }
-void CallFourAtomStep(uint8_t door) {
+// The compiled-in step as StartFourAtoms or StartWidest set it, and the
+// publishing's copy.
+void CallCompiledInStep(uint8_t door) {
   B_DEMON::StepChamber(door);
   std::memcpy(floorBlock.Atoms, B_DEMON::Atoms, sizeof floorBlock.Atoms);
 }
@@ -205,7 +207,8 @@ int main(int argc, char** argv) {
   const Candidate candidates[] = {
       {"M_RAB (the DLL)", StartDll, CallDll},
       {"straightforward step", StartWidest, CallStraightforward},
-      {"step, four-atom groups, + copy", StartFourAtoms, CallFourAtomStep},
+      {"step, four-atom groups, + copy", StartFourAtoms, CallCompiledInStep},
+      {"step, CPU's choice, + copy", StartWidest, CallCompiledInStep},
       {"movement floor", StartWidest, CallFloor},
       {"movement floor, four-atom groups", StartWidest, CallFourAtomFloor},
   };
@@ -223,7 +226,7 @@ int main(int argc, char** argv) {
     std::printf("  straightforward / four-atom step   %9.2f\n",
                 figures[1].median / figures[2].median);
     std::printf("  M_RAB / movement floor             %9.2f\n",
-                figures[0].median / figures[3].median);
+                figures[0].median / figures[4].median);
   }
   std::printf("\n");
   bool same = true;
