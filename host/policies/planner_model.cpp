@@ -1,0 +1,217 @@
+#include "host/policies/planner_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+
+#include "host/policies/crossing_forecast.h"
+#include "simulation/atom_rules.h"
+
+namespace demon::planner {
+namespace {
+
+// The host's atom record and the chamber's are the same four floats.
+static_assert(sizeof(TAtom) == sizeof(B_DEMON::TAtom));
+
+B_DEMON::TAtom ChamberAtom(const TAtom& atom) {
+  B_DEMON::TAtom copy;
+  std::memcpy(&copy, &atom, sizeof copy);
+  return copy;
+}
+
+TAtom HostAtom(const B_DEMON::TAtom& atom) {
+  TAtom copy;
+  std::memcpy(&copy, &atom, sizeof copy);
+  return copy;
+}
+
+// The library never hands out more than a run's calls; a planted block with
+// more is planned as far as a run goes.
+int CallsOf(const TStatusBlock& block) { return std::clamp<int32_t>(block.StepsLeft, 0, 1000); }
+
+// Where an atom ends if no door lets it through. One that ends exactly on
+// the partition counts as left; a free one may end elsewhere after a pass,
+// which the bound allows for by leaving free atoms free.
+bool ClosedSide(const EventModel& model, int atom) {
+  return !model.endsOnPartition[atom] && model.endsRightClosed[atom];
+}
+
+}  // namespace
+
+EventModel BuildModel(const TStatusBlock& block) {
+  EventModel model;
+  model.header = block;
+  model.calls = CallsOf(block);
+  model.movements = std::max(model.calls - 1, 0);
+  model.steps.resize(static_cast<std::size_t>(model.movements));
+  for (int i = 0; i < AtomCount; ++i) {
+    TAtom atom = block.Atoms[i];
+    model.speedX[i] = std::fabs(atom.VX);
+    model.speedY[i] = std::fabs(atom.VY);
+    model.speed[i] = double{model.speedX[i]} + double{model.speedY[i]};
+    B_DEMON::TAtom moving = ChamberAtom(atom);
+    bool right = InRightChamber(atom.X);
+    for (int step = 0; step < model.movements; ++step) {
+      const Crossing crossing = ForecastCrossing(HostAtom(moving));
+      if (crossing.approach != Approach::Stays && crossing.leastDoor != NeverPasses) {
+        model.steps[static_cast<std::size_t>(step)].meetings.push_back({i, crossing.leastDoor});
+        model.free[i] = true;
+      }
+      right = B_DEMON::rules::MoveAtom(moving, 0);
+    }
+    model.endsRightClosed[i] = right;
+    model.endsOnPartition[i] = model.movements > 0 && moving.X == 100.0f;
+  }
+  for (StepMeetings& step : model.steps)
+    std::stable_sort(step.meetings.begin(), step.meetings.end(),
+                     [](const Meeting& a, const Meeting& b) { return a.leastDoor < b.leastDoor; });
+  return model;
+}
+
+std::array<bool, AtomCount> ModelSides(const EventModel& model, std::span<const uint8_t> doors) {
+  std::array<bool, AtomCount> flipped{};
+  const std::size_t steps = std::min(doors.size(), model.steps.size());
+  for (std::size_t step = 0; step < steps; ++step) {
+    const int door = std::min<int>(doors[step], WidestDoor);
+    for (const Meeting& meeting : model.steps[step].meetings) {
+      if (meeting.leastDoor > door) break;
+      flipped[static_cast<std::size_t>(meeting.atom)] ^= true;
+    }
+  }
+  std::array<bool, AtomCount> right{};
+  for (int i = 0; i < AtomCount; ++i)
+    right[i] = !model.endsOnPartition[i] && (model.endsRightClosed[i] != flipped[i]);
+  return right;
+}
+
+Figures FiguresOfSides(const EventModel& model, const std::array<bool, AtomCount>& right) {
+  if (model.movements == 0) return FiguresOfBlock(model.header);
+  Figures figures;
+  float leftSum = 0.0f;
+  float rightSum = 0.0f;
+  for (int i = 0; i < AtomCount; ++i) {
+    if (right[i]) {
+      ++figures.rightAtoms;
+      rightSum = B_DEMON::rules::AddToSpeedSum(rightSum, model.speedX[i], model.speedY[i]);
+    } else {
+      ++figures.leftAtoms;
+      leftSum = B_DEMON::rules::AddToSpeedSum(leftSum, model.speedX[i], model.speedY[i]);
+    }
+  }
+  figures.leftTemperature = B_DEMON::rules::Mean(leftSum, figures.leftAtoms);
+  figures.rightTemperature = B_DEMON::rules::Mean(rightSum, figures.rightAtoms);
+  return figures;
+}
+
+Figures FiguresOfBlock(const TStatusBlock& block) {
+  return {block.LeftAtoms, block.RightAtoms, block.LeftTemperature, block.RightTemperature};
+}
+
+double Score(Objective objective, const Figures& figures) {
+  // The report's own arithmetic: the difference in double, then x 1000.
+  const double difference =
+      static_cast<double>(figures.rightTemperature) - static_cast<double>(figures.leftTemperature);
+  switch (objective) {
+    case Objective::Pressure:
+      return static_cast<double>(figures.rightAtoms) - figures.leftAtoms;
+    case Objective::Temperature:
+      return difference * 1000.0;
+    case Objective::Report:
+      return std::fabs(difference) * 1000.0;
+  }
+  return 0.0;
+}
+
+double UpperBound(const EventModel& model, Objective objective,
+                  std::array<bool, AtomCount>* target) {
+  std::array<bool, AtomCount> sides{};
+  if (model.movements == 0) {
+    if (target) *target = sides;
+    return Score(objective, FiguresOfBlock(model.header));
+  }
+  if (objective == Objective::Pressure) {
+    for (int i = 0; i < AtomCount; ++i) sides[i] = model.free[i] || ClosedSide(model, i);
+    if (target) *target = sides;
+    return Score(objective, FiguresOfSides(model, sides));
+  }
+
+  if (objective == Objective::Temperature) return HotSideBound(model, true, target);
+  std::array<bool, AtomCount> leftHot{};
+  const double right = HotSideBound(model, true, target);
+  const double left = HotSideBound(model, false, &leftHot);
+  if (left <= right) return right;
+  if (target) *target = leftHot;
+  return left;
+}
+
+double HotSideBound(const EventModel& model, bool rightHot, std::array<bool, AtomCount>* target) {
+  std::array<bool, AtomCount> sides{};
+  if (model.movements == 0) {
+    if (target) *target = sides;
+    const double hot = Score(Objective::Temperature, FiguresOfBlock(model.header));
+    return rightHot ? hot : -hot;
+  }
+  std::vector<int> freeAtoms;
+  for (int i = 0; i < AtomCount; ++i) {
+    sides[i] = ClosedSide(model, i);
+    if (model.free[i]) freeAtoms.push_back(i);
+  }
+  // For a given number of free atoms on the hot side, the hot side's mean is
+  // highest and the cold side's lowest with the fastest of them there; so
+  // the best of every such count is the best of all assignments.
+  std::vector<int> fastestFirst = freeAtoms;
+  std::stable_sort(fastestFirst.begin(), fastestFirst.end(),
+                   [&](int a, int b) { return model.speed[a] > model.speed[b]; });
+  const auto value = [&](const std::array<bool, AtomCount>& trial) {
+    const double hot = Score(Objective::Temperature, FiguresOfSides(model, trial));
+    return rightHot ? hot : -hot;
+  };
+  for (int i : freeAtoms) sides[i] = !rightHot;
+  double best = value(sides);
+  std::array<bool, AtomCount> bestSides = sides;
+  for (int i : fastestFirst) {
+    sides[i] = rightHot;
+    const double trial = value(sides);
+    if (trial > best) {
+      best = trial;
+      bestSides = sides;
+    }
+  }
+  if (target) *target = bestSides;
+  return best;
+}
+
+TStatusBlock ExactReplay(const TStatusBlock& start, std::span<const uint8_t> doors) {
+  TStatusBlock block = start;
+  std::array<B_DEMON::TAtom, AtomCount> atoms;
+  std::memcpy(atoms.data(), block.Atoms, sizeof block.Atoms);
+  for (const uint8_t door : doors) {
+    // M_RAB: a call after the run shows the report and changes nothing.
+    if (block.StepsLeft == 0) continue;
+    block.StepsLeft = block.StepsLeft - 1;
+    if (block.StepsLeft <= 0) continue;
+    const int32_t d = B_DEMON::rules::CappedDoor(door);
+    int32_t left = 0;
+    int32_t right = 0;
+    float leftSum = 0.0f;
+    float rightSum = 0.0f;
+    for (B_DEMON::TAtom& atom : atoms) {
+      if (B_DEMON::rules::MoveAtom(atom, d)) {
+        ++right;
+        rightSum = B_DEMON::rules::AddToSpeedSum(rightSum, atom.VX, atom.VY);
+      } else {
+        ++left;
+        leftSum = B_DEMON::rules::AddToSpeedSum(leftSum, atom.VX, atom.VY);
+      }
+    }
+    block.LeftAtoms = left;
+    block.RightAtoms = right;
+    block.LeftTemperature = B_DEMON::rules::Mean(leftSum, left);
+    block.RightTemperature = B_DEMON::rules::Mean(rightSum, right);
+  }
+  std::memcpy(block.Atoms, atoms.data(), sizeof block.Atoms);
+  return block;
+}
+
+}  // namespace demon::planner

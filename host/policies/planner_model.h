@@ -1,0 +1,99 @@
+// The planning demon's picture of the rest of a run, worked out from one
+// block. The door flips only an atom's VX, and |X - 100| moves the same way
+// on both sides of the partition, so the run with the door shut all the time
+// already tells every step at which each atom meets the partition and the
+// least door that would let it through there. An atom then ends on its
+// closed-door side, switched once for every meeting that the doors let pass.
+//
+// The picture is a forecast: the float grid is finer left of x = 64 than
+// right of x = 136, so an atom mirrored across the partition rounds a little
+// differently, and after a pass its meetings may in rare cases fall one step
+// apart. Every plan is therefore replayed with the chamber's own step rules
+// (ExactReplay) before it is played, and repaired where the two disagree.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "library/B_KORDUN.h"
+
+namespace demon::planner {
+
+inline constexpr int AtomCount = 1000;
+
+// What the planner can aim for.
+enum class Objective : uint8_t {
+  Pressure,     // right minus left atoms
+  Temperature,  // (right - left temperature) x 1000: the right chamber hot
+  Report,       // |right - left temperature| x 1000, as the library's report
+};
+
+// One meeting with the partition that some door lets through.
+struct Meeting {
+  int32_t atom = 0;
+  uint8_t leastDoor = 0;  // 1..25: this door and every wider one lets it through
+};
+
+// The meetings of one step, narrowest least door first: a door of half-width
+// d passes a prefix of them.
+struct StepMeetings {
+  std::vector<Meeting> meetings;
+};
+
+struct EventModel {
+  int calls = 0;      // the calls the block has left (its StepsLeft)
+  int movements = 0;  // the calls among them that move atoms
+  std::vector<StepMeetings> steps;  // one per movement
+  // Per atom: where the closed-door run leaves it, whether some meeting can
+  // pass at all, and its speed |VX| + |VY| (it never changes).
+  std::array<bool, AtomCount> endsRightClosed{};
+  std::array<bool, AtomCount> endsOnPartition{};  // final X exactly 100: left whatever passed
+  std::array<bool, AtomCount> free{};
+  std::array<double, AtomCount> speed{};
+  std::array<float, AtomCount> speedX{};  // |VX| and |VY| as stored, for the library's sums
+  std::array<float, AtomCount> speedY{};
+  // The block's own figures, for a block with no movement left.
+  TStatusBlock header{};
+};
+
+// Forecasts the rest of the run from a block.
+EventModel BuildModel(const TStatusBlock& block);
+
+// Where each atom ends (true: right) under the given doors, one per call
+// (doors past the movements are ignored), as the model sees it.
+std::array<bool, AtomCount> ModelSides(const EventModel& model, std::span<const uint8_t> doors);
+
+// The final figures of a run from its atoms' sides, with the library's own
+// sums in the library's order: they depend on nothing else.
+struct Figures {
+  int32_t leftAtoms = 0;
+  int32_t rightAtoms = 0;
+  float leftTemperature = 0.0f;
+  float rightTemperature = 0.0f;
+};
+Figures FiguresOfSides(const EventModel& model, const std::array<bool, AtomCount>& right);
+
+// The objective's value of the figures, in the units the host prints.
+double Score(Objective objective, const Figures& figures);
+
+// The highest value the objective can reach from the model's state: atoms
+// that no door lets through keep their closed-door side, every other atom
+// may end on either side. `target` receives the sides that reach it.
+double UpperBound(const EventModel& model, Objective objective,
+                  std::array<bool, AtomCount>* target = nullptr);
+
+// The same for one hot side only (the right when rightHot): Temperature is
+// the right's, Report the better of the two.
+double HotSideBound(const EventModel& model, bool rightHot,
+                    std::array<bool, AtomCount>* target = nullptr);
+
+// The block after the given doors, one per call from `start`, with the
+// chamber's step rules and roundings.
+TStatusBlock ExactReplay(const TStatusBlock& start, std::span<const uint8_t> doors);
+
+// The figures of a block's header.
+Figures FiguresOfBlock(const TStatusBlock& block);
+
+}  // namespace demon::planner

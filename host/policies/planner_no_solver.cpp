@@ -1,0 +1,15 @@
+// Builds without CryptoMiniSat (the Windows cross build): the planner
+// anneals only, and proves an optimum only by reaching the bound.
+#include "host/policies/planner_exact_solver.h"
+
+namespace demon::planner {
+
+bool HaveExactSolver() { return false; }
+
+std::optional<ExactResult> SolveExactly(const TStatusBlock&, const EventModel&, Objective, double,
+                                        const SearchOptions&,
+                                        std::chrono::steady_clock::time_point) {
+  return std::nullopt;
+}
+
+}  // namespace demon::planner

@@ -1,0 +1,48 @@
+// The planning demon's search: the doors of every remaining call from one
+// block, towards the best value of one objective, with the upper bound that
+// says how far any plan could go.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "host/policies/planner_model.h"
+#include "library/B_KORDUN.h"
+
+namespace demon::planner {
+
+struct SearchOptions {
+  double budgetSeconds = 10.0;  // a cap: the search ends as soon as it reaches the bound
+  int threads = 0;              // 0: every core
+  uint64_t seed = 1;
+  // Set from elsewhere (a Ctrl-C) to end the search early with the best plan so far.
+  const std::atomic<bool>* stop = nullptr;
+  // Called now and then from the planning thread with the share of the
+  // budget spent (0..1) and the best value so far.
+  std::function<void(double spent, double best)> progress;
+};
+
+struct Plan {
+  Objective objective = Objective::Pressure;
+  std::vector<uint8_t> doors;  // one per remaining call
+  Figures figures;             // the exact replay's final figures
+  double value = 0.0;          // the objective of those figures
+  double bound = 0.0;          // no plan from this block can do better
+  bool boundReached = false;
+  bool proven = false;  // no plan does better than this one (the bound, or the solver)
+  int attempts = 0;     // annealing runs made
+  int repairs = 0;      // times the forecast was corrected by the exact step
+  double seconds = 0.0;
+};
+
+// Plans every remaining call of the block's run. The same block and options
+// give the same plan whenever the search reaches the bound; when the budget
+// or a stop ends it first, the plan is the best found by then.
+Plan PlanRun(const TStatusBlock& block, Objective objective, const SearchOptions& options);
+
+// Whether the solver that proves optima was built in.
+bool HaveExactSolver();
+
+}  // namespace demon::planner
