@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <span>
 #include <string_view>
 
 #include "host/exit_codes.h"
@@ -147,10 +148,10 @@ CLI::Validator WholeNumber(int low, int high) {
 
 // Which of demon's commands has an option of this name ("--csv",
 // "--fps=3"); empty when none has.
-std::string CommandOf(std::string_view argument, CLI::App& run, CLI::App& play) {
+std::string CommandOf(std::string_view argument, std::span<CLI::App* const> commands) {
   const std::string name(argument.substr(0, argument.find('=')));
-  if (run.get_option_no_throw(name) != nullptr) return "run";
-  if (play.get_option_no_throw(name) != nullptr) return "play";
+  for (CLI::App* command : commands)
+    if (command->get_option_no_throw(name) != nullptr) return command->get_name();
   return {};
 }
 
@@ -163,8 +164,8 @@ struct Misplaced {
   std::string command;
 };
 
-Misplaced MisplacedWord(int argc, const char* const* argv, CLI::App& app, CLI::App& run,
-                        CLI::App& play) {
+Misplaced MisplacedWord(int argc, const char* const* argv, CLI::App& app,
+                        std::span<CLI::App* const> commands) {
   CLI::App* command = nullptr;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
@@ -177,7 +178,7 @@ Misplaced MisplacedWord(int argc, const char* const* argv, CLI::App& app, CLI::A
         if (option->get_items_expected_max() > 0 && name.size() == argument.size()) ++i;
         continue;
       }
-      const std::string owner = CommandOf(argument, run, play);
+      const std::string owner = CommandOf(argument, commands);
       if (owner.empty()) continue;  // unknown everywhere: CLI11 names it
       if (command == nullptr)
         return {name + Localized(" is an option of 'demon ", " - параметр команды 'demon ") +
@@ -188,15 +189,12 @@ Misplaced MisplacedWord(int argc, const char* const* argv, CLI::App& app, CLI::A
               command->get_name()};
     }
     if (command != nullptr) continue;  // CLI11 names a stray word after a command
-    if (argument == "run") {
-      command = &run;
-    } else if (argument == "play") {
-      command = &play;
-    } else {
+    for (CLI::App* named : commands)
+      if (argument == named->get_name()) command = named;
+    if (command == nullptr)
       return {Localized("unknown command '", "неизвестная команда '") + std::string(argument) +
-                  Localized("' (commands: run, play)", "' (команды: run, play)"),
+                  Localized("' (commands: run, play, bound)", "' (команды: run, play, bound)"),
               ""};
-    }
   }
   return {};
 }
@@ -249,14 +247,14 @@ Command ParseCommandLine(int argc, const char* const* argv) {
       "--version", "demon " DEMON_VERSION,
       Localized("print demon's version and exit", "показать версию demon и выйти"));
   app.footer(Localized(
-      "Commands: run, play ('demon run --help', 'demon play --help').\n"
+      "Commands: run, play, bound ('demon run --help', 'demon play --help', ...).\n"
       "Without a command demon opens the window (`demon play`) when a display is present\n"
       "(DISPLAY or WAYLAND_DISPLAY) and the window was built in, and otherwise runs\n"
       "`demon run --policy temperature`.\n"
       "Messages and help follow the locale (LC_ALL, LC_MESSAGES, LANG): Russian for ru_*,\n"
       "English otherwise.\n"
       "Exit codes: 0 done, 2 bad command line or output file, 3 library problem.",
-      "Команды: run, play ('demon run --help', 'demon play --help').\n"
+      "Команды: run, play, bound ('demon run --help', 'demon play --help', ...).\n"
       "Без команды demon открывает окно (`demon play`), если есть дисплей (DISPLAY или\n"
       "WAYLAND_DISPLAY) и окно встроено, а иначе выполняет `demon run --policy temperature`.\n"
       "Сообщения и справка следуют локали (LC_ALL, LC_MESSAGES, LANG): русские для ru_*,\n"
@@ -274,6 +272,31 @@ Command ParseCommandLine(int argc, const char* const* argv) {
   };
   addLibrary(app);
 
+  // The planner's search, for run and bound alike.
+  const auto addPlanning = [](CLI::App& where, PlanningOptions& planning) {
+    where
+        .add_option("--budget", planning.budget,
+                    Localized("planner: seconds of search at most; it stops as soon as it "
+                              "reaches the bound",
+                              "планировщик: не дольше стольких секунд поиска; он останавливается, "
+                              "как только достигнет границы"))
+        ->type_name("SECONDS")
+        ->check(CLI::Range(0.0, 1e6))
+        ->capture_default_str();
+    where
+        .add_option("--threads", planning.threads,
+                    Localized("planner: search threads, 1..1024 (default: every core)",
+                              "планировщик: потоков поиска, 1..1024 (по умолчанию все ядра)"))
+        ->type_name("N")
+        ->check(WholeNumber(1, 1024));
+    where
+        .add_option("--seed", planning.seed,
+                    Localized("planner: the search's seed (same seed, same plan)",
+                              "планировщик: зерно поиска (то же зерно - тот же план)"))
+        ->type_name("N")
+        ->capture_default_str();
+  };
+
   const std::string commands = Localized("Commands", "Команды");
   CLI::App* run = app.add_subcommand(
       "run", Localized("run the chamber headless with a policy", "прогон камеры без окна"));
@@ -285,6 +308,14 @@ Command ParseCommandLine(int argc, const char* const* argv) {
       ->type_name("POLICY")
       ->check(NotAnOption)
       ->capture_default_str();
+  run->add_option("--then", options.then,
+                  Localized("the policy that takes over once --policy ends (after a script's "
+                            "lines)",
+                            "политика, которая сменяет --policy, когда та кончится (после строк "
+                            "сценария)"))
+      ->type_name("POLICY")
+      ->check(NotAnOption);
+  addPlanning(*run, options.planning);
   run->add_flag("--quiet,-q", options.quiet,
                 Localized("no progress bar on standard error", "без индикатора хода"));
   run->add_flag("--no-report", options.noReport,
@@ -384,9 +415,47 @@ Command ParseCommandLine(int argc, const char* const* argv) {
       PolicyLine("human", Localized("you set the door (the default)", "дверцу задаёте вы")) + "\n" +
       ClosedDoorNote() + "\n\n" + EntropyNote());
 
+  BoundOptions& bound = command.bound;
+  CLI::App* boundCommand = app.add_subcommand(
+      "bound", Localized("the best each goal could still reach: its upper bound and a planned run",
+                         "лучшее, чего ещё может достичь каждая цель: её верхняя граница и план"));
+  boundCommand->group(commands);
+  boundCommand->get_help_ptr()->group(optionsGroup);
+  addLibrary(*boundCommand);
+  boundCommand
+      ->add_option("--policy,-p", bound.policy,
+                   Localized("play this policy until it ends (a script:FILE), then take the "
+                             "bounds (default: from the start of a run)",
+                             "играть эту политику до её конца (script:FILE), затем взять границы "
+                             "(по умолчанию: с начала прогона)"))
+      ->type_name("POLICY")
+      ->check(NotAnOption);
+  boundCommand
+      ->add_option(
+          "--then", bound.then,
+          Localized("a further policy played until it ends", "следующая политика, до её конца"))
+      ->type_name("POLICY")
+      ->check(NotAnOption);
+  addPlanning(*boundCommand, bound.planning);
+  boundCommand->add_flag("--quiet,-q", bound.quiet,
+                         Localized("no progress bar on standard error", "без индикатора хода"));
+  boundCommand->footer(
+      Localized(
+          "For each goal (pressure: right - left atoms; temperature: (right - left) x 1000 with\n"
+          "the right hot; report: the library's |right - left| x 1000) demon bound prints the\n"
+          "highest value any doors could still reach and the value of the best plan it finds,\n"
+          "replayed with the chamber's exact step. docs/planner.md explains the bound.\n\n",
+          "Для каждой цели (pressure: атомов справа минус слева; temperature: (справа - слева)\n"
+          "x 1000, горячая правая; report: |справа - слева| x 1000 из отчёта библиотеки) demon\n"
+          "bound печатает наибольшее значение, достижимое любыми дверцами, и значение лучшего\n"
+          "найденного плана, повторённого точным шагом камеры. Граница объяснена в\n"
+          "docs/planner.md.\n\n") +
+      PolicyHelp());
+
   app.require_subcommand(0, 1);
 
-  const Misplaced misplaced = MisplacedWord(argc, argv, app, *run, *playCommand);
+  CLI::App* const everyCommand[] = {run, playCommand, boundCommand};
+  const Misplaced misplaced = MisplacedWord(argc, argv, app, everyCommand);
   if (!misplaced.message.empty()) {
     command.action = Action::Exit;
     command.exitCode = UsageError(misplaced.message, misplaced.command);
@@ -402,15 +471,20 @@ Command ParseCommandLine(int argc, const char* const* argv) {
       command.exitCode = app.exit(error);
       return command;
     }
-    const std::string where = run->parsed() ? "run" : playCommand->parsed() ? "play" : "";
+    const std::string where = run->parsed()            ? "run"
+                              : playCommand->parsed()  ? "play"
+                              : boundCommand->parsed() ? "bound"
+                                                       : "";
     command.exitCode = UsageError(ParseErrorText(error), where);
     return command;
   }
   // Both commands share the one --library value, wherever it was written.
   play.library = options.library;
-  command.action = run->parsed()           ? Action::Run
-                   : playCommand->parsed() ? Action::Play
-                                           : Action::Default;
+  bound.library = options.library;
+  command.action = run->parsed()            ? Action::Run
+                   : playCommand->parsed()  ? Action::Play
+                   : boundCommand->parsed() ? Action::Bound
+                                            : Action::Default;
   return command;
 }
 

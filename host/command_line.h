@@ -2,13 +2,23 @@
 // message already printed.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace demon {
 
+// How the planning demon (planner:GOAL) searches.
+struct PlanningOptions {
+  double budget = 10.0;  // seconds at most; the search stops at the bound
+  int threads = 0;       // 0: every core
+  uint64_t seed = 1;
+};
+
 // The options of `demon run`.
 struct RunOptions {
   std::string policy = "temperature";  // a written policy, see door_policy.h
+  std::string then;                    // the policy that takes over once `policy` ends; empty: none
+  PlanningOptions planning;
   std::string library;                 // empty: the library beside demon
   bool quiet = false;                  // no progress bar
   bool noReport = false;               // skip the call that shows the library's report
@@ -29,10 +39,20 @@ struct PlayOptions {
   std::string library;           // empty: the library beside demon
 };
 
+// The options of `demon bound`.
+struct BoundOptions {
+  std::string policy;  // played until it ends, then the bounds are taken; empty: the start
+  std::string then;
+  PlanningOptions planning;
+  std::string library;
+  bool quiet = false;
+};
+
 enum class Action {
   Default,  // no subcommand
   Run,      // demon run
   Play,     // demon play
+  Bound,    // demon bound
   Exit,     // help was shown or the line was wrong: exit with exitCode
 };
 
@@ -40,6 +60,7 @@ struct Command {
   Action action = Action::Default;
   RunOptions run;    // for Default, the global options and defaults
   PlayOptions play;  // for Play, and for Default where the window opens
+  BoundOptions bound;
   int exitCode = 0;
 };
 

@@ -1,4 +1,5 @@
 // demon: the host program for the B_KORDUN chamber library.
+#include "host/bound_command.h"
 #include "host/command_line.h"
 #include "host/exit_codes.h"
 #include "host/play_command.h"
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
       return command.exitCode;
     case demon::Action::Run:
       return demon::RunHeadless(command.run);
+    case demon::Action::Bound:
+      return demon::RunBound(command.bound);
     case demon::Action::Play:
       return demon::RunPlay(command.play);
     case demon::Action::Default:

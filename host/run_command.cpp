@@ -14,7 +14,9 @@
 #include "host/output/run_files.h"
 #include "host/output/summary_text.h"
 #include "host/output/terminal.h"
+#include "host/planner_report.h"
 #include "host/policies/door_policy.h"
+#include "host/policies/planner_policy.h"
 #include "host/session/run_session.h"
 #include "host/session/run_summary.h"
 #include "host/session/whole_run.h"
@@ -49,7 +51,9 @@ int LoadError(const std::string& message, bool givenPath) {
 }  // namespace
 
 int RunHeadless(const RunOptions& options) {
-  PolicyResult made = MakePolicy(options.policy);
+  const bool terminal = !options.quiet && StandardErrorIsTerminal();
+  PolicyResult made =
+      MakeHandOver(options.policy, options.then, SettingsFor(options.planning, terminal));
   if (!made.policy) return UsageError("--policy: " + made.error, "run");
   DoorPolicy& policy = *made.policy;
   const std::string name = policy.Name();
@@ -93,7 +97,7 @@ int RunHeadless(const RunOptions& options) {
   if (!loaded.error.empty()) return LoadError(loaded.error, !options.library.empty());
 
   RunSession session(loaded.library);
-  ProgressBar progress(!options.quiet && StandardErrorIsTerminal(), CallsPerRun);
+  ProgressBar progress(terminal, CallsPerRun);
   if (!PlayWholeRun(session, policy,
                     [&](const CallRecord& record) { progress.Update(record.call); }))
     return LibraryError(Localized("the library ", "библиотека ") + path +
@@ -112,6 +116,8 @@ int RunHeadless(const RunOptions& options) {
   const RunSummary summary = Summarize(session, name);
   std::FILE* figures = standardOutputTaken ? stderr : stdout;
   std::fputs(SummaryText(summary).c_str(), figures);
+  if (const PlannerPolicy* planner = FindPlanner(policy); planner && planner->Planned())
+    std::fputs(PlanText(*planner->Planned(), planner->PlannedAt()).c_str(), figures);
   std::fflush(figures);
 
   for (Output& output : outputs) {

@@ -28,6 +28,11 @@ class DoorPolicy {
   // M_BEGIN), from the block as it reads before that call. 0 closes the
   // door; the library treats 25 and above as fully open.
   virtual uint8_t Decide(const TStatusBlock& block, int call) = 0;
+
+  // The last call this policy has a door for, after which it hands over to
+  // the next one (--then): a script's last line. NeverEnds for the others.
+  virtual int LastCall() const { return NeverEnds; }
+  static constexpr int NeverEnds = 1 << 30;
 };
 
 // One kind of policy, for help texts and for hosts that offer a choice.

@@ -1,7 +1,10 @@
 #include <array>
 #include <string>
 
+#include "host/language/localized.h"
 #include "host/policies/door_policy.h"
+#include "host/policies/hand_over_policy.h"
+#include "host/policies/planner_policy.h"
 #include "host/policies/policy_makers.h"
 
 namespace demon {
@@ -11,7 +14,13 @@ struct Entry {
   PolicyKind kind;
   std::string_view name;  // the part before the colon
   PolicyResult (*make)(std::string_view argument);
+  // For the planner, which also takes the search's options.
+  PolicyResult (*makePlanner)(std::string_view argument, const PlannerSettings& settings) = nullptr;
 };
+
+PolicyResult PlannerWithDefaults(std::string_view argument) {
+  return MakePlannerPolicy(argument, {});
+}
 
 constexpr std::array Entries = {
     Entry{{"temperature", "automatic demon: lets fast atoms right and slow atoms left",
@@ -40,6 +49,13 @@ constexpr std::array Entries = {
            ""},
           "script",
           MakeScriptPolicy},
+    Entry{{"planner:GOAL",
+           "plans every remaining call for GOAL: pressure (right - left atoms), temperature "
+           "(right hot) or report (either side hot)",
+           "planner:pressure"},
+          "planner",
+          PlannerWithDefaults,
+          MakePlannerPolicy},
 };
 
 const std::array<PolicyKind, Entries.size()> Kinds = [] {
@@ -59,7 +75,9 @@ std::string KnownNames() {
 
 std::span<const PolicyKind> PolicyKinds() { return Kinds; }
 
-PolicyResult MakePolicy(std::string_view policyText) {
+PolicyResult MakePolicy(std::string_view policyText) { return MakePolicy(policyText, {}); }
+
+PolicyResult MakePolicy(std::string_view policyText, const PlannerSettings& planning) {
   const std::size_t colon = policyText.find(':');
   const std::string_view name = policyText.substr(0, colon);
   const bool hasArgument = colon != std::string_view::npos;
@@ -73,10 +91,30 @@ PolicyResult MakePolicy(std::string_view policyText) {
       return {nullptr, "policy '" + std::string(policyText) +
                            "' needs an argument: " + std::string(entry.kind.syntax)};
     if (!takesArgument && hasArgument) return NoArgumentExpected(name, argument);
-    return entry.make(argument);
+    return entry.makePlanner ? entry.makePlanner(argument, planning) : entry.make(argument);
   }
   return {nullptr,
           "unknown policy '" + std::string(policyText) + "' (known: " + KnownNames() + ")"};
+}
+
+PolicyResult MakeHandOver(std::string_view firstText, std::string_view laterText,
+                          const PlannerSettings& planning) {
+  PolicyResult first = MakePolicy(firstText, planning);
+  if (!first.policy) return first;
+  if (laterText.empty()) return first;
+  if (first.policy->LastCall() == DoorPolicy::NeverEnds)
+    return {nullptr, Localized("policy '", "политика '") + std::string(firstText) +
+                         Localized("' never ends, so --then would never take over (a script:FILE "
+                                   "does)",
+                                   "' не кончается, и --then никогда не вступит (script:FILE "
+                                   "кончается)")};
+  PolicyResult later = MakePolicy(laterText, planning);
+  if (!later.policy) return later;
+  std::string warning = first.warning;
+  if (!later.warning.empty()) warning += (warning.empty() ? "" : "; ") + later.warning;
+  return {std::make_unique<HandOverPolicy>(std::move(first.policy), std::move(later.policy)),
+          {},
+          warning};
 }
 
 PolicyResult NoArgumentExpected(std::string_view name, std::string_view argument) {

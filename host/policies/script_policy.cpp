@@ -27,6 +27,7 @@ class ScriptPolicy final : public DoorPolicy {
     if (call < 1 || static_cast<std::size_t>(call) > doors_.size()) return 0;
     return doors_[static_cast<std::size_t>(call) - 1];
   }
+  int LastCall() const override { return static_cast<int>(doors_.size()); }
 
  private:
   std::string file_;

@@ -1,0 +1,89 @@
+#include "host/bound_command.h"
+
+#include <cstdio>
+
+#include "host/exit_codes.h"
+#include "host/loader/kordun_library.h"
+#include "host/output/terminal.h"
+#include "host/planner_report.h"
+#include "host/policies/planner_interrupt.h"
+#include "host/policies/planner_progress.h"
+#include "host/session/run_session.h"
+
+namespace demon {
+namespace {
+
+std::string Padded(std::string text, std::size_t width) {
+  if (text.size() < width) text.resize(width, ' ');
+  return text;
+}
+
+}  // namespace
+
+int RunBound(const BoundOptions& options) {
+  const bool terminal = !options.quiet && StandardErrorIsTerminal();
+  std::unique_ptr<DoorPolicy> policy;
+  if (!options.policy.empty()) {
+    PolicyResult made =
+        MakeHandOver(options.policy, options.then, SettingsFor(options.planning, terminal));
+    if (!made.policy) return UsageError("--policy: " + made.error, "bound");
+    if (made.policy->LastCall() == DoorPolicy::NeverEnds)
+      return UsageError("--policy: '" + made.policy->Name() +
+                            "' never ends, so no state is left to bound (a script:FILE ends)",
+                        "bound");
+    policy = std::move(made.policy);
+  } else if (!options.then.empty()) {
+    return UsageError("--then needs a --policy to take over from", "bound");
+  }
+
+  const std::string path = options.library.empty() ? DefaultKordunLibraryPath() : options.library;
+  const LoadResult loaded = LoadKordunLibrary(path);
+  if (!loaded.error.empty()) {
+    std::fprintf(stderr, "demon: %s\n", loaded.error.c_str());
+    return ExitLibrary;
+  }
+  RunSession session(loaded.library);
+  if (!session.Begin()) {
+    std::fprintf(stderr, "demon: the library %s handed out no status block\n", path.c_str());
+    return ExitLibrary;
+  }
+  int calls = 0;
+  if (policy) {
+    policy->Reset();
+    while (!session.Finished() && calls < policy->LastCall()) {
+      ++calls;
+      session.Call(policy->Decide(session.Block(), calls));
+    }
+  }
+
+  const TStatusBlock& block = session.Block();
+  std::printf("after %d call%s (%d left): the best each goal could still reach\n", calls,
+              calls == 1 ? "" : "s", static_cast<int>(block.StepsLeft));
+  std::printf("%s%s%s%s\n", Padded("goal", 13).c_str(), Padded("bound", 18).c_str(),
+              Padded("planned", 18).c_str(), "");
+  const PlannerSettings settings = SettingsFor(options.planning, terminal);
+  for (const planner::Objective objective :
+       {planner::Objective::Pressure, planner::Objective::Temperature,
+        planner::Objective::Report}) {
+    planner::SearchOptions search = settings.search;
+    PlanningProgress progress(objective, search.budgetSeconds);
+    planner::Plan plan;
+    {
+      const InterruptStop interrupt;
+      search.stop = &interrupt.Flag();
+      if (terminal) search.progress = [&](double spent, double best) { progress.Update(spent, best); };
+      plan = planner::PlanRun(block, objective, search);
+      progress.Finish();
+    }
+    const std::string verdict = plan.boundReached ? "the bound is reached"
+                                : plan.proven     ? "proven best"
+                                                  : "not proven";
+    std::printf("%s%s%s%s\n", Padded(std::string(ObjectiveName(objective)), 13).c_str(),
+                Padded(FigureText(objective, plan.bound), 18).c_str(),
+                Padded(FigureText(objective, plan.value), 18).c_str(), verdict.c_str());
+    std::fflush(stdout);
+  }
+  return ExitSuccess;
+}
+
+}  // namespace demon

@@ -1,0 +1,41 @@
+#include "host/planner_report.h"
+
+#include <cstdio>
+
+#include "host/output/number_format.h"
+
+namespace demon {
+
+PlannerSettings SettingsFor(const PlanningOptions& options, bool terminal) {
+  PlannerSettings settings;
+  settings.search.budgetSeconds = options.budget;
+  settings.search.threads = options.threads;
+  settings.search.seed = options.seed;
+  settings.terminal = terminal;
+  return settings;
+}
+
+std::string FigureText(planner::Objective objective, double value) {
+  if (objective == planner::Objective::Pressure) return std::to_string(static_cast<long>(value));
+  return GeneralText(value, 15);
+}
+
+std::string PlanText(const planner::Plan& plan, int plannedAt) {
+  const std::string goal(ObjectiveName(plan.objective));
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.2f", plan.seconds);
+  std::string text = "planner:" + goal + " planned calls " + std::to_string(plannedAt) + " to " +
+                     std::to_string(plannedAt + static_cast<int>(plan.doors.size()) - 1) +
+                     " in " + seconds + " s: " + FigureText(plan.objective, plan.value) +
+                     ", bound " + FigureText(plan.objective, plan.bound);
+  if (plan.boundReached)
+    text += " (the bound is reached: no doors do better)\n";
+  else if (plan.proven)
+    text += " (proven best by the exact solver)\n";
+  else
+    text += " (optimum not proven; gap " + FigureText(plan.objective, plan.bound - plan.value) +
+            ")\n";
+  return text;
+}
+
+}  // namespace demon

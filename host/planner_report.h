@@ -1,0 +1,23 @@
+// What demon prints about the planning demon: its settings from the command
+// line, and the figure of a plan beside the bound.
+#pragma once
+
+#include <string>
+
+#include "host/command_line.h"
+#include "host/policies/planner_policy.h"
+
+namespace demon {
+
+// The planner's settings from the command line; `terminal`: a progress bar
+// and Ctrl-C while planning.
+PlannerSettings SettingsFor(const PlanningOptions& options, bool terminal);
+
+// A figure of the objective as demon prints it: whole for atoms, the
+// report's 15 digits for temperatures.
+std::string FigureText(planner::Objective objective, double value);
+
+// One paragraph on a plan: its figure, the bound, and whether it is proven best.
+std::string PlanText(const planner::Plan& plan, int plannedAt);
+
+}  // namespace demon

@@ -1,0 +1,21 @@
+// Ctrl-C while the planner searches: it ends the search, and the best plan
+// found so far is played. Only for as long as the object lives; then Ctrl-C
+// ends the program again.
+#pragma once
+
+#include <atomic>
+
+namespace demon {
+
+class InterruptStop {
+ public:
+  InterruptStop();
+  ~InterruptStop();
+  InterruptStop(const InterruptStop&) = delete;
+  InterruptStop& operator=(const InterruptStop&) = delete;
+
+  // Reads true once Ctrl-C was pressed.
+  const std::atomic<bool>& Flag() const;
+};
+
+}  // namespace demon

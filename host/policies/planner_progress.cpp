@@ -1,0 +1,43 @@
+#include "host/policies/planner_progress.h"
+
+#include <cstdio>
+#include <string>
+
+#include "host/output/number_format.h"
+#include "host/output/terminal.h"
+
+namespace demon {
+namespace {
+
+constexpr int BarWidth = 30;
+
+}  // namespace
+
+PlanningProgress::PlanningProgress(planner::Objective objective, double budgetSeconds)
+    : objective_(objective), budget_(budgetSeconds), enabled_(StandardErrorIsTerminal()) {}
+
+void PlanningProgress::Update(double spent, double best) {
+  if (!enabled_) return;
+  const int filled = static_cast<int>(spent * BarWidth);
+  if (filled == drawn_ && best == shown_) return;
+  drawn_ = filled;
+  shown_ = best;
+  const std::string bar = std::string(static_cast<std::size_t>(filled), '#') +
+                          std::string(static_cast<std::size_t>(BarWidth - filled), '.');
+  const std::string figure = best < -1e299 ? "-"
+                             : objective_ == planner::Objective::Pressure
+                                 ? std::to_string(static_cast<long>(best))
+                                 : GeneralText(best, 6);
+  std::fprintf(stderr, "\rplanning [%s] %.1f of %.0f s, best %s (Ctrl-C: play it)   ",
+               bar.c_str(), spent * budget_, budget_, figure.c_str());
+  std::fflush(stderr);
+}
+
+void PlanningProgress::Finish() {
+  if (!enabled_ || drawn_ < 0) return;
+  std::fprintf(stderr, "\r%*s\r", BarWidth + 60, "");
+  std::fflush(stderr);
+  drawn_ = -1;
+}
+
+}  // namespace demon

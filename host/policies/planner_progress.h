@@ -1,0 +1,25 @@
+// The planner's progress on standard error while it searches: how much of
+// the budget is spent and the best figure so far, redrawn in place.
+#pragma once
+
+#include "host/policies/planner_search.h"
+
+namespace demon {
+
+class PlanningProgress {
+ public:
+  // Draws only when standard error is a terminal.
+  PlanningProgress(planner::Objective objective, double budgetSeconds);
+  void Update(double spent, double best);
+  // Clears the line.
+  void Finish();
+
+ private:
+  planner::Objective objective_;
+  double budget_;
+  bool enabled_;
+  int drawn_ = -1;       // the filled width last drawn
+  double shown_ = -1e300;  // the best figure last drawn
+};
+
+}  // namespace demon
