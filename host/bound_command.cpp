@@ -71,7 +71,8 @@ int RunBound(const BoundOptions& options) {
     {
       const InterruptStop interrupt;
       search.stop = &interrupt.Flag();
-      if (terminal) search.progress = [&](double spent, double best) { progress.Update(spent, best); };
+      if (terminal)
+        search.progress = [&](double spent, double best) { progress.Update(spent, best); };
       plan = planner::PlanRun(block, objective, search);
       progress.Finish();
     }

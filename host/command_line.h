@@ -19,10 +19,10 @@ struct RunOptions {
   std::string policy = "temperature";  // a written policy, see door_policy.h
   std::string then;                    // the policy that takes over once `policy` ends; empty: none
   PlanningOptions planning;
-  std::string library;                 // empty: the library beside demon
-  bool quiet = false;                  // no progress bar
-  bool noReport = false;               // skip the call that shows the library's report
-  std::string csv;                     // each empty when not asked for; "-": standard output
+  std::string library;    // empty: the library beside demon
+  bool quiet = false;     // no progress bar
+  bool noReport = false;  // skip the call that shows the library's report
+  std::string csv;        // each empty when not asked for; "-": standard output
   std::string plot;
   std::string record;
   std::string json;

@@ -25,16 +25,17 @@ std::string PlanText(const planner::Plan& plan, int plannedAt) {
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.2f", plan.seconds);
   std::string text = "planner:" + goal + " planned calls " + std::to_string(plannedAt) + " to " +
-                     std::to_string(plannedAt + static_cast<int>(plan.doors.size()) - 1) +
-                     " in " + seconds + " s: " + FigureText(plan.objective, plan.value) +
-                     ", bound " + FigureText(plan.objective, plan.bound);
+                     std::to_string(plannedAt + static_cast<int>(plan.doors.size()) - 1) + " in " +
+                     seconds + " s: " + FigureText(plan.objective, plan.value) + ", bound " +
+                     FigureText(plan.objective, plan.bound);
   if (plan.boundReached)
     text += " (the bound is reached: no doors do better)\n";
   else if (plan.proven)
-    text += " (proven best by the exact solver)\n";
+    text += " (proven best by the exact solver; the per-atom bound is " +
+            FigureText(plan.objective, plan.atomBound) + ")\n";
   else
-    text += " (optimum not proven; gap " + FigureText(plan.objective, plan.bound - plan.value) +
-            ")\n";
+    text +=
+        " (optimum not proven; gap " + FigureText(plan.objective, plan.bound - plan.value) + ")\n";
   return text;
 }
 

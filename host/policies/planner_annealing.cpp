@@ -170,8 +170,8 @@ Anneal RunAnnealing(const DoorProblem& problem, uint64_t seed, int64_t moves,
   for (int64_t move = 0; move < moves; ++move) {
     if ((move & 4095) == 0) {
       if (cancel.load(std::memory_order_relaxed)) break;
-      temperature = start * std::pow(finish / start, static_cast<double>(move) /
-                                                         static_cast<double>(moves));
+      temperature =
+          start * std::pow(finish / start, static_cast<double>(move) / static_cast<double>(moves));
     }
     std::size_t a;
     int to;

@@ -24,8 +24,8 @@ class DoorProblem {
   std::vector<uint8_t> Doors(const std::vector<uint8_t>& levels) const;
 
   struct Group {
-    uint8_t door;          // the least door of its meetings
-    int32_t begin, end;    // its atoms in atoms_
+    uint8_t door;        // the least door of its meetings
+    int32_t begin, end;  // its atoms in atoms_
   };
   const EventModel& model;
   Aim aim;

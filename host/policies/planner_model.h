@@ -43,8 +43,8 @@ struct StepMeetings {
 };
 
 struct EventModel {
-  int calls = 0;      // the calls the block has left (its StepsLeft)
-  int movements = 0;  // the calls among them that move atoms
+  int calls = 0;                    // the calls the block has left (its StepsLeft)
+  int movements = 0;                // the calls among them that move atoms
   std::vector<StepMeetings> steps;  // one per movement
   // Per atom: where the closed-door run leaves it, whether some meeting can
   // pass at all, and its speed |VX| + |VY| (it never changes).

@@ -28,8 +28,8 @@ void PlanningProgress::Update(double spent, double best) {
                              : objective_ == planner::Objective::Pressure
                                  ? std::to_string(static_cast<long>(best))
                                  : GeneralText(best, 6);
-  std::fprintf(stderr, "\rplanning [%s] %.1f of %.0f s, best %s (Ctrl-C: play it)   ",
-               bar.c_str(), spent * budget_, budget_, figure.c_str());
+  std::fprintf(stderr, "\rplanning [%s] %.1f of %.0f s, best %s (Ctrl-C: play it)   ", bar.c_str(),
+               spent * budget_, budget_, figure.c_str());
   std::fflush(stderr);
 }
 

@@ -18,7 +18,7 @@ class PlanningProgress {
   planner::Objective objective_;
   double budget_;
   bool enabled_;
-  int drawn_ = -1;       // the filled width last drawn
+  int drawn_ = -1;         // the filled width last drawn
   double shown_ = -1e300;  // the best figure last drawn
 };
 

@@ -58,8 +58,9 @@ SearchOutcome Search(const EventModel& model, const std::vector<AimPlan>& aims,
     return aims.size() == 1 || attempt % 4 != 3 ? problems[0] : problems[1];
   };
 
-  const int threads = std::max(1, options.threads > 0 ? options.threads
-                                                      : static_cast<int>(std::thread::hardware_concurrency()));
+  const int threads =
+      std::max(1, options.threads > 0 ? options.threads
+                                      : static_cast<int>(std::thread::hardware_concurrency()));
   std::atomic<int> next{0};
   std::atomic<int> winner{INT_MAX};
   std::atomic<bool> over{false};
@@ -105,7 +106,8 @@ SearchOutcome Search(const EventModel& model, const std::vector<AimPlan>& aims,
 
   // The calling thread keeps the time, passes on a stop, and cancels the
   // attempts that can no longer win.
-  const double budget = std::max(1e-3, std::chrono::duration<double>(deadline - Clock::now()).count());
+  const double budget =
+      std::max(1e-3, std::chrono::duration<double>(deadline - Clock::now()).count());
   const Clock::time_point start = Clock::now();
   for (;;) {
     bool busy = false;
@@ -165,9 +167,10 @@ std::optional<int> FirstDivergence(const TStatusBlock& block, const EventModel& 
       forecast[static_cast<std::size_t>(meeting.atom)] = meeting.leastDoor;
     for (int i = 0; i < AtomCount; ++i) {
       const Crossing crossing = ForecastCrossing(state.Atoms[i]);
-      const uint8_t least = crossing.approach != Approach::Stays && crossing.leastDoor != NeverPasses
-                                ? crossing.leastDoor
-                                : 0;
+      const uint8_t least =
+          crossing.approach != Approach::Stays && crossing.leastDoor != NeverPasses
+              ? crossing.leastDoor
+              : 0;
       if (least != forecast[static_cast<std::size_t>(i)]) return step;
     }
     const uint8_t door = doors[static_cast<std::size_t>(step)];
@@ -184,6 +187,7 @@ Plan Planned(const TStatusBlock& block, Objective objective, const SearchOptions
   const EventModel model = BuildModel(block);
   std::array<bool, AtomCount> target{};
   plan.bound = UpperBound(model, objective, &target);
+  plan.atomBound = plan.bound;
 
   std::vector<AimPlan> aims;
   if (objective == Objective::Pressure) {
@@ -203,7 +207,12 @@ Plan Planned(const TStatusBlock& block, Objective objective, const SearchOptions
     return Score(objective, FiguresOfSides(model, ModelSides(model, doors)));
   };
 
-  SearchOutcome searched = Search(model, aims, options, deadline, modelValue);
+  // Where the solver is built in, annealing has a third of the time and
+  // the solver the rest: annealing that has not reached the bound by then
+  // seldom gains more than the solver settles.
+  Clock::time_point annealUntil = deadline;
+  if (HaveExactSolver() && depth == 0) annealUntil = start + (deadline - start) / 3;
+  SearchOutcome searched = Search(model, aims, options, annealUntil, modelValue);
   plan.attempts = searched.attempts;
   plan.doors = std::move(searched.doors);
 
@@ -243,15 +252,14 @@ Plan Planned(const TStatusBlock& block, Objective objective, const SearchOptions
     if (std::optional<ExactResult> exact =
             SolveExactly(block, model, objective, plan.value, options, deadline)) {
       Figures figures;
-      const double value = exactValue(exact->doors, figures);
+      const double value = exact->doors.empty() ? plan.value : exactValue(exact->doors, figures);
       if (value > plan.value) {
         plan.doors = exact->doors;
         plan.value = value;
         plan.figures = figures;
       }
       plan.bound = std::min(plan.bound, std::max(exact->bound, plan.value));
-      plan.boundReached = plan.value >= plan.bound;
-      plan.proven = plan.boundReached;
+      plan.proven = plan.value >= plan.bound;
     }
   }
   plan.seconds = SecondsSince(start);

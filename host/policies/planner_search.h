@@ -30,10 +30,11 @@ struct Plan {
   Figures figures;             // the exact replay's final figures
   double value = 0.0;          // the objective of those figures
   double bound = 0.0;          // no plan from this block can do better
-  bool boundReached = false;
-  bool proven = false;  // no plan does better than this one (the bound, or the solver)
-  int attempts = 0;     // annealing runs made
-  int repairs = 0;      // times the forecast was corrected by the exact step
+  double atomBound = 0.0;      // the per-atom bound (bound is lower where the solver tightened it)
+  bool boundReached = false;   // value reaches the per-atom bound
+  bool proven = false;         // no plan does better than this one (the bound, or the solver)
+  int attempts = 0;            // annealing runs made
+  int repairs = 0;             // times the forecast was corrected by the exact step
   double seconds = 0.0;
 };
 

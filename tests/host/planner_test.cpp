@@ -1,0 +1,274 @@
+// The planning demon: its event model against the exact step, its bound,
+// the figures it reaches through the real library from the seed layout and
+// after a prefix, and its determinism.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "host/loader/kordun_library.h"
+#include "host/output/number_format.h"
+#include "host/output/run_files.h"
+#include "host/policies/planner_policy.h"
+#include "host/session/run_summary.h"
+#include "host/session/whole_run.h"
+#include "tests/host/demon_process.h"
+
+namespace {
+
+using demon::planner::Objective;
+
+const demon::KordunLibrary& Library() {
+  static const demon::LoadResult loaded = demon::LoadKordunLibrary(KORDUN_LIBRARY_PATH);
+  return loaded.library;
+}
+
+// The block right after M_BEGIN: the seed layout.
+TStatusBlock SeedBlock() {
+  TStatusBlock* block = nullptr;
+  Library().begin(&block);
+  return *block;
+}
+
+std::vector<uint8_t> RandomDoors(std::mt19937& generator, int count, int style) {
+  std::vector<uint8_t> doors(static_cast<std::size_t>(count));
+  for (uint8_t& door : doors) {
+    const uint32_t draw = static_cast<uint32_t>(generator());
+    // Any width; mostly shut with the odd full opening; half shut.
+    door = style == 0   ? static_cast<uint8_t>(draw % 26)
+           : style == 1 ? (draw % 4 == 0 ? 25 : 0)
+                        : (draw % 2 == 0 ? static_cast<uint8_t>((draw >> 8) % 26) : 0);
+  }
+  return doors;
+}
+
+demon::PlannerSettings Settings(int threads, double budget) {
+  demon::PlannerSettings settings;
+  settings.search.threads = threads;
+  settings.search.budgetSeconds = budget;
+  return settings;
+}
+
+class PlannerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_NE(Library().begin, nullptr) << "cannot load the library"; }
+};
+
+TEST_F(PlannerTest, TheModelForetellsEveryAtomsSideUnderRandomDoors) {
+  std::mt19937 generator(2026);
+  const TStatusBlock seed = SeedBlock();
+  for (int trial = 0; trial < 24; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    // From the seed layout and from states after a random prefix.
+    const int prefix = (trial % 4) * 150;
+    const TStatusBlock start =
+        demon::planner::ExactReplay(seed, RandomDoors(generator, prefix, trial % 3));
+    const demon::planner::EventModel model = demon::planner::BuildModel(start);
+    ASSERT_EQ(model.calls, 1000 - prefix);
+    const std::vector<uint8_t> doors = RandomDoors(generator, model.calls, (trial / 3) % 3);
+    const auto sides = demon::planner::ModelSides(model, doors);
+    const TStatusBlock end = demon::planner::ExactReplay(start, doors);
+    for (int i = 0; i < demon::planner::AtomCount; ++i)
+      ASSERT_EQ(sides[static_cast<std::size_t>(i)], end.Atoms[i].X > 100.0f) << "atom " << i;
+    // The figures of the sides alone are the exact step's.
+    const demon::planner::Figures figures = demon::planner::FiguresOfSides(model, sides);
+    EXPECT_EQ(figures.leftAtoms, end.LeftAtoms);
+    EXPECT_EQ(figures.rightAtoms, end.RightAtoms);
+    EXPECT_EQ(figures.leftTemperature, end.LeftTemperature);
+    EXPECT_EQ(figures.rightTemperature, end.RightTemperature);
+  }
+}
+
+TEST_F(PlannerTest, TheExactReplayIsTheLibrarysRun) {
+  std::mt19937 generator(7);
+  const std::vector<uint8_t> doors = RandomDoors(generator, 1000, 0);
+  TStatusBlock* block = nullptr;
+  Library().begin(&block);
+  const TStatusBlock replayed = demon::planner::ExactReplay(*block, doors);
+  for (uint8_t door : doors) Library().step(door);
+  EXPECT_EQ(demon::BlockFingerprint(replayed), demon::BlockFingerprint(*block));
+}
+
+TEST_F(PlannerTest, TheSeedLayoutsBoundsAreTheKnownOnes) {
+  const demon::planner::EventModel model = demon::planner::BuildModel(SeedBlock());
+  int stuckLeft = 0;
+  int stuckRight = 0;
+  for (int i = 0; i < demon::planner::AtomCount; ++i) {
+    if (model.free[static_cast<std::size_t>(i)]) continue;
+    (model.endsRightClosed[static_cast<std::size_t>(i)] ? stuckRight : stuckLeft) += 1;
+  }
+  EXPECT_EQ(stuckLeft, 19);
+  EXPECT_EQ(stuckRight, 30);
+  EXPECT_EQ(demon::planner::UpperBound(model, Objective::Pressure), 962.0);
+  EXPECT_EQ(demon::GeneralText(demon::planner::UpperBound(model, Objective::Temperature), 6),
+            "3524.36");
+  EXPECT_EQ(demon::GeneralText(demon::planner::UpperBound(model, Objective::Report), 6), "3575.84");
+}
+
+TEST_F(PlannerTest, NoRandomRunBeatsTheBound) {
+  std::mt19937 generator(99);
+  const TStatusBlock seed = SeedBlock();
+  const demon::planner::EventModel model = demon::planner::BuildModel(seed);
+  for (const Objective objective :
+       {Objective::Pressure, Objective::Temperature, Objective::Report}) {
+    const double bound = demon::planner::UpperBound(model, objective);
+    for (int trial = 0; trial < 6; ++trial) {
+      const TStatusBlock end =
+          demon::planner::ExactReplay(seed, RandomDoors(generator, 1000, trial % 3));
+      EXPECT_LE(demon::planner::Score(objective, demon::planner::FiguresOfBlock(end)), bound);
+    }
+  }
+}
+
+struct Goal {
+  std::string policy;
+  int32_t atomDifference;
+  std::string temperatureDifference;  // as the report writes it
+};
+
+TEST_F(PlannerTest, FromTheSeedLayoutEachPlannerReachesItsBoundThroughTheLibrary) {
+  const std::vector<Goal> goals = {
+      {"planner:pressure", 962, ""},
+      {"planner:temperature", 782, "3524.36017990112"},
+      {"planner:report", -750, "3575.83856582642"},
+  };
+  for (const Goal& goal : goals) {
+    SCOPED_TRACE(goal.policy);
+    demon::PolicyResult made = demon::MakePolicy(goal.policy, Settings(1, 20));
+    ASSERT_TRUE(made.policy) << made.error;
+    demon::RunSession session(Library());
+    ASSERT_TRUE(demon::PlayWholeRun(session, *made.policy));
+    const demon::RunSummary summary = demon::Summarize(session, goal.policy);
+    const demon::PlannerPolicy* planner = demon::FindPlanner(*made.policy);
+    ASSERT_NE(planner, nullptr);
+    ASSERT_TRUE(planner->Planned());
+    const demon::planner::Plan& plan = *planner->Planned();
+    EXPECT_EQ(summary.atomDifference, goal.atomDifference);
+    if (!goal.temperatureDifference.empty()) {
+      EXPECT_EQ(demon::GeneralText(summary.temperatureDifference, 15), goal.temperatureDifference);
+    }
+    EXPECT_TRUE(plan.boundReached);
+    EXPECT_TRUE(plan.proven);
+    EXPECT_EQ(plan.value, plan.bound);
+    // The planned figure is the library's.
+    EXPECT_EQ(plan.figures.rightAtoms, summary.rightAtoms);
+    EXPECT_EQ(plan.figures.leftTemperature, summary.leftTemperature);
+    EXPECT_EQ(plan.figures.rightTemperature, summary.rightTemperature);
+  }
+}
+
+TEST_F(PlannerTest, AfterAPrefixThePlanStaysWithinTheBoundAndReplaysBitForBit) {
+  struct Case {
+    std::string prefixPolicy;
+    int prefixCalls;
+    std::string goal;
+  };
+  const std::vector<Case> cases = {
+      {"random:5", 150, "planner:pressure"},
+      {"random:8", 500, "planner:temperature"},
+      {"temperature", 300, "planner:report"},
+  };
+  demon_test::ScratchFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prefixPolicy + " then " + c.goal);
+    // The prefix's calls, recorded as a script.
+    demon::PolicyResult prefix = demon::MakePolicy(c.prefixPolicy);
+    ASSERT_TRUE(prefix.policy);
+    demon::RunSession first(Library());
+    ASSERT_TRUE(demon::PlayWholeRun(first, *prefix.policy));
+    std::vector<demon::CallRecord> head(first.Trace().begin(),
+                                        first.Trace().begin() + c.prefixCalls);
+    const std::string script = folder.File("prefix.txt");
+    demon_test::WriteFile(script, demon::DoorRecord(head, c.prefixPolicy));
+
+    demon::PolicyResult made = demon::MakeHandOver("script:" + script, c.goal, Settings(2, 1.0));
+    ASSERT_TRUE(made.policy) << made.error;
+    demon::RunSession session(Library());
+    ASSERT_TRUE(demon::PlayWholeRun(session, *made.policy));
+    const demon::PlannerPolicy* planner = demon::FindPlanner(*made.policy);
+    ASSERT_NE(planner, nullptr);
+    ASSERT_TRUE(planner->Planned());
+    const demon::planner::Plan& plan = *planner->Planned();
+    EXPECT_EQ(planner->PlannedAt(), c.prefixCalls + 1);
+    EXPECT_LE(plan.value, plan.bound);
+    EXPECT_LE(plan.bound, plan.atomBound);
+    const demon::RunSummary summary = demon::Summarize(session, made.policy->Name());
+    const demon::planner::Figures library{summary.leftAtoms, summary.rightAtoms,
+                                          summary.leftTemperature, summary.rightTemperature};
+    EXPECT_EQ(plan.value, demon::planner::Score(plan.objective, library));
+    // Better than the prefix's own policy played to the end.
+    const demon::RunSummary alone = demon::Summarize(first, c.prefixPolicy);
+    const demon::planner::Figures aloneFigures{alone.leftAtoms, alone.rightAtoms,
+                                               alone.leftTemperature, alone.rightTemperature};
+    EXPECT_GT(plan.value, demon::planner::Score(plan.objective, aloneFigures));
+
+    // The record of the whole run plays back to the same block.
+    const std::string record = folder.File("whole.txt");
+    demon_test::WriteFile(record, demon::DoorRecord(session.Trace(), made.policy->Name()));
+    demon::PolicyResult replay = demon::MakePolicy("script:" + record);
+    ASSERT_TRUE(replay.policy) << replay.error;
+    demon::RunSession again(Library());
+    ASSERT_TRUE(demon::PlayWholeRun(again, *replay.policy));
+    EXPECT_EQ(demon::Summarize(again, "").blockHash, summary.blockHash);
+  }
+}
+
+TEST_F(PlannerTest, TheSameStateAndOptionsGiveTheSameDoorsWhateverTheThreads) {
+  // After a prefix, so that the search takes more than one attempt.
+  std::mt19937 generator(3);
+  const TStatusBlock start =
+      demon::planner::ExactReplay(SeedBlock(), RandomDoors(generator, 60, 1));
+  std::vector<std::vector<uint8_t>> plans;
+  for (const int threads : {1, 3, 1}) {
+    demon::planner::SearchOptions options;
+    options.threads = threads;
+    options.budgetSeconds = 20;
+    const demon::planner::Plan plan =
+        demon::planner::PlanRun(start, Objective::Temperature, options);
+    ASSERT_TRUE(plan.boundReached) << "the comparison holds only for a plan that reaches the bound";
+    plans.push_back(plan.doors);
+  }
+  EXPECT_EQ(plans[0], plans[1]);
+  EXPECT_EQ(plans[0], plans[2]);
+  demon::planner::SearchOptions other;
+  other.threads = 1;
+  other.seed = 2;
+  EXPECT_NE(demon::planner::PlanRun(start, Objective::Temperature, other).doors, plans[0]);
+}
+
+TEST(PlannerCommand, RunPrintsTheFigureAndTheBoundAndBoundPrintsTheTable) {
+  const demon_test::ProcessResult run =
+      demon_test::RunDemon({"run", "--policy", "planner:pressure", "--threads", "1", "--quiet"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("atom difference (right - left): 962\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(": 962, bound 962 (the bound is reached"), std::string::npos) << run.out;
+
+  const demon_test::ProcessResult bound =
+      demon_test::RunDemon({"bound", "--threads", "2", "--quiet"});
+  ASSERT_EQ(bound.exitCode, 0) << bound.err;
+  EXPECT_NE(bound.out.find("after 0 calls (1000 left)"), std::string::npos) << bound.out;
+  for (const std::string row :
+       {"pressure     962               962", "temperature  3524.36017990112  3524.36017990112",
+        "report       3575.83856582642  3575.83856582642"})
+    EXPECT_NE(bound.out.find(row), std::string::npos) << row << "\n" << bound.out;
+}
+
+TEST(PlannerCommand, RefusesAHandOverFromAPolicyThatNeverEndsAndAnUnknownGoal) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"run", "--policy", "temperature", "--then", "planner:pressure"}, "never ends"},
+      {{"run", "--policy", "planner:speed"}, "pressure, temperature or report"},
+      {{"bound", "--policy", "random:1"}, "never ends"},
+      {{"bound", "--then", "planner:pressure"}, "needs a --policy"},
+      {{"run", "--policy", "planner:pressure", "--threads", "0"}, "--threads"},
+  };
+  for (const Case& c : cases) {
+    const demon_test::ProcessResult result = demon_test::RunDemon(c.arguments);
+    EXPECT_EQ(result.exitCode, 2) << c.message;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+  }
+}
+
+}  // namespace
