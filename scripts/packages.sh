@@ -10,6 +10,10 @@ KORDUN_RUN_PACKAGES="cmake g++ make pkg-config libsdl2-dev libcli11-dev nlohmann
 # The window's Russian text (a font with Cyrillic, read at run time).
 KORDUN_PLAY_PACKAGES="fonts-dejavu-core"
 KORDUN_RUN_PACKAGES="$KORDUN_RUN_PACKAGES $KORDUN_PLAY_PACKAGES"
+# The planning demon's exact solver, CryptoMiniSat (without it the planner
+# anneals only and proves an optimum only by reaching its bound).
+KORDUN_PLANNER_PACKAGES="libcryptominisat5-dev"
+KORDUN_RUN_PACKAGES="$KORDUN_RUN_PACKAGES $KORDUN_PLANNER_PACKAGES"
 # What ./test adds for the native suite: GoogleTest, nm and readelf, the
 # Russian locale's definition, xmllint for the SVG, a virtual X server whose
 # message boxes need the base fonts, and Google Benchmark for the benchmarks

@@ -1,0 +1,68 @@
+// The planning demon: the time from a block to a plan that reaches the
+// bound, against the number of search threads. From the seed layout one
+// annealing run suffices; after 150 calls of mostly shut doors with the odd
+// full opening, the search takes several.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <random>
+
+#include "host/policies/planner_search.h"
+#include "library/B_KORDUN.h"
+
+namespace {
+
+using demon::planner::Objective;
+
+TStatusBlock StartBlock(int prefixCalls) {
+  TStatusBlock* block = nullptr;
+  M_BEGIN(&block);
+  std::mt19937 generator(3);
+  for (int call = 0; call < prefixCalls; ++call)
+    M_RAB(static_cast<uint8_t>(generator() % 4 == 0 ? 25 : 0));
+  const TStatusBlock start = *block;
+  std::free(block);
+  return start;
+}
+
+void TimeToOptimum(benchmark::State& state, Objective objective, int prefixCalls) {
+  const TStatusBlock start = StartBlock(prefixCalls);
+  demon::planner::SearchOptions options;
+  options.threads = static_cast<int>(state.range(0));
+  options.budgetSeconds = 60;
+  int attempts = 0;
+  for (auto _ : state) {
+    const demon::planner::Plan plan = demon::planner::PlanRun(start, objective, options);
+    if (!plan.boundReached) {
+      state.SkipWithError("the search did not reach the bound");
+      return;
+    }
+    attempts = plan.attempts;
+    benchmark::DoNotOptimize(plan.doors.data());
+  }
+  state.counters["attempts"] = attempts;
+}
+BENCHMARK_CAPTURE(TimeToOptimum, seed_pressure, Objective::Pressure, 0)
+    ->Arg(1)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(TimeToOptimum, seed_temperature, Objective::Temperature, 0)
+    ->Arg(1)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(TimeToOptimum, seed_report, Objective::Report, 0)
+    ->Arg(1)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(TimeToOptimum, prefix150_temperature, Objective::Temperature, 150)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
