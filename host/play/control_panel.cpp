@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "host/ledger/entropy_ledger.h"
+#include "host/play/best_possible_view.h"
 #include "host/play/colour_scale.h"
 #include "host/play/demons_eye.h"
 #include "host/play/palette.h"
@@ -216,7 +217,7 @@ bool ShowsStartHint(const PlayGame& game, const PlayControls& controls) {
 
 void DrawControlPanel(const WindowLayout& layout, const PlayGame& game,
                       const std::vector<RunSummary>& references, const PanelNotes& notes,
-                      PlayControls& controls) {
+                      PlayControls& controls, const BackgroundPlanner* best, bool takeOverPending) {
   const PixelRect& box = layout.panel;
   ImGui::SetNextWindowPos({static_cast<float>(box.x), static_cast<float>(box.y)});
   ImGui::SetNextWindowSize({static_cast<float>(box.w), static_cast<float>(box.h)});
@@ -229,6 +230,7 @@ void DrawControlPanel(const WindowLayout& layout, const PlayGame& game,
   ChamberSection(game);
   ScaleSection(notes, controls);
   MarksSection(game, references);
+  if (best) DrawBestPossible(*best, takeOverPending);
   KeysSection(notes);
   ImGui::End();
 }

@@ -9,6 +9,7 @@
 #include "host/play/play_controls.h"
 #include "host/play/play_game.h"
 #include "host/play/window_layout.h"
+#include "host/policies/planner_background.h"
 #include "host/session/run_summary.h"
 
 namespace demon::play {
@@ -28,6 +29,7 @@ bool ShowsStartHint(const PlayGame& game, const PlayControls& controls);
 // Call between ImGui::NewFrame and ImGui::Render.
 void DrawControlPanel(const WindowLayout& layout, const PlayGame& game,
                       const std::vector<RunSummary>& references, const PanelNotes& notes,
-                      PlayControls& controls);
+                      PlayControls& controls, const BackgroundPlanner* best = nullptr,
+                      bool takeOverPending = false);
 
 }  // namespace demon::play

@@ -15,12 +15,13 @@ struct PlayControls {
   bool paused = false;  // no calls until unpaused, except single steps
   bool eye = false;     // the demon's eye: mark the atoms about to reach the partition (E)
   // Requests, cleared once the loop has acted on them.
-  int queuedSteps = 0;      // single calls asked for while paused (N), one per press
-  bool restart = false;     // a new run (R)
-  bool nextPlayer = false;  // hand the door to the next demon (A)
-  bool saveRun = false;     // write the run's record and table (S)
-  bool screenshot = false;  // write the window's picture (F12)
-  bool quit = false;        // close the window (Esc, or the window's close button)
+  int queuedSteps = 0;           // single calls asked for while paused (N), one per press
+  bool restart = false;          // a new run (R)
+  bool nextPlayer = false;       // hand the door to the next demon (A)
+  bool plannerTakeOver = false;  // the planning demon plays from this call on (B)
+  bool saveRun = false;          // write the run's record and table (S)
+  bool screenshot = false;       // write the window's picture (F12)
+  bool quit = false;             // close the window (Esc, or the window's close button)
 };
 
 }  // namespace demon::play

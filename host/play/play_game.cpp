@@ -70,6 +70,11 @@ void PlayGame::NextPlayer() {
   if (players_[current_].policy) players_[current_].policy->Reset();
 }
 
+void PlayGame::TakeOver(Player player) {
+  players_.push_back(std::move(player));
+  current_ = players_.size() - 1;
+}
+
 std::string PlayGame::Players() const {
   if (playedBy_.empty()) return PlayerName();
   std::string text;

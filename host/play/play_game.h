@@ -53,6 +53,10 @@ class PlayGame {
   // Hands the door to the next player of the roster from the next call on.
   void NextPlayer();
 
+  // Hands the door to a player from outside the roster (the planning demon
+  // taking over) from the next call on; A goes on round the roster.
+  void TakeOver(Player player);
+
   const std::string& PlayerName() const { return players_[current_].name; }
   bool PersonPlays() const { return players_[current_].policy == nullptr; }
 

@@ -56,6 +56,9 @@ void KeyDown(const SDL_KeyboardEvent& key, PlayControls& controls) {
     case SDLK_r:
       controls.restart = true;
       break;
+    case SDLK_b:
+      controls.plannerTakeOver = true;
+      break;
     case SDLK_a:
       controls.nextPlayer = true;
       break;

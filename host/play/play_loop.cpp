@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/exit_codes.h"
@@ -38,6 +39,8 @@
 #include "host/play/window_layout.h"
 #include "host/play/window_text.h"
 #include "host/play_command.h"
+#include "host/policies/planner_background.h"
+#include "host/policies/planner_policy.h"
 
 namespace demon {
 namespace {
@@ -219,7 +222,19 @@ struct PlayState {
   bool reported = false;               // this run's report was shown
   bool scoreboardOpen = false;
   std::vector<play::ScoreRow> scores;  // ranked once the run is over
+  // The planning demon's best possible runs, planned beside the played run:
+  // from the start, or from the call where B asked it to take over.
+  BackgroundPlanner best;
+  bool takeOverPending = false;  // B was pressed; the planner plays once its plan is made
 };
+
+// The planner in the window leaves a core or more to the drawing and the
+// library's calls.
+planner::SearchOptions WindowPlanning() {
+  planner::SearchOptions options;
+  options.threads = std::max(1, static_cast<int>(std::thread::hardware_concurrency()) / 2);
+  return options;
+}
 
 void DrawFrame(Window& window, const play::PlayGame& game, PlayState& state,
                const play::PanelNotes& notes, const std::vector<play::Sighting>& sightings) {
@@ -233,9 +248,10 @@ void DrawFrame(Window& window, const play::PlayGame& game, PlayState& state,
   play::PlotData plots{&game.Session(), play::HistogramOf(block, play::Chamber::Left),
                        play::HistogramOf(block, play::Chamber::Right), game.StartingSpeeds()};
   play::DrawRunPlots(layout, plots);
-  play::DrawControlPanel(layout, game, state.references, notes, state.controls);
+  play::DrawControlPanel(layout, game, state.references, notes, state.controls, &state.best,
+                         state.takeOverPending);
   if (state.scoreboardOpen)
-    play::DrawScoreboard(layout, state.scores, game.Players(), state.scoreboardOpen);
+    play::DrawScoreboard(layout, state.scores, game.Players(), state.scoreboardOpen, &state.best);
   ImGui::Render();
 
   const play::Rgb back = play::WindowColour;
@@ -326,6 +342,7 @@ int RunPlay(const PlayOptions& options) {
   state.controls.paused = game.PersonPlays();
 
   if (!window.Open(error)) return Fail(ExitLibrary, error);
+  state.best.Start(game.Session().Block(), 1, WindowPlanning());
 
   // Keeps the run where --record and --csv say; false when it cannot.
   const auto keepRun = [&] {
@@ -342,7 +359,8 @@ int RunPlay(const PlayOptions& options) {
   const Uint64 refresh = window.RefreshInterval();
   Uint64 lastCall = SDL_GetPerformanceCounter();
   Uint64 lastDraw = 0;
-  bool changed = true;  // the picture differs from the one shown
+  bool changed = true;       // the picture differs from the one shown
+  bool wasPlanning = false;  // the planner was planning at the last frame
   // Frames still to draw after input. Dear ImGui follows a click over three
   // frames (press, release, and the frame that tells the loop the keyboard
   // is free again: WantCaptureKeyboard is worked out as a frame begins), and
@@ -359,6 +377,12 @@ int RunPlay(const PlayOptions& options) {
     const bool framesDone = options.frames > 0 && game.Calls() >= options.frames;
     const bool running = !controls.paused && !game.Finished() && !framesDone;
     const Uint64 interval = ticksPerSecond / static_cast<Uint64>(controls.fps);
+
+    // The panel's progress bar follows the planner while it plans, and its
+    // rows once it is done.
+    const bool planning = state.best.Busy();
+    if (planning || wasPlanning) changed = true;
+    wasPlanning = planning;
 
     // Sleep until an event comes, a call is due or a wanted frame may be
     // drawn; with nothing to do, until an event comes.
@@ -405,6 +429,9 @@ int RunPlay(const PlayOptions& options) {
       state.scoreboardOpen = false;
       controls.paused = game.PersonPlays();
       controls.queuedSteps = 0;
+      state.takeOverPending = false;
+      // Every run starts from the same layout: its best runs stay.
+      if (state.best.NextCall() != 1) state.best.Start(game.Session().Block(), 1, WindowPlanning());
       lastCall = SDL_GetPerformanceCounter();
       changed = true;
     }
@@ -421,6 +448,21 @@ int RunPlay(const PlayOptions& options) {
       notes.message = SaveMessage(saved, message);
       changed = true;
     }
+    if (controls.plannerTakeOver) {
+      controls.plannerTakeOver = false;
+      if (!game.Finished() && !state.takeOverPending) {
+        state.best.Start(game.Session().Block(), game.Calls() + 1, WindowPlanning());
+        state.takeOverPending = true;
+      }
+    }
+    if (state.takeOverPending) {
+      if (std::optional<planner::Plan> plan = state.best.PlanOf(planner::Objective::Report)) {
+        const int from = state.best.NextCall();
+        game.TakeOver({"planner:report", MakePlayedPlan(std::move(*plan), from)});
+        state.takeOverPending = false;
+        changed = true;
+      }
+    }
 
     const auto step = [&] {
       game.Step(controls.door.NextCallDoor());
@@ -431,9 +473,13 @@ int RunPlay(const PlayOptions& options) {
     const auto callsLeft = [&] {
       return !game.Finished() && (options.frames == 0 || game.Calls() < options.frames);
     };
-    if (controls.paused || !callsLeft()) {
+    // While the planner plans its take-over the run waits: the plan is for
+    // the chamber as it is now.
+    if (controls.paused || !callsLeft() || state.takeOverPending) {
       // Every press of N is a call, however fast they came.
-      for (; controls.queuedSteps > 0 && callsLeft(); --controls.queuedSteps) step();
+      for (; controls.queuedSteps > 0 && callsLeft() && !state.takeOverPending;
+           --controls.queuedSteps)
+        step();
       controls.queuedSteps = 0;
       lastCall = now;
     } else {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "host/play/best_possible_view.h"
 #include "host/play/window_text.h"
 
 namespace demon::play {
@@ -13,7 +14,7 @@ const char* RowNote(const ScoreRow& row) {
 }
 
 void DrawScoreboard(const WindowLayout& layout, const std::vector<ScoreRow>& rows,
-                    const std::string& thisRunPlayers, bool& open) {
+                    const std::string& thisRunPlayers, bool& open, const BackgroundPlanner* best) {
   const PixelRect& box = layout.chamber;
   ImGui::SetNextWindowPos({static_cast<float>(box.x + box.w / 2), static_cast<float>(box.y + 40)},
                           ImGuiCond_Appearing, {0.5f, 0.0f});
@@ -72,6 +73,7 @@ void DrawScoreboard(const WindowLayout& layout, const std::vector<ScoreRow>& row
     }
     ImGui::EndTable();
   }
+  if (best) DrawBestPossible(*best, false);
   ImGui::End();
 }
 

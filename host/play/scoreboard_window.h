@@ -6,6 +6,7 @@
 
 #include "host/play/scoreboard.h"
 #include "host/play/window_layout.h"
+#include "host/policies/planner_background.h"
 
 namespace demon::play {
 
@@ -16,6 +17,7 @@ const char* RowNote(const ScoreRow& row);
 // Draws the ranked rows; `open` turns false when the person closes it. Call
 // between ImGui::NewFrame and ImGui::Render.
 void DrawScoreboard(const WindowLayout& layout, const std::vector<ScoreRow>& rows,
-                    const std::string& thisRunPlayers, bool& open);
+                    const std::string& thisRunPlayers, bool& open,
+                    const BackgroundPlanner* best = nullptr);
 
 }  // namespace demon::play

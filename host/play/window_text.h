@@ -54,7 +54,7 @@ struct WindowText {
   const char* thisRunSoFar;
   // Keys and saving.
   const char* keysHeading;
-  const char* keyLines[4];
+  const char* keyLines[5];
   const char* saved;     // "%s": what was written
   const char* notSaved;  // "%s": why
   // The scoreboard.

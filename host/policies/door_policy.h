@@ -39,7 +39,9 @@ class DoorPolicy {
 struct PolicyKind {
   std::string_view syntax;   // how it is written, e.g. "fixed:N"
   std::string_view summary;  // one line on what it does
-  std::string_view example;  // ready to use as written, e.g. "fixed:10"; empty when it needs a file
+  // Ready to use as written, e.g. "fixed:10"; empty when it needs a file,
+  // or plans at length before its first call (the planner).
+  std::string_view example;
 };
 
 // Every kind of policy, in the order a host should offer them. A host that

@@ -22,8 +22,12 @@ class Planner final : public PlannerPolicy {
  public:
   Planner(planner::Objective objective, PlannerSettings settings)
       : objective_(objective), settings_(std::move(settings)) {}
+  Planner(planner::Plan plan, int firstCall)
+      : objective_(plan.objective), plan_(std::move(plan)), plannedAt_(firstCall), ready_(true) {}
   std::string Name() const override { return "planner:" + std::string(ObjectiveName(objective_)); }
   void Reset() override {
+    // A plan made elsewhere belongs to the run it was made in.
+    if (ready_) return;
     plan_.reset();
     plannedAt_ = 0;
   }
@@ -56,6 +60,7 @@ class Planner final : public PlannerPolicy {
   PlannerSettings settings_;
   std::optional<planner::Plan> plan_;
   int plannedAt_ = 0;
+  bool ready_ = false;  // the plan came made
 };
 
 }  // namespace
@@ -79,6 +84,10 @@ PolicyResult MakePlannerPolicy(std::string_view argument, const PlannerSettings&
                          Localized("': the goal must be pressure, temperature or report",
                                    "': цель - pressure, temperature или report")};
   return {std::make_unique<Planner>(*objective, settings), {}};
+}
+
+std::unique_ptr<PlannerPolicy> MakePlayedPlan(planner::Plan plan, int firstCall) {
+  return std::make_unique<Planner>(std::move(plan), firstCall);
 }
 
 const PlannerPolicy* FindPlanner(const DoorPolicy& policy) {

@@ -32,6 +32,10 @@ class PlannerPolicy : public DoorPolicy {
 // planner:pressure, planner:temperature or planner:report.
 PolicyResult MakePlannerPolicy(std::string_view argument, const PlannerSettings& settings);
 
+// A planner that plays a plan made elsewhere (by a BackgroundPlanner) from
+// call `firstCall` on.
+std::unique_ptr<PlannerPolicy> MakePlayedPlan(planner::Plan plan, int firstCall);
+
 // The objective a planner's argument names; nullopt for another word.
 std::optional<planner::Objective> ObjectiveNamed(std::string_view name);
 

@@ -52,7 +52,9 @@ constexpr std::array Entries = {
     Entry{{"planner:GOAL",
            "plans every remaining call for GOAL: pressure (right - left atoms), temperature "
            "(right hot) or report (either side hot)",
-           "planner:pressure"},
+           // No ready form to cycle to: the planner thinks before its first
+           // call, which a window must not wait for (its B key plans aside).
+           ""},
           "planner",
           PlannerWithDefaults,
           MakePlannerPolicy},
