@@ -87,130 +87,196 @@ std::vector<uint8_t> DoorProblem::Doors(const std::vector<uint8_t>& levels) cons
   return doors;
 }
 
-Anneal RunAnnealing(const DoorProblem& problem, uint64_t seed, int64_t moves,
-                    const std::atomic<bool>& cancel) {
-  const EventModel& model = problem.model;
-  const std::size_t active = problem.stepOf.size();
-  Generator generator(seed);
+namespace {
 
-  std::array<bool, AtomCount> right{};
-  Tally tally;
-  double totalSpeed = 0.0;
-  for (int i = 0; i < AtomCount; ++i) {
-    right[i] = !model.endsOnPartition[i] && model.endsRightClosed[i];
-    totalSpeed += model.speed[i];
-    if (right[i]) {
-      ++tally.right;
-      tally.rightSpeed += model.speed[i];
-    }
-    if (right[i] != problem.target[i]) ++tally.mismatches;
-  }
-
-  std::vector<uint8_t> levels(active, 0);
-  Anneal best;
-  best.levels = levels;
-  best.value = Value(problem.aim, tally, AtomCount, totalSpeed);
-  best.reachedTarget = tally.mismatches == 0;
-  if (active == 0 || best.reachedTarget) return best;
-
-  const auto flip = [&](std::size_t a, int from, int to) {
-    if (from > to) std::swap(from, to);
-    const DoorProblem::Group* group = &problem.groups[problem.firstGroup[a] + from];
-    const int32_t begin = group->begin;
-    const int32_t end = problem.groups[problem.firstGroup[a] + to - 1].end;
-    for (int32_t k = begin; k < end; ++k) {
-      const int32_t atom = problem.atoms[k];
-      if (!problem.movable[atom]) continue;
-      const bool nowRight = !right[atom];
-      right[atom] = nowRight;
-      tally.right += nowRight ? 1 : -1;
-      tally.rightSpeed += nowRight ? model.speed[atom] : -model.speed[atom];
-      tally.mismatches += nowRight == problem.target[atom] ? -1 : 1;
-    }
-  };
-
-  // The atoms off their target side, kept in a list with each one's place
-  // in it, so that a move can start from one of them.
-  std::vector<int32_t> off;
-  std::array<int32_t, AtomCount> place{};
-  place.fill(-1);
-  const auto track = [&](int32_t atom) {
-    const bool isOff = right[atom] != problem.target[atom] && problem.movable[atom];
-    if (isOff && place[atom] < 0) {
-      place[atom] = static_cast<int32_t>(off.size());
-      off.push_back(atom);
-    } else if (!isOff && place[atom] >= 0) {
-      const int32_t last = off.back();
-      off[static_cast<std::size_t>(place[atom])] = last;
-      place[last] = place[atom];
-      off.pop_back();
-      place[atom] = -1;
-    }
-  };
-  for (int32_t i = 0; i < AtomCount; ++i) track(i);
-  const auto flipTracked = [&](std::size_t a, int from, int to) {
-    flip(a, from, to);
-    const int low = std::min(from, to);
-    const int high = std::max(from, to);
-    const int32_t begin = problem.groups[problem.firstGroup[a] + low].begin;
-    const int32_t end = problem.groups[problem.firstGroup[a] + high - 1].end;
-    for (int32_t k = begin; k < end; ++k) track(problem.atoms[k]);
-  };
-
-  // The energy is the count of atoms off target, less a small share of the
-  // aim's value, so that where the target cannot be reached the better of
-  // two near misses is kept. The temperature falls from about two atoms'
-  // worth to a fiftieth of one.
-  const double valueWeight = problem.aim == Aim::Pressure ? 0.0 : 0.02;
-  const auto energy = [&](double value) { return tally.mismatches - valueWeight * value; };
-  const double start = 2.0;
-  const double finish = 0.02;
-  double current = energy(best.value);
-  double temperature = start;
-  for (int64_t move = 0; move < moves; ++move) {
-    if ((move & 4095) == 0) {
-      if (cancel.load(std::memory_order_relaxed)) break;
-      temperature =
-          start * std::pow(finish / start, static_cast<double>(move) / static_cast<double>(moves));
-    }
-    std::size_t a;
-    int to;
-    const int64_t kind = static_cast<int64_t>(generator.Below(4));
-    if (kind != 0 && !off.empty()) {
-      // Switch one atom that is off target: move the door of one of its
-      // meetings just past that meeting's group.
-      const int32_t atom = off[generator.Below(static_cast<uint32_t>(off.size()))];
-      const int32_t first = problem.meetingsBegin[atom];
-      const int32_t count = problem.meetingsBegin[atom + 1] - first;
-      const auto [step, group] =
-          problem.atomMeetings[static_cast<std::size_t>(first) +
-                               generator.Below(static_cast<uint32_t>(count))];
-      a = static_cast<std::size_t>(step);
-      to = levels[a] > group ? group : group + 1;
-    } else {
-      a = generator.Below(static_cast<uint32_t>(active));
-      const int levelCount = problem.firstGroup[a + 1] - problem.firstGroup[a];
-      to = static_cast<int>(generator.Below(static_cast<uint32_t>(levelCount)));
-      if (to >= levels[a]) ++to;
-    }
-    const int from = levels[a];
-    flipTracked(a, from, to);
-    const double value = Value(problem.aim, tally, AtomCount, totalSpeed);
-    const double trial = energy(value);
-    const double loss = trial - current;
-    if (loss <= 0.0 || generator.Unit() < std::exp(-loss / temperature)) {
-      levels[a] = static_cast<uint8_t>(to);
-      current = trial;
-      if (tally.mismatches == 0 || value > best.value + 1e-9) {
-        best.levels = levels;
-        best.value = value;
-        best.reachedTarget = tally.mismatches == 0;
-        if (best.reachedTarget) break;
+// One annealing run's state: the doors as levels, every atom's side, and the
+// atoms off the current target in a list with each one's place in it, so
+// that a move can start from one of them.
+class Annealer {
+ public:
+  Annealer(const DoorProblem& problem, uint64_t seed)
+      : problem_(problem), model_(problem.model), generator_(seed) {
+    levels_.assign(problem.stepOf.size(), 0);
+    for (int i = 0; i < AtomCount; ++i) {
+      right_[i] = !model_.endsOnPartition[i] && model_.endsRightClosed[i];
+      totalSpeed_ += model_.speed[i];
+      if (right_[i]) {
+        ++tally_.right;
+        tally_.rightSpeed += model_.speed[i];
       }
-    } else {
-      flipTracked(a, to, from);
+    }
+    Retarget(problem.target);
+  }
+
+  double Value() const { return planner::Value(problem_.aim, tally_, AtomCount, totalSpeed_); }
+  bool OnTarget() const { return off_.empty(); }
+  const std::vector<uint8_t>& Levels() const { return levels_; }
+  const std::array<bool, AtomCount>& Sides() const { return right_; }
+
+  // Aims at other sides from the doors as they are.
+  void Retarget(const std::array<bool, AtomCount>& target) {
+    target_ = target;
+    off_.clear();
+    place_.fill(-1);
+    for (int32_t i = 0; i < AtomCount; ++i) Track(i);
+  }
+
+  // Sets the doors back to levels.
+  void Restore(const std::vector<uint8_t>& levels) {
+    for (std::size_t a = 0; a < levels.size(); ++a)
+      if (levels[a] != levels_[a]) {
+        Flip(a, levels_[a], levels[a]);
+        levels_[a] = levels[a];
+      }
+  }
+
+  // Anneals for `moves` moves from temperature `start` down to `finish`,
+  // keeping the best doors in `best`.
+  void Run(int64_t moves, double start, double finish, Anneal& best,
+           const std::atomic<bool>& cancel) {
+    const std::size_t active = levels_.size();
+    if (active == 0) return;
+    // The energy is the count of atoms off target, less a small share of the
+    // aim's value, so that of two near misses the better is kept.
+    const double valueWeight = problem_.aim == Aim::Pressure ? 0.0 : 0.02;
+    const auto energy = [&](double value) {
+      return static_cast<double>(off_.size()) - valueWeight * value;
+    };
+    double current = energy(Value());
+    double temperature = start;
+    for (int64_t move = 0; move < moves; ++move) {
+      if ((move & 4095) == 0) {
+        if (cancel.load(std::memory_order_relaxed)) break;
+        temperature = start * std::pow(finish / start,
+                                       static_cast<double>(move) / static_cast<double>(moves));
+      }
+      std::size_t a;
+      int to;
+      if (generator_.Below(4) != 0 && !off_.empty()) {
+        // Switch one atom that is off target: move the door of one of its
+        // meetings just past that meeting's group.
+        const int32_t atom = off_[generator_.Below(static_cast<uint32_t>(off_.size()))];
+        const int32_t first = problem_.meetingsBegin[atom];
+        const int32_t count = problem_.meetingsBegin[atom + 1] - first;
+        const auto [step, group] =
+            problem_.atomMeetings[static_cast<std::size_t>(first) +
+                                  generator_.Below(static_cast<uint32_t>(count))];
+        a = static_cast<std::size_t>(step);
+        to = levels_[a] > group ? group : group + 1;
+      } else {
+        a = generator_.Below(static_cast<uint32_t>(active));
+        const int levelCount = problem_.firstGroup[a + 1] - problem_.firstGroup[a];
+        to = static_cast<int>(generator_.Below(static_cast<uint32_t>(levelCount)));
+        if (to >= levels_[a]) ++to;
+      }
+      const int from = levels_[a];
+      Flip(a, from, to);
+      const double value = Value();
+      const double trial = energy(value);
+      const double loss = trial - current;
+      if (loss <= 0.0 || generator_.Unit() < std::exp(-loss / temperature)) {
+        levels_[a] = static_cast<uint8_t>(to);
+        current = trial;
+        if (value > best.value + 1e-9) {
+          best.levels = levels_;
+          best.value = value;
+        }
+        if (off_.empty()) {
+          best.reachedTarget = true;
+          best.levels = levels_;
+          best.value = value;
+          break;
+        }
+      } else {
+        Flip(a, to, from);
+      }
     }
   }
+
+ private:
+  void Track(int32_t atom) {
+    const bool isOff = right_[atom] != target_[atom] && problem_.movable[atom];
+    if (isOff && place_[atom] < 0) {
+      place_[atom] = static_cast<int32_t>(off_.size());
+      off_.push_back(atom);
+    } else if (!isOff && place_[atom] >= 0) {
+      const int32_t last = off_.back();
+      off_[static_cast<std::size_t>(place_[atom])] = last;
+      place_[last] = place_[atom];
+      off_.pop_back();
+      place_[atom] = -1;
+    }
+  }
+
+  // Moves step a's door from level `from` to `to`, switching the atoms of
+  // the groups in between.
+  void Flip(std::size_t a, int from, int to) {
+    if (from == to) return;
+    if (from > to) std::swap(from, to);
+    const int32_t begin = problem_.groups[problem_.firstGroup[a] + from].begin;
+    const int32_t end = problem_.groups[problem_.firstGroup[a] + to - 1].end;
+    for (int32_t k = begin; k < end; ++k) {
+      const int32_t atom = problem_.atoms[k];
+      if (!problem_.movable[atom]) continue;
+      const bool nowRight = !right_[atom];
+      right_[atom] = nowRight;
+      tally_.right += nowRight ? 1 : -1;
+      tally_.rightSpeed += nowRight ? model_.speed[atom] : -model_.speed[atom];
+      Track(atom);
+    }
+  }
+
+  const DoorProblem& problem_;
+  const EventModel& model_;
+  Generator generator_;
+  std::vector<uint8_t> levels_;
+  std::array<bool, AtomCount> right_{};
+  std::array<bool, AtomCount> target_{};
+  Tally tally_;
+  double totalSpeed_ = 0.0;
+  std::vector<int32_t> off_;
+  std::array<int32_t, AtomCount> place_{};
+};
+
+}  // namespace
+
+Anneal RunAnnealing(const DoorProblem& problem, uint64_t seed, int64_t moves,
+                    const std::atomic<bool>& cancel, const std::vector<uint8_t>* from) {
+  Annealer annealer(problem, seed);
+  if (from) annealer.Restore(*from);
+  Anneal best;
+  best.levels = annealer.Levels();
+  best.value = annealer.Value();
+  best.reachedTarget = annealer.OnTarget();
+  if (best.reachedTarget) return best;
+  // The temperature falls from about two atoms' worth to a fiftieth of one.
+  // A run from doors found before starts warm, not hot, to keep what they hold.
+  annealer.Run(moves, from ? 1.0 : 2.0, 0.02, best, cancel);
+  if (best.reachedTarget || problem.aim == Aim::Pressure) return best;
+
+  // The bound's sides cannot all be reached from here, or not by this run.
+  // The atoms still off them are taken as held where they are, the best
+  // sides for the rest are worked out anew, and the run goes on towards
+  // those, twice: it settles which side the contested atoms serve best.
+  for (int round = 0; round < 2 && !cancel.load(); ++round) {
+    annealer.Restore(best.levels);
+    std::array<int8_t, AtomCount> held;
+    held.fill(-1);
+    const std::array<bool, AtomCount>& sides = annealer.Sides();
+    for (int i = 0; i < AtomCount; ++i)
+      if (problem.movable[i] && sides[i] != problem.target[i]) held[i] = sides[i] ? 1 : 0;
+    std::array<bool, AtomCount> target{};
+    HotSideBound(problem.model, problem.aim == Aim::RightHot, &target, &held);
+    annealer.Retarget(target);
+    Anneal refined = best;
+    refined.reachedTarget = false;
+    annealer.Run(moves / 2, 0.5, 0.02, refined, cancel);
+    if (refined.value > best.value) {
+      best.levels = refined.levels;
+      best.value = refined.value;
+    }
+  }
+  best.reachedTarget = false;
   return best;
 }
 

@@ -47,9 +47,10 @@ struct Anneal {
   bool reachedTarget = false;   // every atom ends on its target side
 };
 
-// One annealing run of `moves` moves from all doors closed, seeded. Ends
-// early at the target, or when `cancel` reads true (checked now and then).
+// One annealing run of `moves` moves, seeded, from all doors shut or from
+// the levels `from`. Ends early at the target, or when `cancel` reads true
+// (checked now and then).
 Anneal RunAnnealing(const DoorProblem& problem, uint64_t seed, int64_t moves,
-                    const std::atomic<bool>& cancel);
+                    const std::atomic<bool>& cancel, const std::vector<uint8_t>* from = nullptr);
 
 }  // namespace demon::planner

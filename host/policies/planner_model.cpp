@@ -145,7 +145,8 @@ double UpperBound(const EventModel& model, Objective objective,
   return left;
 }
 
-double HotSideBound(const EventModel& model, bool rightHot, std::array<bool, AtomCount>* target) {
+double HotSideBound(const EventModel& model, bool rightHot, std::array<bool, AtomCount>* target,
+                    const std::array<int8_t, AtomCount>* held) {
   std::array<bool, AtomCount> sides{};
   if (model.movements == 0) {
     if (target) *target = sides;
@@ -155,7 +156,10 @@ double HotSideBound(const EventModel& model, bool rightHot, std::array<bool, Ato
   std::vector<int> freeAtoms;
   for (int i = 0; i < AtomCount; ++i) {
     sides[i] = ClosedSide(model, i);
-    if (model.free[i]) freeAtoms.push_back(i);
+    if (held && (*held)[i] >= 0)
+      sides[i] = (*held)[i] == 1;
+    else if (model.free[i])
+      freeAtoms.push_back(i);
   }
   // For a given number of free atoms on the hot side, the hot side's mean is
   // highest and the cold side's lowest with the fastest of them there; so

@@ -86,8 +86,11 @@ double UpperBound(const EventModel& model, Objective objective,
 
 // The same for one hot side only (the right when rightHot): Temperature is
 // the right's, Report the better of the two.
+// With `held`, the atoms it gives as 0 (left) or 1 (right) are taken as
+// ending there, and only those it gives as -1 may end anywhere they can.
 double HotSideBound(const EventModel& model, bool rightHot,
-                    std::array<bool, AtomCount>* target = nullptr);
+                    std::array<bool, AtomCount>* target = nullptr,
+                    const std::array<int8_t, AtomCount>* held = nullptr);
 
 // The block after the given doors, one per call from `start`, with the
 // chamber's step rules and roundings.

@@ -28,7 +28,18 @@ uint64_t AttemptSeed(uint64_t seed, int attempt) {
 
 // Later attempts anneal longer: when short runs keep stalling, slower
 // cooling is what finds the last atoms.
-int64_t AttemptMoves(int attempt) { return 400'000 + 100'000 * static_cast<int64_t>(attempt / 4); }
+// The annealing runs one search makes at most: a fixed set, so that the
+// same block and options give the same best whatever the threads, whenever
+// the time allows them all. First runs from all doors shut (about two
+// seconds on one core), then, where none reached the target, longer runs
+// from the best of those.
+constexpr int FreshAttempts = 16;
+constexpr int LongAttempts = 8;
+
+int64_t AttemptMoves(int attempt) {
+  if (attempt >= FreshAttempts) return 3'000'000;
+  return 400'000 + 100'000 * static_cast<int64_t>(attempt / 4);
+}
 
 // The aims one objective is planned for: Report tries both hot sides, the
 // one with the higher bound three times in four.
@@ -55,101 +66,116 @@ SearchOutcome Search(const EventModel& model, const std::vector<AimPlan>& aims,
   problems.reserve(aims.size());
   for (const AimPlan& aim : aims) problems.emplace_back(model, aim.aim, aim.target);
   const auto problemOf = [&](int attempt) -> const DoorProblem& {
-    return aims.size() == 1 || attempt % 4 != 3 ? problems[0] : problems[1];
+    return aims.size() == 1 || attempt >= FreshAttempts || attempt % 4 != 3 ? problems[0]
+                                                                            : problems[1];
   };
 
   const int threads =
       std::max(1, options.threads > 0 ? options.threads
                                       : static_cast<int>(std::thread::hardware_concurrency()));
-  std::atomic<int> next{0};
   std::atomic<int> winner{INT_MAX};
   std::atomic<bool> over{false};
   std::mutex lock;
   struct Result {
     int attempt;
+    std::vector<uint8_t> levels;
     std::vector<uint8_t> doors;
     double value;  // the model's value of the objective
   };
   std::vector<Result> results;
   double best = -1e300;
-  std::vector<std::atomic<bool>> cancels(static_cast<std::size_t>(threads));
-  std::vector<std::atomic<int>> running(static_cast<std::size_t>(threads));
-  for (auto& r : running) r = INT_MAX;
-
-  const auto work = [&](int thread) {
-    for (;;) {
-      const int attempt = next.fetch_add(1);
-      if (over.load() || attempt > winner.load()) break;
-      cancels[thread] = false;
-      running[thread] = attempt;
-      const DoorProblem& problem = problemOf(attempt);
-      Anneal result = RunAnnealing(problem, AttemptSeed(options.seed, attempt),
-                                   AttemptMoves(attempt), cancels[thread]);
-      running[thread] = INT_MAX;
-      const bool wins = result.reachedTarget && &problem == &problems[0];
-      std::vector<uint8_t> doors = problem.Doors(result.levels);
-      const double value = modelValue(doors);
-      {
-        std::lock_guard<std::mutex> guard(lock);
-        results.push_back({attempt, std::move(doors), value});
-        best = std::max(best, value);
-      }
-      if (wins) {
-        int current = winner.load();
-        while (attempt < current && !winner.compare_exchange_weak(current, attempt)) {
-        }
-      }
-    }
-  };
-  std::vector<std::thread> pool;
-  for (int t = 0; t < threads; ++t) pool.emplace_back(work, t);
-
-  // The calling thread keeps the time, passes on a stop, and cancels the
-  // attempts that can no longer win.
   const double budget =
       std::max(1e-3, std::chrono::duration<double>(deadline - Clock::now()).count());
   const Clock::time_point start = Clock::now();
-  for (;;) {
-    bool busy = false;
-    const int won = winner.load();
-    const bool timeUp = Clock::now() >= deadline || (options.stop && options.stop->load());
-    if (timeUp) over = true;
-    for (int t = 0; t < threads; ++t) {
-      const int attempt = running[t].load();
-      if (attempt == INT_MAX) continue;
-      busy = true;
-      if (timeUp || attempt > won) cancels[t] = true;
-    }
-    if (!busy && (over.load() || next.load() > won)) break;
-    if (options.progress) {
-      double shown = 0.0;
-      {
-        std::lock_guard<std::mutex> guard(lock);
-        shown = best;
+
+  // Runs attempts first..end - 1 on the threads, from all doors shut or
+  // from `from`'s levels.
+  const auto phase = [&](int first, int end, const std::vector<uint8_t>* from) {
+    std::atomic<int> next{first};
+    std::vector<std::atomic<bool>> cancels(static_cast<std::size_t>(threads));
+    // Each thread's attempt under way; -1 while it takes the next, and
+    // INT_MAX once it has stopped.
+    std::vector<std::atomic<int>> running(static_cast<std::size_t>(threads));
+    for (auto& r : running) r = -1;
+    const auto work = [&](int thread) {
+      for (;;) {
+        const int attempt = next.fetch_add(1);
+        if (over.load() || attempt > winner.load() || attempt >= end) break;
+        cancels[thread] = false;
+        running[thread] = attempt;
+        const DoorProblem& problem = problemOf(attempt);
+        Anneal result = RunAnnealing(problem, AttemptSeed(options.seed, attempt),
+                                     AttemptMoves(attempt), cancels[thread], from);
+        running[thread] = -1;
+        const bool wins = result.reachedTarget && &problem == &problems[0];
+        std::vector<uint8_t> doors = problem.Doors(result.levels);
+        const double value = modelValue(doors);
+        {
+          std::lock_guard<std::mutex> guard(lock);
+          results.push_back({attempt, std::move(result.levels), std::move(doors), value});
+          best = std::max(best, value);
+        }
+        if (wins) {
+          int current = winner.load();
+          while (attempt < current && !winner.compare_exchange_weak(current, attempt)) {
+          }
+        }
       }
-      options.progress(std::min(1.0, SecondsSince(start) / budget), shown);
+      running[thread] = INT_MAX;
+    };
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t) pool.emplace_back(work, t);
+    // The calling thread keeps the time, passes on a stop, and cancels the
+    // attempts that can no longer win.
+    for (;;) {
+      bool busy = false;
+      const int won = winner.load();
+      const bool timeUp = Clock::now() >= deadline || (options.stop && options.stop->load());
+      if (timeUp) over = true;
+      for (int t = 0; t < threads; ++t) {
+        const int attempt = running[t].load();
+        if (attempt == INT_MAX) continue;
+        busy = true;
+        if (timeUp || (attempt >= 0 && attempt > won)) cancels[t] = true;
+      }
+      if (!busy) break;
+      if (options.progress) {
+        double shown = 0.0;
+        {
+          std::lock_guard<std::mutex> guard(lock);
+          shown = best;
+        }
+        options.progress(std::min(1.0, SecondsSince(start) / budget), shown);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (std::thread& thread : pool) thread.join();
+  };
+
+  const auto bestResult = [&]() -> const Result* {
+    std::sort(results.begin(), results.end(),
+              [](const Result& a, const Result& b) { return a.attempt < b.attempt; });
+    const Result* chosen = nullptr;
+    for (const Result& result : results) {
+      if (result.attempt == winner.load()) return &result;
+      if (!chosen || result.value > chosen->value) chosen = &result;
+    }
+    return chosen;
+  };
+
+  phase(0, FreshAttempts, nullptr);
+  // No run reached the target: longer runs go on from the best doors so
+  // far, which are the same whatever the threads once every first run ended.
+  if (winner.load() == INT_MAX && !over.load()) {
+    if (const Result* chosen = bestResult()) {
+      const std::vector<uint8_t> from = chosen->levels;
+      phase(FreshAttempts, FreshAttempts + LongAttempts, &from);
+    }
   }
-  over = true;
-  for (std::thread& thread : pool) thread.join();
 
   SearchOutcome outcome;
   outcome.attempts = static_cast<int>(results.size());
-  std::sort(results.begin(), results.end(),
-            [](const Result& a, const Result& b) { return a.attempt < b.attempt; });
-  const int won = winner.load();
-  double chosen = -1e300;
-  for (Result& result : results) {
-    if (result.attempt == won) {
-      outcome.doors = std::move(result.doors);
-      break;
-    }
-    if (result.value > chosen) {
-      chosen = result.value;
-      outcome.doors = result.doors;
-    }
-  }
+  if (const Result* chosen = bestResult()) outcome.doors = chosen->doors;
   if (outcome.doors.empty()) outcome.doors.assign(static_cast<std::size_t>(model.calls), 0);
   return outcome;
 }
@@ -207,11 +233,10 @@ Plan Planned(const TStatusBlock& block, Objective objective, const SearchOptions
     return Score(objective, FiguresOfSides(model, ModelSides(model, doors)));
   };
 
-  // Where the solver is built in, annealing has a third of the time and
-  // the solver the rest: annealing that has not reached the bound by then
-  // seldom gains more than the solver settles.
+  // Where the solver is built in, annealing has two thirds of the time at
+  // most and the solver the rest.
   Clock::time_point annealUntil = deadline;
-  if (HaveExactSolver() && depth == 0) annealUntil = start + (deadline - start) / 3;
+  if (HaveExactSolver() && depth == 0) annealUntil = start + (deadline - start) * 2 / 3;
   SearchOutcome searched = Search(model, aims, options, annealUntil, modelValue);
   plan.attempts = searched.attempts;
   plan.doors = std::move(searched.doors);
