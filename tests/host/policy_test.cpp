@@ -144,7 +144,7 @@ TEST(PolicyKinds, EveryExampleBuildsAndNamesItself) {
   }
   EXPECT_EQ(syntaxes,
             (std::set<std::string>{"closed", "open", "fixed:N", "alternate:A,B", "script:FILE",
-                                   "random:SEED", "temperature", "pressure"}));
+                                   "random:SEED", "temperature", "pressure", "planner:GOAL"}));
 }
 
 TEST(PolicyFactory, RefusesBadSpecsWithAMessageNamingTheProblem) {
