@@ -62,23 +62,23 @@ int RunBound(const BoundOptions& options) {
   std::printf("%s%s%s%s\n", Padded("goal", 13).c_str(), Padded("bound", 18).c_str(),
               Padded("planned", 18).c_str(), "");
   const PlannerSettings settings = SettingsFor(options.planning, terminal);
+  // One Ctrl-C ends the search of every goal: the bounds need none, and
+  // each goal's best plan so far is printed.
+  const InterruptStop interrupt;
   for (const planner::Objective objective :
        {planner::Objective::Pressure, planner::Objective::Temperature,
         planner::Objective::Report}) {
     planner::SearchOptions search = settings.search;
-    PlanningProgress progress(objective, search.budgetSeconds);
-    planner::Plan plan;
-    {
-      const InterruptStop interrupt;
-      search.stop = &interrupt.Flag();
-      if (terminal)
-        search.progress = [&](double spent, double best) { progress.Update(spent, best); };
-      plan = planner::PlanRun(block, objective, search);
-      progress.Finish();
-    }
-    const std::string verdict = plan.boundReached ? "the bound is reached"
-                                : plan.proven     ? "proven best"
-                                                  : "not proven";
+    search.stop = &interrupt.Flag();
+    PlanningProgress progress(objective, search.budgetSeconds, terminal);
+    if (terminal)
+      search.progress = [&](double spent, double best) { progress.Update(spent, best); };
+    const planner::Plan plan = planner::PlanRun(block, objective, search);
+    progress.Finish();
+    const std::string verdict = plan.boundReached         ? "the bound is reached"
+                                : plan.proven             ? "proven best"
+                                : interrupt.Flag().load() ? "not proven (search stopped)"
+                                                          : "not proven";
     std::printf("%s%s%s%s\n", Padded(std::string(ObjectiveName(objective)), 13).c_str(),
                 Padded(FigureText(objective, plan.bound), 18).c_str(),
                 Padded(FigureText(objective, plan.value), 18).c_str(), verdict.c_str());

@@ -6,12 +6,13 @@
 
 namespace demon {
 
-PlannerSettings SettingsFor(const PlanningOptions& options, bool terminal) {
+PlannerSettings SettingsFor(const PlanningOptions& options, bool progressBar) {
   PlannerSettings settings;
   settings.search.budgetSeconds = options.budget;
   settings.search.threads = options.threads;
   settings.search.seed = options.seed;
-  settings.terminal = terminal;
+  settings.progressBar = progressBar;
+  settings.catchInterrupt = true;
   return settings;
 }
 

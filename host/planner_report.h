@@ -9,9 +9,9 @@
 
 namespace demon {
 
-// The planner's settings from the command line; `terminal`: a progress bar
-// and Ctrl-C while planning.
-PlannerSettings SettingsFor(const PlanningOptions& options, bool terminal);
+// The planner's settings from the command line: Ctrl-C ends the search,
+// and `progressBar` draws its progress.
+PlannerSettings SettingsFor(const PlanningOptions& options, bool progressBar);
 
 // A figure of the objective as demon prints it: whole for atoms, the
 // report's 15 digits for temperatures.

@@ -1,6 +1,7 @@
 // Ctrl-C while the planner searches: it ends the search, and the best plan
 // found so far is played. Only for as long as the object lives; then Ctrl-C
-// ends the program again.
+// does what it did before (ends the program, or nothing where the program
+// was started to ignore it).
 #pragma once
 
 #include <atomic>

@@ -33,8 +33,9 @@ class Planner final : public PlannerPolicy {
   }
   uint8_t Decide(const TStatusBlock& block, int call) override {
     if (!plan_) {
-      plan_ =
-          settings_.terminal ? PlanAtTerminal(block) : PlanRun(block, objective_, settings_.search);
+      plan_ = settings_.progressBar || settings_.catchInterrupt
+                  ? PlanAtTerminal(block)
+                  : PlanRun(block, objective_, settings_.search);
       plannedAt_ = call;
     }
     const int index = call - plannedAt_;
@@ -47,10 +48,11 @@ class Planner final : public PlannerPolicy {
  private:
   planner::Plan PlanAtTerminal(const TStatusBlock& block) const {
     planner::SearchOptions options = settings_.search;
-    PlanningProgress progress(objective_, options.budgetSeconds);
-    const InterruptStop interrupt;
-    options.stop = &interrupt.Flag();
-    options.progress = [&](double spent, double best) { progress.Update(spent, best); };
+    PlanningProgress progress(objective_, options.budgetSeconds, settings_.progressBar);
+    std::optional<InterruptStop> interrupt;
+    if (settings_.catchInterrupt) options.stop = &interrupt.emplace().Flag();
+    if (settings_.progressBar)
+      options.progress = [&](double spent, double best) { progress.Update(spent, best); };
     planner::Plan plan = PlanRun(block, objective_, options);
     progress.Finish();
     return plan;

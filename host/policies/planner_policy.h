@@ -15,10 +15,11 @@ namespace demon {
 // How a planner searches, and what it shows while it does.
 struct PlannerSettings {
   planner::SearchOptions search;  // budget, threads, seed
-  // A progress bar on standard error while planning, and Ctrl-C ends the
-  // search early (the best plan found is played); the default Ctrl-C comes
-  // back once the plan is made.
-  bool terminal = false;
+  // A progress bar on standard error while planning.
+  bool progressBar = false;
+  // Ctrl-C ends the search early (the best plan found is played); the
+  // default Ctrl-C comes back once the plan is made.
+  bool catchInterrupt = false;
 };
 
 class PlannerPolicy : public DoorPolicy {

@@ -13,8 +13,10 @@ constexpr int BarWidth = 30;
 
 }  // namespace
 
-PlanningProgress::PlanningProgress(planner::Objective objective, double budgetSeconds)
-    : objective_(objective), budget_(budgetSeconds), enabled_(StandardErrorIsTerminal()) {}
+PlanningProgress::PlanningProgress(planner::Objective objective, double budgetSeconds, bool enabled)
+    : objective_(objective),
+      budget_(budgetSeconds),
+      enabled_(enabled && StandardErrorIsTerminal()) {}
 
 void PlanningProgress::Update(double spent, double best) {
   if (!enabled_) return;

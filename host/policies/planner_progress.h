@@ -8,8 +8,8 @@ namespace demon {
 
 class PlanningProgress {
  public:
-  // Draws only when standard error is a terminal.
-  PlanningProgress(planner::Objective objective, double budgetSeconds);
+  // Draws only when enabled and standard error is a terminal.
+  PlanningProgress(planner::Objective objective, double budgetSeconds, bool enabled = true);
   void Update(double spent, double best);
   // Clears the line.
   void Finish();
