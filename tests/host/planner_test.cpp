@@ -252,6 +252,33 @@ TEST(PlannerCommand, RunPrintsTheFigureAndTheBoundAndBoundPrintsTheTable) {
     EXPECT_NE(bound.out.find(row), std::string::npos) << row << "\n" << bound.out;
 }
 
+TEST(PlannerCommand, AHandedOverRunsRecordReplaysItWithTheSameFigures) {
+  demon_test::ScratchFolder folder;
+  std::string prefix;
+  for (int call = 1; call <= 250; ++call) prefix += std::to_string(call % 5 == 0 ? 25 : 0) + "\n";
+  demon_test::WriteFile(folder.File("prefix.txt"), prefix);
+  const demon_test::ProcessResult planned = demon_test::RunDemon(
+      {"run", "--policy", "script:" + folder.File("prefix.txt"), "--then", "planner:report",
+       "--threads", "2", "--budget", "1", "--quiet", "--record", folder.File("whole.txt")});
+  ASSERT_EQ(planned.exitCode, 0) << planned.err;
+  EXPECT_NE(planned.out.find("planner:report planned calls 251 to 1000"), std::string::npos)
+      << planned.out;
+  const demon_test::ProcessResult replayed =
+      demon_test::RunDemon({"run", "--policy", "script:" + folder.File("whole.txt"), "--quiet"});
+  ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+  // Everything from the chambers' line on is the same run's figures.
+  const auto figures = [](const std::string& out) {
+    const std::size_t from = out.find("left chamber:");
+    return out.substr(from, out.find("least information") - from);
+  };
+  EXPECT_EQ(figures(planned.out), figures(replayed.out));
+  // The plan's figure is the one the library reported.
+  const std::size_t report = planned.out.find("x 1000: ");
+  const std::string figure =
+      planned.out.substr(report + 8, planned.out.find('\n', report) - report - 8);
+  EXPECT_NE(planned.out.find(" s: " + figure + ", bound "), std::string::npos) << planned.out;
+}
+
 TEST(PlannerCommand, RefusesAHandOverFromAPolicyThatNeverEndsAndAnUnknownGoal) {
   struct Case {
     std::vector<std::string> arguments;
