@@ -6,6 +6,7 @@
 // the number of slacks set.
 #include <cryptominisat5/cryptominisat.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "host/policies/crossing_forecast.h"
@@ -129,6 +130,176 @@ CMSat::lbool Ask(const EventModel& model, const std::array<bool, AtomCount>& tar
   return answer;
 }
 
+// The temperature goals ask about whole assignments of sides, so the
+// instance keeps one variable per atom for its final side, and a question is
+// a set of assumptions on those. A "no" comes with the atoms whose asked
+// sides conflict (a core): at least one of them must end elsewhere.
+class SideSolver {
+ public:
+  SideSolver(const EventModel& model, std::atomic<bool>& interrupt, uint32_t seed)
+      : solver_(nullptr, &interrupt) {
+    solver_.set_seed(seed);
+    std::array<bool, AtomCount> none{};
+    encoding_ = Encode(solver_, model, none, AtomCount);
+    // With every target left and no cap, an atom's slack is true exactly
+    // when the atom ends right: its side. Encode made one for each atom
+    // that meets the partition with a door that passes, in atom order.
+    std::array<bool, AtomCount> meets{};
+    for (const StepMeetings& step : model.steps)
+      for (const Meeting& meeting : step.meetings)
+        meets[static_cast<std::size_t>(meeting.atom)] = true;
+    std::size_t k = 0;
+    for (int i = 0; i < AtomCount; ++i) {
+      side_[static_cast<std::size_t>(i)] = -1;
+      if (meets[static_cast<std::size_t>(i)] && !model.endsOnPartition[i])
+        side_[static_cast<std::size_t>(i)] = static_cast<int64_t>(encoding_.slack[k++]);
+    }
+  }
+
+  // Whether the movable atoms can all end on `sides`; on "no", `core`
+  // receives the atoms whose sides conflict.
+  CMSat::lbool Ask(const std::array<bool, AtomCount>& sides, std::vector<int>& core) {
+    std::vector<Lit> assumptions;
+    for (int i = 0; i < AtomCount; ++i) {
+      const int64_t v = side_[static_cast<std::size_t>(i)];
+      if (v < 0) continue;
+      assumptions.push_back(Lit(static_cast<unsigned>(v), !sides[i]));
+    }
+    const CMSat::lbool answer = solver_.solve(&assumptions);
+    core.clear();
+    if (answer == CMSat::l_False) {
+      for (const Lit lit : solver_.get_conflict())
+        for (int i = 0; i < AtomCount; ++i)
+          if (side_[static_cast<std::size_t>(i)] == static_cast<int64_t>(lit.var()))
+            core.push_back(i);
+    }
+    return answer;
+  }
+
+  std::vector<uint8_t> Doors(const EventModel& model) const {
+    return DoorsOf(encoding_, model, solver_.get_model());
+  }
+
+ private:
+  CMSat::SATSolver solver_;
+  Encoding encoding_;
+  std::array<int64_t, AtomCount> side_{};
+};
+
+struct SideResult {
+  std::vector<uint8_t> doors;  // the best plan, when one was proven
+  double value = -1e300;
+  double bound = 0.0;  // a proven bound of the side's value
+};
+
+// The best assignment of sides that no core forbids, branch by branch: each
+// node holds some atoms on given sides, and its value is the best any
+// assignment with those holds can reach (HotSideBound), so the node on top
+// bounds everything not yet ruled out. The first one the solver can reach
+// is the optimum.
+std::optional<SideResult> SolveHotSide(const EventModel& model, bool rightHot,
+                                       const SearchOptions& options,
+                                       std::chrono::steady_clock::time_point deadline) {
+  // The solver sets the flag it is given itself when it ends a search, so
+  // the end of the time has a flag of its own, and the solver's is cleared
+  // before each question.
+  std::atomic<bool> interrupt{false};
+  std::atomic<bool> timeUp{false};
+  std::atomic<bool> done{false};
+  std::thread watch([&] {
+    while (!done.load()) {
+      if (std::chrono::steady_clock::now() >= deadline || (options.stop && options.stop->load())) {
+        timeUp = true;
+        interrupt = true;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  struct Stop {
+    std::atomic<bool>& done;
+    std::thread& watch;
+    ~Stop() {
+      done = true;
+      watch.join();
+    }
+  } stop{done, watch};
+
+  SideSolver solver(model, interrupt, static_cast<uint32_t>(options.seed));
+  struct Node {
+    double value;
+    std::array<int8_t, AtomCount> held;
+    std::array<bool, AtomCount> sides;
+  };
+  const auto node = [&](const std::array<int8_t, AtomCount>& held) {
+    Node n{0.0, held, {}};
+    n.value = HotSideBound(model, rightHot, &n.sides, &held);
+    return n;
+  };
+  const auto lower = [](const Node& a, const Node& b) { return a.value < b.value; };
+  std::vector<Node> open;
+  std::array<int8_t, AtomCount> start;
+  start.fill(-1);
+  // An atom that ends exactly on the partition counts as left whatever passed.
+  for (int i = 0; i < AtomCount; ++i)
+    if (model.endsOnPartition[i]) start[i] = 0;
+  open.push_back(node(start));
+  std::vector<std::vector<std::pair<int, bool>>> cores;  // atoms and the sides not all reachable
+
+  SideResult result;
+  for (int rounds = 0; !open.empty(); ++rounds) {
+    std::pop_heap(open.begin(), open.end(), lower);
+    Node top = std::move(open.back());
+    open.pop_back();
+    result.bound = top.value;
+    if (timeUp.load() || rounds > 20000)
+      return result.bound > -1e299 ? std::optional(result) : std::nullopt;
+    // A core the assignment runs into: branch on which of its atoms ends
+    // elsewhere, holding the ones before it where the core has them.
+    const std::vector<std::pair<int, bool>>* broken = nullptr;
+    for (const auto& core : cores) {
+      bool all = true;
+      for (const auto& [atom, side] : core) all = all && top.sides[atom] == side;
+      if (all) {
+        broken = &core;
+        break;
+      }
+    }
+    if (broken) {
+      std::array<int8_t, AtomCount> held = top.held;
+      for (const auto& [atom, side] : *broken) {
+        const int8_t other = side ? 0 : 1;
+        if (held[atom] < 0) {
+          std::array<int8_t, AtomCount> branch = held;
+          branch[atom] = other;
+          open.push_back(node(branch));
+          std::push_heap(open.begin(), open.end(), lower);
+        }
+        if (held[atom] == other) break;  // the core cannot bind past here
+        held[atom] = side ? 1 : 0;
+      }
+      continue;
+    }
+    std::vector<int> core;
+    interrupt = false;
+    if (timeUp.load()) return result;
+    const CMSat::lbool answer = solver.Ask(top.sides, core);
+    if (answer == CMSat::l_Undef) return result;
+    if (answer == CMSat::l_True) {
+      result.doors = solver.Doors(model);
+      result.value = top.value;
+      return result;
+    }
+    if (core.empty()) return std::nullopt;  // nothing reachable at all: leave it to annealing
+    std::vector<std::pair<int, bool>> forbidden;
+    for (int atom : core) forbidden.emplace_back(atom, top.sides[atom]);
+    cores.push_back(std::move(forbidden));
+    open.push_back(std::move(top));
+    std::push_heap(open.begin(), open.end(), lower);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool HaveExactSolver() { return true; }
@@ -167,11 +338,26 @@ std::optional<ExactResult> SolveExactly(const TStatusBlock&, const EventModel& m
     if (!settled && result.doors.empty()) return std::nullopt;
     return result;
   }
-  // For the temperatures, whether the bound's own sides can be reached: if
-  // they can, the plan that reaches them is the best.
-  std::vector<uint8_t> doors;
-  if (Ask(model, target, 0, options, deadline, doors) != CMSat::l_True) return std::nullopt;
-  result.doors = doors;
+  // For the temperatures, each hot side is searched on its own; the report
+  // takes the better, and gives each side half the time, the side with the
+  // higher bound first.
+  if (objective == Objective::Temperature) {
+    std::optional<SideResult> right = SolveHotSide(model, true, options, deadline);
+    if (!right) return std::nullopt;
+    result.doors = right->doors;
+    result.bound = right->bound;
+    return result;
+  }
+  const bool rightFirst = HotSideBound(model, true) >= HotSideBound(model, false);
+  const auto now = std::chrono::steady_clock::now();
+  const auto half = now + (std::max(deadline, now) - now) / 2;
+  std::optional<SideResult> first = SolveHotSide(model, rightFirst, options, half);
+  std::optional<SideResult> second = SolveHotSide(model, !rightFirst, options, deadline);
+  if (!first || !second) return std::nullopt;
+  result.bound = std::max(first->bound, second->bound);
+  const SideResult& better = first->value >= second->value ? *first : *second;
+  result.doors =
+      better.doors.empty() ? (first->doors.empty() ? second->doors : first->doors) : better.doors;
   return result;
 }
 

@@ -61,7 +61,8 @@ struct SearchOutcome {
 // attempts fell to the threads.
 SearchOutcome Search(const EventModel& model, const std::vector<AimPlan>& aims,
                      const SearchOptions& options, Clock::time_point deadline,
-                     const std::function<double(const std::vector<uint8_t>&)>& modelValue) {
+                     const std::function<double(const std::vector<uint8_t>&)>& modelValue,
+                     const std::function<bool(const std::vector<uint8_t>&)>& settle) {
   std::vector<DoorProblem> problems;
   problems.reserve(aims.size());
   for (const AimPlan& aim : aims) problems.emplace_back(model, aim.aim, aim.target);
@@ -166,6 +167,15 @@ SearchOutcome Search(const EventModel& model, const std::vector<AimPlan>& aims,
   phase(0, FreshAttempts, nullptr);
   // No run reached the target: longer runs go on from the best doors so
   // far, which are the same whatever the threads once every first run ended.
+  // Or the solver settles it first from the best doors so far.
+  if (winner.load() == INT_MAX && !over.load() && settle) {
+    if (const Result* chosen = bestResult(); chosen && settle(chosen->doors)) {
+      SearchOutcome outcome;
+      outcome.attempts = static_cast<int>(results.size());
+      outcome.doors = chosen->doors;
+      return outcome;
+    }
+  }
   if (winner.load() == INT_MAX && !over.load()) {
     if (const Result* chosen = bestResult()) {
       const std::vector<uint8_t> from = chosen->levels;
@@ -237,7 +247,21 @@ Plan Planned(const TStatusBlock& block, Objective objective, const SearchOptions
   // most and the solver the rest.
   Clock::time_point annealUntil = deadline;
   if (HaveExactSolver() && depth == 0) annealUntil = start + (deadline - start) * 2 / 3;
-  SearchOutcome searched = Search(model, aims, options, annealUntil, modelValue);
+  // After the first annealing runs, the solver has a try with half the time
+  // left; where it proves the best plan, the longer runs are not needed.
+  std::optional<ExactResult> early;
+  const auto settle = [&](const std::vector<uint8_t>& doors) {
+    if (!HaveExactSolver() || depth > 0) return false;
+    const Clock::time_point now = Clock::now();
+    const Clock::time_point until = now + (std::max(deadline, now) - now) / 2;
+    const double reached = modelValue(doors);
+    early = SolveExactly(block, model, objective, reached, options, until);
+    if (!early) return false;
+    const double found =
+        early->doors.empty() ? reached : std::max(reached, modelValue(early->doors));
+    return found >= early->bound;
+  };
+  SearchOutcome searched = Search(model, aims, options, annealUntil, modelValue, settle);
   plan.attempts = searched.attempts;
   plan.doors = std::move(searched.doors);
 
@@ -274,8 +298,10 @@ Plan Planned(const TStatusBlock& block, Objective objective, const SearchOptions
   plan.boundReached = plan.value >= plan.bound;
   plan.proven = plan.boundReached;
   if (!plan.proven && depth == 0 && HaveExactSolver()) {
-    if (std::optional<ExactResult> exact =
-            SolveExactly(block, model, objective, plan.value, options, deadline)) {
+    std::optional<ExactResult> exact = std::move(early);
+    const bool settled = exact && !exact->doors.empty() && exact->bound <= plan.bound;
+    if (!settled) exact = SolveExactly(block, model, objective, plan.value, options, deadline);
+    if (exact) {
       Figures figures;
       const double value = exact->doors.empty() ? plan.value : exactValue(exact->doors, figures);
       if (value > plan.value) {

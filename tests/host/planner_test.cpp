@@ -195,11 +195,15 @@ TEST_F(PlannerTest, AfterAPrefixThePlanStaysWithinTheBoundAndReplaysBitForBit) {
     const demon::planner::Figures library{summary.leftAtoms, summary.rightAtoms,
                                           summary.leftTemperature, summary.rightTemperature};
     EXPECT_EQ(plan.value, demon::planner::Score(plan.objective, library));
-    // Better than the prefix's own policy played to the end.
-    const demon::RunSummary alone = demon::Summarize(first, c.prefixPolicy);
-    const demon::planner::Figures aloneFigures{alone.leftAtoms, alone.rightAtoms,
-                                               alone.leftTemperature, alone.rightTemperature};
-    EXPECT_GT(plan.value, demon::planner::Score(plan.objective, aloneFigures));
+    // Never worse than shutting the door for the rest of the run, where the
+    // search starts (however little time it had).
+    std::vector<uint8_t> doors;
+    for (const demon::CallRecord& row : head) doors.push_back(row.door);
+    const TStatusBlock handedOver = demon::planner::ExactReplay(SeedBlock(), doors);
+    const std::vector<uint8_t> shut(static_cast<std::size_t>(handedOver.StepsLeft), 0);
+    EXPECT_GE(plan.value, demon::planner::Score(
+                              plan.objective, demon::planner::FiguresOfBlock(
+                                                  demon::planner::ExactReplay(handedOver, shut))));
 
     // The record of the whole run plays back to the same block.
     const std::string record = folder.File("whole.txt");
@@ -209,6 +213,39 @@ TEST_F(PlannerTest, AfterAPrefixThePlanStaysWithinTheBoundAndReplaysBitForBit) {
     demon::RunSession again(Library());
     ASSERT_TRUE(demon::PlayWholeRun(again, *replay.policy));
     EXPECT_EQ(demon::Summarize(again, "").blockHash, summary.blockHash);
+  }
+}
+
+TEST_F(PlannerTest, AfterAPrefixTheSolverProvesTheBestPlanBelowThePerAtomBound) {
+  if (!demon::planner::HaveExactSolver()) GTEST_SKIP() << "built without CryptoMiniSat";
+  // 200 calls of doors 0, 7, 14, 21, 2, ...: the bound's sides are out of
+  // reach, and the solver finds the best there is and proves it.
+  std::vector<uint8_t> prefix;
+  for (int call = 0; call < 200; ++call) prefix.push_back(static_cast<uint8_t>(call * 7 % 26));
+  const TStatusBlock start = demon::planner::ExactReplay(SeedBlock(), prefix);
+  struct Case {
+    Objective objective;
+    std::string best;
+    std::string perAtomBound;
+  };
+  const std::vector<Case> cases = {
+      {Objective::Pressure, "942", "944"},
+      {Objective::Temperature, "3458.38570594788", "3464.47610855103"},
+  };
+  for (const Case& c : cases) {
+    demon::planner::SearchOptions options;
+    options.threads = 4;
+    options.budgetSeconds = 60;
+    const demon::planner::Plan plan = demon::planner::PlanRun(start, c.objective, options);
+    EXPECT_EQ(demon::GeneralText(plan.atomBound, 15), c.perAtomBound);
+    EXPECT_EQ(demon::GeneralText(plan.value, 15), c.best);
+    EXPECT_TRUE(plan.proven);
+    EXPECT_FALSE(plan.boundReached);
+    EXPECT_EQ(plan.bound, plan.value);
+    // The plan's figure is its exact replay's.
+    EXPECT_EQ(plan.value, demon::planner::Score(
+                              c.objective, demon::planner::FiguresOfBlock(
+                                               demon::planner::ExactReplay(start, plan.doors))));
   }
 }
 
