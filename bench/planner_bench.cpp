@@ -1,7 +1,8 @@
 // The planning demon: the time from a block to a plan that reaches the
 // bound, against the number of search threads. From the seed layout one
 // annealing run suffices; after 150 calls of mostly shut doors with the odd
-// full opening, the search takes several.
+// full opening, the search takes several; after a prefix that puts the
+// bound out of reach, the solver proves the best plan.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -58,6 +59,39 @@ BENCHMARK_CAPTURE(TimeToOptimum, seed_report, Objective::Report, 0)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(TimeToOptimum, prefix150_temperature, Objective::Temperature, 150)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// After 200 calls of doors 0, 7, 14, 21, 2, ... the bound cannot be
+// reached: the time until the exact solver has proven the best plan.
+void TimeToProof(benchmark::State& state) {
+  if (!demon::planner::HaveExactSolver()) {
+    state.SkipWithError("built without CryptoMiniSat");
+    return;
+  }
+  TStatusBlock* block = nullptr;
+  M_BEGIN(&block);
+  for (int call = 0; call < 200; ++call) M_RAB(static_cast<uint8_t>(call * 7 % 26));
+  const TStatusBlock start = *block;
+  std::free(block);
+  demon::planner::SearchOptions options;
+  options.threads = static_cast<int>(state.range(0));
+  options.budgetSeconds = 60;
+  for (auto _ : state) {
+    const demon::planner::Plan plan =
+        demon::planner::PlanRun(start, Objective::Temperature, options);
+    if (!plan.proven) {
+      state.SkipWithError("the search proved nothing");
+      return;
+    }
+    benchmark::DoNotOptimize(plan.doors.data());
+  }
+}
+BENCHMARK(TimeToProof)
     ->Arg(1)
     ->Arg(2)
     ->Arg(4)
