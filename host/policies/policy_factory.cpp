@@ -18,9 +18,14 @@ struct Entry {
   PolicyResult (*makePlanner)(std::string_view argument, const PlannerSettings& settings) = nullptr;
 };
 
+// The planner needs threads, which the WebAssembly build of the policies
+// (the page) is made without: there it is not offered.
+#ifndef __EMSCRIPTEN__
+#define DEMON_HAVE_PLANNER 1
 PolicyResult PlannerWithDefaults(std::string_view argument) {
   return MakePlannerPolicy(argument, {});
 }
+#endif
 
 constexpr std::array Entries = {
     Entry{{"temperature", "automatic demon: lets fast atoms right and slow atoms left",
@@ -49,6 +54,7 @@ constexpr std::array Entries = {
            ""},
           "script",
           MakeScriptPolicy},
+#ifdef DEMON_HAVE_PLANNER
     Entry{{"planner:GOAL",
            "plans every remaining call for GOAL: pressure (right - left atoms), temperature "
            "(right hot) or report (either side hot)",
@@ -58,6 +64,7 @@ constexpr std::array Entries = {
           "planner",
           PlannerWithDefaults,
           MakePlannerPolicy},
+#endif
 };
 
 const std::array<PolicyKind, Entries.size()> Kinds = [] {
