@@ -75,7 +75,7 @@ TEST(DemonLanguage, RussianWhereTheLocaleAsksForItEnglishOtherwise) {
   }
   // LC_ALL=C (RunDemon's default) decides before a Russian LANG.
   const ProcessResult english = RunDemon({"frobnicate"}, {{"LANG", "ru_RU.UTF-8"}});
-  EXPECT_NE(english.err.find("unknown command 'frobnicate' (commands: run, play)"),
+  EXPECT_NE(english.err.find("unknown command 'frobnicate' (commands: run, play, bound)"),
             std::string::npos)
       << english.err;
   const ProcessResult help = RunDemon({"run", "--help"});
@@ -151,7 +151,7 @@ const std::vector<BadInput>& BadInputs() {
       {"unknown command named",
        {"frobnicate"},
        Usage,
-       {"unknown command 'frobnicate' (commands: run, play)"}},
+       {"unknown command 'frobnicate' (commands: run, play, bound)"}},
       {"unknown command after a global option",
        {"--library", "@/B_KORDUN.so", "frobnicate"},
        Usage,
