@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "host/exit_codes.h"
+#include "host/language/localized.h"
 #include "host/loader/kordun_library.h"
 #include "host/output/terminal.h"
 #include "host/planner_report.h"
@@ -13,8 +14,12 @@
 namespace demon {
 namespace {
 
+// Pads to a width in characters: a Russian heading's UTF-8 letters are two
+// bytes each.
 std::string Padded(std::string text, std::size_t width) {
-  if (text.size() < width) text.resize(width, ' ');
+  std::size_t characters = 0;
+  for (const char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  if (characters < width) text.append(width - characters, ' ');
   return text;
 }
 
@@ -27,13 +32,21 @@ int RunBound(const BoundOptions& options) {
     PolicyResult made =
         MakeHandOver(options.policy, options.then, SettingsFor(options.planning, terminal));
     if (!made.policy) return UsageError("--policy: " + made.error, "bound");
+    if (!made.warning.empty())
+      std::fprintf(stderr, "demon: %s %s\n", Localized("warning:", "предупреждение:").c_str(),
+                   made.warning.c_str());
     if (made.policy->LastCall() == DoorPolicy::NeverEnds)
       return UsageError("--policy: '" + made.policy->Name() +
-                            "' never ends, so no state is left to bound (a script:FILE ends)",
+                            Localized("' never ends, so no state is left to bound (a "
+                                      "script:FILE ends)",
+                                      "' не кончается, и не остаётся состояния для границ "
+                                      "(script:FILE кончается)"),
                         "bound");
     policy = std::move(made.policy);
   } else if (!options.then.empty()) {
-    return UsageError("--then needs a --policy to take over from", "bound");
+    return UsageError(Localized("--then needs a --policy to take over from",
+                                "--then нужна --policy, после которой он вступает"),
+                      "bound");
   }
 
   const std::string path = options.library.empty() ? DefaultKordunLibraryPath() : options.library;
@@ -44,7 +57,9 @@ int RunBound(const BoundOptions& options) {
   }
   RunSession session(loaded.library);
   if (!session.Begin()) {
-    std::fprintf(stderr, "demon: the library %s handed out no status block\n", path.c_str());
+    std::fprintf(stderr, "demon: %s%s%s\n", Localized("the library ", "библиотека ").c_str(),
+                 path.c_str(),
+                 Localized(" handed out no status block", " не выдала блок состояния").c_str());
     return ExitLibrary;
   }
   int calls = 0;
@@ -57,10 +72,15 @@ int RunBound(const BoundOptions& options) {
   }
 
   const TStatusBlock& block = session.Block();
-  std::printf("after %d call%s (%d left): the best each goal could still reach\n", calls,
-              calls == 1 ? "" : "s", static_cast<int>(block.StepsLeft));
-  std::printf("%s%s%s%s\n", Padded("goal", 13).c_str(), Padded("bound", 18).c_str(),
-              Padded("planned", 18).c_str(), "");
+  std::fputs((Localized("after ", "после ") + std::to_string(calls) +
+              Localized(" calls (", " вызовов (осталось ") + std::to_string(block.StepsLeft) +
+              Localized(" left): the best each goal could still reach\n",
+                        "): лучшее, чего ещё может достичь каждая цель\n"))
+                 .c_str(),
+             stdout);
+  std::printf("%s%s%s\n", Padded(Localized("goal", "цель"), 13).c_str(),
+              Padded(Localized("bound", "граница"), 18).c_str(),
+              Padded(Localized("planned", "план"), 18).c_str());
   const PlannerSettings settings = SettingsFor(options.planning, terminal);
   // One Ctrl-C ends the search of every goal: the bounds need none, and
   // each goal's best plan so far is printed.
@@ -75,10 +95,12 @@ int RunBound(const BoundOptions& options) {
       search.progress = [&](double spent, double best) { progress.Update(spent, best); };
     const planner::Plan plan = planner::PlanRun(block, objective, search);
     progress.Finish();
-    const std::string verdict = plan.boundReached         ? "the bound is reached"
-                                : plan.proven             ? "proven best"
-                                : interrupt.Flag().load() ? "not proven (search stopped)"
-                                                          : "not proven";
+    const std::string verdict =
+        plan.boundReached ? Localized("the bound is reached", "граница достигнута")
+        : plan.proven     ? Localized("proven best", "доказано лучшее")
+        : interrupt.Flag().load()
+            ? Localized("not proven (search stopped)", "не доказано (поиск прерван)")
+            : Localized("not proven", "не доказано");
     std::printf("%s%s%s%s\n", Padded(std::string(ObjectiveName(objective)), 13).c_str(),
                 Padded(FigureText(objective, plan.bound), 18).c_str(),
                 Padded(FigureText(objective, plan.value), 18).c_str(), verdict.c_str());

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "host/language/localized.h"
 #include "host/output/number_format.h"
 
 namespace demon {
@@ -25,18 +26,22 @@ std::string PlanText(const planner::Plan& plan, int plannedAt) {
   const std::string goal(ObjectiveName(plan.objective));
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.2f", plan.seconds);
-  std::string text = "planner:" + goal + " planned calls " + std::to_string(plannedAt) + " to " +
-                     std::to_string(plannedAt + static_cast<int>(plan.doors.size()) - 1) + " in " +
-                     seconds + " s: " + FigureText(plan.objective, plan.value) + ", bound " +
+  std::string text = "planner:" + goal + Localized(" planned calls ", " спланировал вызовы ") +
+                     std::to_string(plannedAt) + Localized(" to ", " - ") +
+                     std::to_string(plannedAt + static_cast<int>(plan.doors.size()) - 1) +
+                     Localized(" in ", " за ") + seconds + Localized(" s: ", " с: ") +
+                     FigureText(plan.objective, plan.value) + Localized(", bound ", ", граница ") +
                      FigureText(plan.objective, plan.bound);
   if (plan.boundReached)
-    text += " (the bound is reached: no doors do better)\n";
+    text += Localized(" (the bound is reached: no doors do better)\n",
+                      " (граница достигнута: никакие дверцы не дадут больше)\n");
   else if (plan.proven)
-    text += " (proven best by the exact solver; the per-atom bound is " +
+    text += Localized(" (proven best by the exact solver; the per-atom bound is ",
+                      " (точный решатель доказал, что лучше нельзя; граница по атомам ") +
             FigureText(plan.objective, plan.atomBound) + ")\n";
   else
-    text +=
-        " (optimum not proven; gap " + FigureText(plan.objective, plan.bound - plan.value) + ")\n";
+    text += Localized(" (optimum not proven; gap ", " (оптимум не доказан; разрыв ") +
+            FigureText(plan.objective, plan.bound - plan.value) + ")\n";
   return text;
 }
 
