@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "host/language/localized.h"
 #include "host/output/number_format.h"
 #include "host/output/terminal.h"
 
@@ -30,8 +31,12 @@ void PlanningProgress::Update(double spent, double best) {
                              : objective_ == planner::Objective::Pressure
                                  ? std::to_string(static_cast<long>(best))
                                  : GeneralText(best, 6);
-  std::fprintf(stderr, "\rplanning [%s] %.1f of %.0f s, best %s (Ctrl-C: play it)   ", bar.c_str(),
-               spent * budget_, budget_, figure.c_str());
+  char seconds[64];
+  std::snprintf(seconds, sizeof seconds, "%.1f / %.0f", spent * budget_, budget_);
+  const std::string line = Localized("\rplanning [", "\rпланирование [") + bar + "] " + seconds +
+                           Localized(" s, best ", " с, лучшее ") + figure +
+                           Localized(" (Ctrl-C: play it)   ", " (Ctrl-C: играть его)   ");
+  std::fputs(line.c_str(), stderr);
   std::fflush(stderr);
 }
 
