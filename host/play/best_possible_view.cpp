@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "host/language/localized.h"
 #include "host/policies/planner_policy.h"
 
 namespace demon::play {
@@ -13,18 +14,24 @@ void DrawBestPossible(const BackgroundPlanner& best, bool takeOverPending) {
   ImGui::Spacing();
   ImGui::Separator();
   if (best.NextCall() <= 1)
-    ImGui::TextUnformatted("Best possible (planning demon, whole run)");
+    ImGui::TextUnformatted(Localized("Best possible (planning demon, whole run)",
+                                     "Лучшее возможное (планирующий демон, весь прогон)")
+                               .c_str());
   else
-    ImGui::Text("Best possible from call %d on", best.NextCall());
+    ImGui::TextUnformatted((Localized("Best possible from call ", "Лучшее возможное с вызова ") +
+                            std::to_string(best.NextCall()) + Localized(" on", ""))
+                               .c_str());
   if (best.Busy()) {
-    const std::string label = takeOverPending ? "planning the take-over..." : "planning...";
+    const std::string label = takeOverPending
+                                  ? Localized("planning the take-over...", "планирую смену...")
+                                  : Localized("planning...", "планирую...");
     ImGui::ProgressBar(static_cast<float>(best.Progress()), {-1.0f, 0.0f}, label.c_str());
   }
   if (ImGui::BeginTable("best", 4, ImGuiTableFlags_SizingStretchProp)) {
-    ImGui::TableSetupColumn("goal");
+    ImGui::TableSetupColumn(Localized("goal", "цель").c_str());
     ImGui::TableSetupColumn("R-L");
     ImGui::TableSetupColumn("dT x1000");
-    ImGui::TableSetupColumn("bound");
+    ImGui::TableSetupColumn(Localized("bound", "граница").c_str());
     ImGui::TableHeadersRow();
     for (const planner::Objective goal : BackgroundPlanner::Goals) {
       const std::optional<planner::Plan> plan = best.PlanOf(goal);
@@ -38,15 +45,17 @@ void DrawBestPossible(const BackgroundPlanner& best, bool takeOverPending) {
       ImGui::TableNextColumn();
       ImGui::Text("%.2f", (static_cast<double>(f.rightTemperature) - f.leftTemperature) * 1000.0);
       ImGui::TableNextColumn();
-      const char* mark = plan->proven ? "reached" : "";
+      const std::string mark = plan->proven ? Localized("reached", "достигнута") : "";
       if (goal == planner::Objective::Pressure)
-        ImGui::Text("%.0f %s", plan->bound, mark);
+        ImGui::Text("%.0f %s", plan->bound, mark.c_str());
       else
-        ImGui::Text("%.2f %s", plan->bound, mark);
+        ImGui::Text("%.2f %s", plan->bound, mark.c_str());
     }
     ImGui::EndTable();
   }
-  ImGui::TextDisabled("B: the planner (report) plays on from here");
+  ImGui::TextDisabled("%s", Localized("B: the planner (report) plays on from here",
+                                      "B: планировщик (report) играет дальше")
+                                .c_str());
 }
 
 }  // namespace demon::play
