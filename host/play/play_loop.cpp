@@ -440,14 +440,6 @@ int RunPlay(const PlayOptions& options) {
       game.NextPlayer();
       changed = true;
     }
-    if (controls.saveRun) {
-      controls.saveRun = false;
-      std::string message;
-      const bool saved = play::SaveRun(game.Session(), game.Players(),
-                                       play::SaveRunTargets(keep, play::TimeStamp()), message);
-      notes.message = SaveMessage(saved, message);
-      changed = true;
-    }
     if (controls.plannerTakeOver) {
       controls.plannerTakeOver = false;
       if (!game.Finished() && !state.takeOverPending) {
@@ -488,6 +480,16 @@ int RunPlay(const PlayOptions& options) {
       // now instead of racing to catch up.
       if (now - lastCall > 4 * interval) lastCall = now - interval;
       for (; now - lastCall >= interval && callsLeft(); lastCall += interval) step();
+    }
+    // After the steps: N N N S pressed faster than a frame saves the three
+    // calls it asked for.
+    if (controls.saveRun) {
+      controls.saveRun = false;
+      std::string message;
+      const bool saved = play::SaveRun(game.Session(), game.Players(),
+                                       play::SaveRunTargets(keep, play::TimeStamp()), message);
+      notes.message = SaveMessage(saved, message);
+      changed = true;
     }
 
     const bool finishedFrames = options.frames > 0 && game.Calls() >= options.frames;

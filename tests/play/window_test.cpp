@@ -478,7 +478,13 @@ TEST_F(DrivenWindowTest, SaveScreenshotAndTheDemonsEyeKeys) {
   LiveDemon demon({"play"}, Folder());
   ASSERT_FALSE(ShownWindow(demon).empty()) << demon.Output();
   // Three calls, saved with S; a screenshot, then another with the eye on.
-  ASSERT_TRUE(Xdotool("key --delay 30 n n n s F12"));
+  // The keys are pressed while the demon is stopped, so that they reach it
+  // in one batch, as on a machine too busy to draw between them.
+  ASSERT_EQ(kill(demon.Pid(), SIGSTOP), 0);
+  const bool pressed = Xdotool("key --delay 30 n n n s").has_value();
+  ASSERT_EQ(kill(demon.Pid(), SIGCONT), 0);
+  ASSERT_TRUE(pressed);
+  ASSERT_TRUE(Xdotool("key F12"));
   std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // a new second's name
   ASSERT_TRUE(Xdotool("key --delay 30 e F12"));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
