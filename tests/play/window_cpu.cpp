@@ -23,7 +23,11 @@
 #include <thread>
 #include <vector>
 
+#include "tests/play/report_box.h"
+
 namespace {
+
+using demon_test::ReportBox;
 
 std::string demonPath = DEMON_PATH;
 
@@ -78,17 +82,6 @@ double CoreShare(pid_t pid, double seconds) {
   const double cpu1 = CpuSeconds(pid);
   const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
   return (cpu1 - cpu0) / wall;
-}
-
-// The id of the library's report box (named for the program), or "".
-std::string ReportBox() {
-  std::FILE* pipe = popen("xwininfo -root -children 2>/dev/null", "r");
-  std::string id;
-  char line[512];
-  while (pipe != nullptr && std::fgets(line, sizeof line, pipe) != nullptr)
-    if (std::strstr(line, "\"demon\":") != nullptr) id = std::strtok(line, " ");
-  if (pipe != nullptr) pclose(pipe);
-  return id;
 }
 
 bool WaitFor(const std::function<bool()>& ready, pid_t pid, double seconds) {

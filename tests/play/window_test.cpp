@@ -25,6 +25,7 @@
 #include "host/play/door_control.h"
 #include "host/play/palette.h"
 #include "host/play/window_layout.h"
+#include "tests/play/report_box.h"
 
 namespace demon::play {
 namespace {
@@ -522,17 +523,7 @@ TEST_F(DrivenWindowTest, KeysPressedWhileTheReportIsUpAreDropped) {
   LiveDemon demon({"play", "--policy", "open", "--fps", "120"}, Folder());
   const std::string window = ShownWindow(demon);
   ASSERT_FALSE(window.empty()) << demon.Output();
-  // The library's box is named for the program; its name is UTF-8, which
-  // xdotool's search does not read, so the X server's own list is asked.
-  const auto box = [] {
-    std::FILE* pipe = popen("xwininfo -root -children 2>/dev/null", "r");
-    std::string id;
-    char line[512];
-    while (pipe != nullptr && std::fgets(line, sizeof line, pipe) != nullptr)
-      if (std::strstr(line, "\"demon\":") != nullptr) id = std::strtok(line, " ");
-    if (pipe != nullptr) pclose(pipe);
-    return id;
-  };
+  const auto box = demon_test::ReportBox;
   // Waits until a box is up (or, with up false, until none is) and returns
   // it; empty if the demon ended first or it took over 90 s (a loaded machine draws slower and
   // makes fewer calls a second).
