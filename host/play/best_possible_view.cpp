@@ -21,6 +21,10 @@ void DrawBestPossible(const BackgroundPlanner& best, bool takeOverPending) {
     ImGui::TextUnformatted((Localized("Best possible from call ", "Лучшее возможное с вызова ") +
                             std::to_string(best.NextCall()) + Localized(" on", ""))
                                .c_str());
+  if (best.NextCall() == 0)
+    ImGui::TextDisabled(
+        "%s",
+        Localized("planned once the run starts", "планируется, когда прогон начнётся").c_str());
   if (best.Busy()) {
     const std::string label = takeOverPending
                                   ? Localized("planning the take-over...", "планирую смену...")

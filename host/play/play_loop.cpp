@@ -342,7 +342,6 @@ int RunPlay(const PlayOptions& options) {
   state.controls.paused = game.PersonPlays();
 
   if (!window.Open(error)) return Fail(ExitLibrary, error);
-  state.best.Start(game.Session().Block(), 1, WindowPlanning());
 
   // Keeps the run where --record and --csv say; false when it cannot.
   const auto keepRun = [&] {
@@ -430,8 +429,8 @@ int RunPlay(const PlayOptions& options) {
       controls.paused = game.PersonPlays();
       controls.queuedSteps = 0;
       state.takeOverPending = false;
-      // Every run starts from the same layout: its best runs stay.
-      if (state.best.NextCall() != 1) state.best.Start(game.Session().Block(), 1, WindowPlanning());
+      // Every run starts from the same layout: its best runs stay, and
+      // other ones are planned again once it plays.
       lastCall = SDL_GetPerformanceCounter();
       changed = true;
     }
@@ -455,6 +454,12 @@ int RunPlay(const PlayOptions& options) {
         changed = true;
       }
     }
+
+    // The best runs from the layout are planned once the run is under way,
+    // so a window waiting for its person to start does no work.
+    if (game.Calls() == 0 && state.best.NextCall() != 1 &&
+        (!controls.paused || controls.queuedSteps > 0))
+      state.best.Start(game.Session().Block(), 1, WindowPlanning());
 
     const auto step = [&] {
       game.Step(controls.door.NextCallDoor());
