@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "host/policies/planner_search.h"
+#include "host/planner/search.h"
 #include "library/B_KORDUN.h"
 
 namespace {

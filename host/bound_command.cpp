@@ -6,9 +6,9 @@
 #include "host/language/localized.h"
 #include "host/loader/kordun_library.h"
 #include "host/output/terminal.h"
+#include "host/planner/interrupt.h"
+#include "host/planner/progress.h"
 #include "host/planner_report.h"
-#include "host/policies/planner_interrupt.h"
-#include "host/policies/planner_progress.h"
 #include "host/session/run_session.h"
 
 namespace demon {

@@ -3,7 +3,7 @@
 // over), beside the bound, with a progress bar while it plans.
 #pragma once
 
-#include "host/policies/planner_background.h"
+#include "host/planner/background.h"
 
 namespace demon::play {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "host/planner/background.h"
 #include "host/play/play_controls.h"
 #include "host/play/play_game.h"
 #include "host/play/window_layout.h"
-#include "host/policies/planner_background.h"
 #include "host/session/run_summary.h"
 
 namespace demon::play {

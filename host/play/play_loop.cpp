@@ -24,6 +24,7 @@
 #include "host/loader/kordun_library.h"
 #include "host/output/atomic_file.h"
 #include "host/output/output_paths.h"
+#include "host/planner/background.h"
 #include "host/play/chamber_view.h"
 #include "host/play/control_panel.h"
 #include "host/play/demons_eye.h"
@@ -39,7 +40,6 @@
 #include "host/play/window_layout.h"
 #include "host/play/window_text.h"
 #include "host/play_command.h"
-#include "host/policies/planner_background.h"
 #include "host/policies/planner_policy.h"
 
 namespace demon {

@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "host/planner/background.h"
 #include "host/play/scoreboard.h"
 #include "host/play/window_layout.h"
-#include "host/policies/planner_background.h"
 
 namespace demon::play {
 

@@ -3,9 +3,9 @@
 #include <array>
 
 #include "host/language/localized.h"
+#include "host/planner/interrupt.h"
+#include "host/planner/progress.h"
 #include "host/policies/hand_over_policy.h"
-#include "host/policies/planner_interrupt.h"
-#include "host/policies/planner_progress.h"
 
 namespace demon {
 namespace {

@@ -1,5 +1,5 @@
 // The planning demon as a door policy: at its first call it plans every
-// remaining call of the run from the block (planner_search.h), checked with
+// remaining call of the run from the block (host/planner/search.h), checked with
 // the chamber's exact step, then plays the plan. Like every policy it sees
 // only what a host sees.
 #pragma once
@@ -7,8 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "host/planner/search.h"
 #include "host/policies/door_policy.h"
-#include "host/policies/planner_search.h"
 
 namespace demon {
 

@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "host/loader/kordun_library.h"
+#include "host/planner/background.h"
 #include "host/play/play_game.h"
-#include "host/policies/planner_background.h"
 #include "host/policies/planner_policy.h"
 #include "host/session/run_summary.h"
 

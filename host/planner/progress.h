@@ -2,7 +2,7 @@
 // the budget is spent and the best figure so far, redrawn in place.
 #pragma once
 
-#include "host/policies/planner_search.h"
+#include "host/planner/search.h"
 
 namespace demon {
 

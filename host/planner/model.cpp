@@ -1,4 +1,4 @@
-#include "host/policies/planner_model.h"
+#include "host/planner/model.h"
 
 #include <algorithm>
 #include <cmath>

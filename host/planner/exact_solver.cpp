@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <thread>
 
+#include "host/planner/exact_solver.h"
 #include "host/policies/crossing_forecast.h"
-#include "host/policies/planner_exact_solver.h"
 
 namespace demon::planner {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/policies/planner_progress.h"
+#include "host/planner/progress.h"
 
 #include <cstdio>
 #include <string>

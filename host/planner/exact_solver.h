@@ -11,8 +11,8 @@
 #include <optional>
 #include <vector>
 
-#include "host/policies/planner_model.h"
-#include "host/policies/planner_search.h"
+#include "host/planner/model.h"
+#include "host/planner/search.h"
 
 namespace demon::planner {
 

@@ -1,6 +1,6 @@
 // Builds without CryptoMiniSat (the Windows cross build): the planner
 // anneals only, and proves an optimum only by reaching the bound.
-#include "host/policies/planner_exact_solver.h"
+#include "host/planner/exact_solver.h"
 
 namespace demon::planner {
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "host/policies/planner_model.h"
+#include "host/planner/model.h"
 #include "library/B_KORDUN.h"
 
 namespace demon::planner {

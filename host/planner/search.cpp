@@ -1,4 +1,4 @@
-#include "host/policies/planner_search.h"
+#include "host/planner/search.h"
 
 #include <algorithm>
 #include <chrono>
@@ -7,9 +7,9 @@
 #include <optional>
 #include <thread>
 
+#include "host/planner/annealing.h"
+#include "host/planner/exact_solver.h"
 #include "host/policies/crossing_forecast.h"
-#include "host/policies/planner_annealing.h"
-#include "host/policies/planner_exact_solver.h"
 
 namespace demon::planner {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/policies/planner_annealing.h"
+#include "host/planner/annealing.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/policies/planner_model.h"
+#include "host/planner/model.h"
 
 namespace demon::planner {
 

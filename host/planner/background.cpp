@@ -1,4 +1,4 @@
-#include "host/policies/planner_background.h"
+#include "host/planner/background.h"
 
 #include <algorithm>
 

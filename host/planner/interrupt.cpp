@@ -1,4 +1,4 @@
-#include "host/policies/planner_interrupt.h"
+#include "host/planner/interrupt.h"
 
 #include <csignal>
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <thread>
 
-#include "host/policies/planner_search.h"
+#include "host/planner/search.h"
 
 namespace demon {
 
