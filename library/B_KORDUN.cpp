@@ -6,6 +6,7 @@
 #include "platform/heap.h"
 #include "platform/random.h"
 #include "simulation/B_DEMON.h"
+#include "simulation/step_and_copy.h"
 
 extern "C" {
 
@@ -24,8 +25,11 @@ void KORDUN_CALL M_BEGIN(TStatusBlock** Block) {
 
 void KORDUN_CALL M_RAB(uint8_t Door) {
   if (B_DEMON::StepsLeft != 0) {
-    B_DEMON::StepChamber(Door);
-    kordun::PublishState();
+    // The step writes the block's atom records as it stores the atoms;
+    // the same bytes as PublishState's copy afterwards, in one pass.
+    TStatusBlock* const block = STRUK;
+    B_DEMON::internal::StepChamberAndCopy(Door, block == nullptr ? nullptr : block->Atoms);
+    kordun::PublishCounters();
   } else {
     kordun::ShowFinalReport();
   }

@@ -17,7 +17,7 @@ static_assert(sizeof(TStatusBlock::Atoms) == sizeof(B_DEMON::Atoms));
 
 namespace kordun {
 
-void PublishState() {
+void PublishCounters() {
   TStatusBlock* block = STRUK;
   if (block == nullptr) return;
   block->StepsLeft = B_DEMON::StepsLeft;
@@ -25,6 +25,12 @@ void PublishState() {
   block->RightAtoms = B_DEMON::RightAtoms;
   block->LeftTemperature = B_DEMON::LeftTemperature;
   block->RightTemperature = B_DEMON::RightTemperature;
+}
+
+void PublishState() {
+  PublishCounters();
+  TStatusBlock* block = STRUK;
+  if (block == nullptr) return;
   // All slots, whatever AtomCount is: the block is always written whole.
   std::memcpy(block->Atoms, B_DEMON::Atoms, sizeof block->Atoms);
 }

@@ -7,4 +7,8 @@ namespace kordun {
 // at, header first. Does nothing while there is no block (allocation failed).
 void PublishState();
 
+// The header alone: for a step that has written the atom records into the
+// block itself (B_DEMON::internal::StepChamberAndCopy).
+void PublishCounters();
+
 }  // namespace kordun

@@ -1,19 +1,21 @@
 #include "simulation/B_DEMON.h"
 
+#include <cstring>
+
 #include "platform/random.h"
 #include "simulation/atom_rules.h"
-#include "simulation/block_tally.h"
 #include "simulation/eight_atoms_avx2.h"
 #include "simulation/four_atoms_sse2.h"
 #include "simulation/group_width.h"
 #include "simulation/scalar_step.h"
 #include "simulation/speed_sums_sse2.h"
+#include "simulation/step_and_copy.h"
 
 // The rules are stated in double precision with roundings to single where a
 // value is stored (atom_rules.h). The step moves four atoms at a time in
 // single precision where that is proven to give the same bits
-// (four_atoms_sse2.h), and adds to the tally's sums a block of atoms at a
-// time where that is proven exact (block_tally.h). Where the
+// (four_atoms_sse2.h), and adds to the tally's sums with one double
+// addition per atom where that is proven exact (speed_sums_sse2.h). Where the
 // CPU has AVX2 it moves eight atoms at a time with the same operations
 // (eight_atoms_avx2.h), asked once. The build
 // compiles this file with -ffp-contract=off so that no fused multiply-add
@@ -50,23 +52,30 @@ void InitChamber() {
 #if !KORDUN_HAVE_FOUR_ATOMS_SSE2
 // Without SSE2 (no target of this project) the step is the straightforward one.
 void StepChamber(uint8_t Door) { StepChamberScalar(Door); }
+void internal::StepChamberAndCopy(uint8_t Door, void* copy) {
+  StepChamberScalar(Door);
+  if (copy != nullptr) std::memcpy(copy, Atoms, sizeof Atoms);
+}
 bool internal::EightAtomGroupsAvailable() { return false; }
 void internal::UseEightAtomGroups(bool) {}
 #else
 namespace {
 
-// The first PlainAtoms atoms go onto the sums by the rule, one after
-// another, with no check: their sums are small and leave their binades
-// every few atoms, where the blocks of block_tally.h would go that way
-// anyway, after a branch the predictor loses. 64 atoms bring each sum to
-// about 170, past six of its dozen binades.
-constexpr int32_t PlainAtoms = 64;
+// The first PlainGroups groups of four add to plain sums (a rounding to
+// single on the chain after each addition, about three times as slow):
+// their sums are small and leave their binades every few atoms, where the
+// biased sums would go the slow way anyway, after a branch the predictor
+// loses. 64 atoms bring each sum to about 170, past six of its dozen
+// binades. Measured: a few per cent faster than biased sums throughout.
+constexpr int32_t PlainGroups = 16;
+constexpr int32_t PlainAtoms = 4 * PlainGroups;
 
-// The fast step's running figures: the sums and their grid
-// (block_tally.h) and a count of right atoms per lane (minus the all-ones
-// masks).
+// The fast step's running figures: the sums of speed_sums_sse2.h (plain for
+// the first PlainAtoms atoms, then biased) and a count of right atoms per
+// lane (minus the all-ones masks).
 struct Tally {
-  tally::Grid grid;
+  __m128d plainSums;
+  sse2::SpeedSums sums;
   __m128i minusRight;
 };
 
@@ -83,17 +92,18 @@ bool CpuHasAvx2() {
 // changes it afterwards.
 int EightAtomGroups = -1;
 
-static_assert(PlainAtoms % 8 == 0, "the plain sums end with a block of eight");
+static_assert(PlainAtoms % 8 == 0, "the plain sums end with a group of eight");
 
 // Moves whole groups of eight in the proven range from the first atom on,
-// as the four-atom loop of StepChamber does, and adds them to the sums a
-// block of eight at a time. Returns the first atom it did not move: the
-// end of the last whole group of eight, or the start of the first group
-// outside the range.
-KORDUN_AVX2 int32_t MoveEights(int32_t count, int32_t d, Tally& tally) {
+// as the four-atom loop of StepChamber does (the shares go onto the chains
+// four by four, in array order, through the same functions). Returns the
+// first atom it did not move: the end of the last whole group of eight, or
+// the start of the first group outside the range. Where copy is not null,
+// every atom it moves is written there too (the status block's records).
+template <bool DoorOpen>
+KORDUN_AVX2 int32_t MoveEights(int32_t count, int32_t d, Tally& tally, unsigned char* copy) {
   const avx2::DoorLimits limits = avx2::LimitsFor(d);
   __m256i minusRight = _mm256_setzero_si256();
-  avx2::WideGrid wide = avx2::Widened(tally.grid);
   int32_t first = 0;
   for (; count - first >= 8; first += 8) {
     TAtom* const eight = Atoms + first;
@@ -101,21 +111,19 @@ KORDUN_AVX2 int32_t MoveEights(int32_t count, int32_t d, Tally& tally) {
     const __m256 speedX = _mm256_andnot_ps(avx2::SignBits(), c.vx);
     const __m256 speedY = _mm256_andnot_ps(avx2::SignBits(), c.vy);
     if (!avx2::InProvenRange(c.x, c.y, speedX, speedY)) break;
-    const __m256 right = avx2::MoveEight(c, limits);
-    avx2::ToRows(c, eight);
+    const __m256 right = avx2::MoveEight<DoorOpen>(c, limits);
+    avx2::ToRows(c, eight, copy == nullptr ? nullptr : copy + first * sizeof(TAtom));
     minusRight = _mm256_add_epi32(minusRight, _mm256_castps_si256(right));
+    const avx2::EightShares shares = avx2::SharesOf(speedX, speedY, right);
     if (first < PlainAtoms) {
-      const avx2::EightShares shares = avx2::SharesOf(speedX, speedY, right);
-      tally::AddPlainly(wide.grid, shares.first);
-      tally::AddPlainly(wide.grid, shares.second);
-      if (first == PlainAtoms - 8) wide = avx2::Widened(tally::GridFor(wide.grid.sum));
-    } else if (!avx2::AddEight(wide, speedX, speedY, right)) {
-      const avx2::EightShares shares = avx2::SharesOf(speedX, speedY, right);
-      tally::AddByTheRule(wide.grid, shares.first, shares.second);
-      wide = avx2::Widened(wide.grid);
+      sse2::AddFourPlainly(tally.plainSums, shares.first);
+      sse2::AddFourPlainly(tally.plainSums, shares.second);
+      if (first == PlainAtoms - 8) tally.sums = sse2::Biased(tally.plainSums);
+    } else {
+      sse2::AddFour(tally.sums, shares.first);
+      sse2::AddFour(tally.sums, shares.second);
     }
   }
-  tally.grid = wide.grid;
   tally.minusRight = _mm_add_epi32(
       tally.minusRight,
       _mm_add_epi32(_mm256_castsi256_si128(minusRight), _mm256_extracti128_si256(minusRight, 1)));
@@ -131,15 +139,26 @@ void StoreSums(__m128d sums, float& left, float& right) {
   right = static_cast<float>(d[1]);
 }
 
-}  // namespace
+// Writes n atom records from the first to copy, at its byte offset of that
+// record.
+void CopyAtoms(unsigned char* copy, int32_t first, int32_t n) {
+  if (copy != nullptr && n > 0)
+    std::memcpy(copy + first * sizeof(TAtom), Atoms + first, n * sizeof(TAtom));
+}
 
-void StepChamber(uint8_t Door) {
+// StepChamber, and where copy is not null every slot of Atoms written to
+// copy afterwards. The atoms the fast paths move are written there as they
+// are stored, which saves the publishing a second pass over them.
+void Step(uint8_t Door, unsigned char* copy) {
   const int32_t d = rules::CappedDoor(Door);
 
   StepsLeft = StepsLeft - 1;
   // The call that counts the last step down moves nothing: a run of 1000
   // calls makes 999 movements and keeps the 999th movement's figures.
-  if (StepsLeft <= 0) return;
+  if (StepsLeft <= 0) {
+    CopyAtoms(copy, 0, AtomCapacity);
+    return;
+  }
 
   // AtomCount is 1 to 1000 unless a caller planted something else; the
   // array has no more slots than that.
@@ -147,19 +166,24 @@ void StepChamber(uint8_t Door) {
   const sse2::DoorLimits limits = sse2::LimitsFor(d);
   // Whole groups in the proven range go the fast way, eight at a time
   // first where the CPU has AVX2 and then four at a time, with the sums of
-  // block_tally.h. From the first group that is not in the range (only
+  // speed_sums_sse2.h. From the first group that is not in the range (only
   // tests plant one), the step goes on by the stated rules with plain
   // single-precision sums.
-  Tally tally{tally::GridFor(_mm_setzero_pd()), _mm_setzero_si128()};
+  Tally tally{_mm_setzero_pd(), sse2::Biased(_mm_setzero_pd()), _mm_setzero_si128()};
   bool fast = true;
   float leftSum = 0.0f;
   float rightSum = 0.0f;
   int32_t plainRight = 0;
+  // The atoms before this one are in copy already.
+  int32_t copied = count;
 
   int32_t start = 0;
 #if KORDUN_HAVE_EIGHT_ATOMS_AVX2
   if (EightAtomGroups < 0) EightAtomGroups = CpuHasAvx2() ? 1 : 0;
-  if (EightAtomGroups != 0) start = MoveEights(count, d, tally);
+  // A closed door turns every crossing atom back, without the door's test.
+  if (EightAtomGroups != 0)
+    start =
+        d > 0 ? MoveEights<true>(count, d, tally, copy) : MoveEights<false>(count, d, tally, copy);
 #endif
   for (int32_t first = start; first < count; first += 4) {
     TAtom* const four = Atoms + first;
@@ -181,20 +205,29 @@ void StepChamber(uint8_t Door) {
         _mm_storeu_ps(&four[1].X, y);
         _mm_storeu_ps(&four[2].X, vx);
         _mm_storeu_ps(&four[3].X, vy);
+        if (copy != nullptr) {
+          float* const to = reinterpret_cast<float*>(copy + first * sizeof(TAtom));
+          _mm_storeu_ps(to, x);
+          _mm_storeu_ps(to + 4, y);
+          _mm_storeu_ps(to + 8, vx);
+          _mm_storeu_ps(to + 12, vy);
+        }
         tally.minusRight = _mm_add_epi32(tally.minusRight, _mm_castps_si128(right));
         const sse2::FourShares shares = sse2::SharesOf(speedX, speedY, right);
         if (first < PlainAtoms) {
-          tally::AddPlainly(tally.grid, shares);
-          if (first == PlainAtoms - 4) tally.grid = tally::GridFor(tally.grid.sum);
-        } else if (!tally::AddFour(tally.grid, shares)) {
-          tally::AddByTheRule(tally.grid, shares);
+          sse2::AddFourPlainly(tally.plainSums, shares);
+          if (first == PlainAtoms - 4) tally.sums = sse2::Biased(tally.plainSums);
+        } else {
+          sse2::AddFour(tally.sums, shares);
         }
         continue;
       }
     }
     if (fast) {
-      StoreSums(tally.grid.sum, leftSum, rightSum);
+      StoreSums(first < PlainAtoms ? tally.plainSums : sse2::Unbiased(tally.sums), leftSum,
+                rightSum);
       fast = false;
+      copied = first;
     }
     for (int32_t i = 0; i < n; ++i) {
       TAtom& atom = four[i];
@@ -206,7 +239,9 @@ void StepChamber(uint8_t Door) {
       }
     }
   }
-  if (fast) StoreSums(tally.grid.sum, leftSum, rightSum);
+  if (fast)
+    StoreSums(count <= PlainAtoms ? tally.plainSums : sse2::Unbiased(tally.sums), leftSum,
+              rightSum);
 
   alignas(16) int32_t lanes[4];
   _mm_store_si128(reinterpret_cast<__m128i*>(lanes), tally.minusRight);
@@ -214,6 +249,16 @@ void StepChamber(uint8_t Door) {
   LeftAtoms = count - RightAtoms;
   LeftTemperature = rules::Mean(leftSum, LeftAtoms);
   RightTemperature = rules::Mean(rightSum, RightAtoms);
+  // The slots past count too: the copy is always written whole.
+  CopyAtoms(copy, copied, AtomCapacity - copied);
+}
+
+}  // namespace
+
+void StepChamber(uint8_t Door) { Step(Door, nullptr); }
+
+void internal::StepChamberAndCopy(uint8_t Door, void* copy) {
+  Step(Door, static_cast<unsigned char*>(copy));
 }
 
 bool internal::EightAtomGroupsAvailable() {

@@ -72,15 +72,28 @@ KORDUN_AVX2 inline EightColumns ToColumns(const TAtom* eight) {
           _mm256_castpd_ps(_mm256_unpackhi_pd(v0, v4))};
 }
 
-KORDUN_AVX2 inline void ToRows(const EightColumns& c, TAtom* eight) {
+// ToRows also writes the eight records to copy, where it is not null (any
+// alignment): the step's stores and the status block's copy in one pass.
+KORDUN_AVX2 inline void ToRows(const EightColumns& c, TAtom* eight, unsigned char* copy = nullptr) {
   const __m256d xy0 = _mm256_castps_pd(_mm256_unpacklo_ps(c.x, c.y));
   const __m256d xy4 = _mm256_castps_pd(_mm256_unpackhi_ps(c.x, c.y));
   const __m256d v0 = _mm256_castps_pd(_mm256_unpacklo_ps(c.vx, c.vy));
   const __m256d v4 = _mm256_castps_pd(_mm256_unpackhi_ps(c.vx, c.vy));
-  _mm256_storeu_ps(&eight[0].X, _mm256_castpd_ps(_mm256_unpacklo_pd(xy0, v0)));
-  _mm256_storeu_ps(&eight[2].X, _mm256_castpd_ps(_mm256_unpackhi_pd(xy0, v0)));
-  _mm256_storeu_ps(&eight[4].X, _mm256_castpd_ps(_mm256_unpacklo_pd(xy4, v4)));
-  _mm256_storeu_ps(&eight[6].X, _mm256_castpd_ps(_mm256_unpackhi_pd(xy4, v4)));
+  const __m256 r01 = _mm256_castpd_ps(_mm256_unpacklo_pd(xy0, v0));
+  const __m256 r23 = _mm256_castpd_ps(_mm256_unpackhi_pd(xy0, v0));
+  const __m256 r45 = _mm256_castpd_ps(_mm256_unpacklo_pd(xy4, v4));
+  const __m256 r67 = _mm256_castpd_ps(_mm256_unpackhi_pd(xy4, v4));
+  _mm256_storeu_ps(&eight[0].X, r01);
+  _mm256_storeu_ps(&eight[2].X, r23);
+  _mm256_storeu_ps(&eight[4].X, r45);
+  _mm256_storeu_ps(&eight[6].X, r67);
+  if (copy != nullptr) {
+    float* const to = reinterpret_cast<float*>(copy);
+    _mm256_storeu_ps(to, r01);
+    _mm256_storeu_ps(to + 8, r23);
+    _mm256_storeu_ps(to + 16, r45);
+    _mm256_storeu_ps(to + 24, r67);
+  }
 }
 
 // sse2::InProvenRange for eight atoms: the same tests on the same bits.
@@ -114,6 +127,9 @@ KORDUN_AVX2 inline __m256 OffTheWalls(__m256 p, __m256 w, __m256& flips) {
 // sse2::MoveFour in eight lanes. The comparisons take the predicates of
 // SSE's cmpltps and cmpgtps (ordered, signalling), and min and max return
 // their second operand on ties exactly as SSE's do.
+// With DoorOpen false (a door of 0) every crossing atom is turned back
+// and the door's test is left out.
+template <bool DoorOpen = true>
 KORDUN_AVX2 inline __m256 MoveEight(EightColumns& c, const DoorLimits& door) {
   __m256 flipX;
   __m256 flipY;
@@ -124,9 +140,13 @@ KORDUN_AVX2 inline __m256 MoveEight(EightColumns& c, const DoorLimits& door) {
   const __m256 crossing =
       _mm256_cmp_ps(_mm256_mul_ps(_mm256_sub_ps(c.x, partition), _mm256_sub_ps(nx, partition)),
                     _mm256_setzero_ps(), _CMP_LT_OS);
-  const __m256 passes = _mm256_and_ps(_mm256_cmp_ps(_mm256_min_ps(c.y, ny), door.High, _CMP_LT_OS),
-                                      _mm256_cmp_ps(_mm256_max_ps(c.y, ny), door.Low, _CMP_GT_OS));
-  const __m256 turned = _mm256_andnot_ps(passes, crossing);
+  __m256 turned = crossing;
+  if constexpr (DoorOpen) {
+    const __m256 passes =
+        _mm256_and_ps(_mm256_cmp_ps(_mm256_min_ps(c.y, ny), door.High, _CMP_LT_OS),
+                      _mm256_cmp_ps(_mm256_max_ps(c.y, ny), door.Low, _CMP_GT_OS));
+    turned = _mm256_andnot_ps(passes, crossing);
+  }
   nx =
       _mm256_xor_ps(nx, _mm256_and_ps(_mm256_xor_ps(nx, _mm256_sub_ps(TwoHundreds(), nx)), turned));
   flipX = _mm256_xor_ps(flipX, _mm256_and_ps(turned, SignBits()));

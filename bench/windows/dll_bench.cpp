@@ -29,6 +29,7 @@
 #include "simulation/B_DEMON.h"
 #include "simulation/group_width.h"
 #include "simulation/scalar_step.h"
+#include "simulation/step_and_copy.h"
 
 namespace {
 
@@ -111,11 +112,10 @@ void StartDll() {
 
 void CallDll(uint8_t door) { dll.step(door); }
 void CallStraightforward(uint8_t door) { B_DEMON::StepChamberScalar(door); }
-// The compiled-in step as StartFourAtoms or StartWidest set it, and the
-// publishing's copy.
+// The compiled-in step as StartFourAtoms or StartWidest set it, with the
+// block's records written as M_RAB writes them (in the step's stores).
 void CallCompiledInStep(uint8_t door) {
-  B_DEMON::StepChamber(door);
-  std::memcpy(floorBlock.Atoms, B_DEMON::Atoms, sizeof floorBlock.Atoms);
+  B_DEMON::internal::StepChamberAndCopy(door, floorBlock.Atoms);
 }
 void CallFloor(uint8_t door) {
   std::memcpy(floorBlock.Atoms, B_DEMON::Atoms, sizeof floorBlock.Atoms);
@@ -207,8 +207,8 @@ int main(int argc, char** argv) {
   const Candidate candidates[] = {
       {"M_RAB (the DLL)", StartDll, CallDll},
       {"straightforward step", StartWidest, CallStraightforward},
-      {"step, four-atom groups, + copy", StartFourAtoms, CallCompiledInStep},
-      {"step, CPU's choice, + copy", StartWidest, CallCompiledInStep},
+      {"step, four-atom groups, with copy", StartFourAtoms, CallCompiledInStep},
+      {"step, CPU's choice, with copy", StartWidest, CallCompiledInStep},
       {"movement floor", StartWidest, CallFloor},
       {"movement floor, four-atom groups", StartWidest, CallFourAtomFloor},
   };

@@ -12,6 +12,7 @@
 #include "simulation/atom_rules.h"
 #include "simulation/group_width.h"
 #include "simulation/scalar_step.h"
+#include "simulation/step_and_copy.h"
 #include "tests/reference/reference_chamber.h"
 #include "tests/unit/chamber_fixture.h"
 
@@ -331,11 +332,12 @@ TEST_P(FastStepTest, SharesWithLowBitsAcrossManyBinades) {
 
 }  // namespace
 
-// The block tally (block_tally.h): sums planted to tie or to leave their
-// binade at chosen atoms, so that every position of a block of eight (and
-// so of each block of four) holds a tie or a crossing, in one chamber or
-// in both, several crossings share a block, and sums land on and start
-// from powers of two. Each planting is checked to do what it says.
+// The tally's biased sums (speed_sums_sse2.h): sums planted to tie or to
+// leave their binade at chosen atoms, so that every position of a group of
+// eight (and so of each group of four, the chain's unit of checking) holds
+// a tie or a crossing, in one chamber or in both, several crossings share a
+// group, and sums land on and start from powers of two. Each planting is
+// checked to do what it says.
 
 // What the rule's addition of a planted atom must do to its chamber's sum.
 enum class Aim { Tie, Land, Cross, CrossByTie };
@@ -497,10 +499,10 @@ void CheckPlanted(const std::vector<Event>& events, int seeds, const std::string
   }
 }
 
-TEST_P(FastStepTest, BlockTallyTiesAtEveryPositionInEitherChamberOrBoth) {
-  // Ties halfway between two singles, each at its own position of a block
-  // (past the plain first 64 atoms), left and right; then blocks with a
-  // tie in each chamber. The sum's last bit decides a tie: across seeds it
+TEST_P(FastStepTest, TallyTiesAtEveryPositionInEitherChamberOrBoth) {
+  // Ties halfway between two singles, each at its own position of a group
+  // of eight (past the plain first 64 atoms), left and right; then groups
+  // with a tie in each chamber. The sum's last bit decides a tie: across seeds it
   // is odd for some and even for others.
   std::vector<Event> events;
   for (int p = 0; p < 8; ++p) events.push_back({8 * (9 + p) + p, p % 2 == 1, Aim::Tie});
@@ -514,8 +516,8 @@ TEST_P(FastStepTest, BlockTallyTiesAtEveryPositionInEitherChamberOrBoth) {
   CheckPlanted(events, 12, "ties");
 }
 
-TEST_P(FastStepTest, BlockTallyCrossingsAtEveryPosition) {
-  // Each chamber leaves eight binades, at the eight positions of a block:
+TEST_P(FastStepTest, TallyCrossingsAtEveryPosition) {
+  // Each chamber leaves eight binades, at the eight positions of a group:
   // landing exactly on a power of two (so that the next block starts on
   // one), passing it, and reaching it through a tie.
   for (const Aim aim : {Aim::Land, Aim::Cross, Aim::CrossByTie}) {
@@ -525,13 +527,45 @@ TEST_P(FastStepTest, BlockTallyCrossingsAtEveryPosition) {
   }
 }
 
-TEST_P(FastStepTest, BlockTallySeveralCrossingsInOneBlock) {
-  // Small sums double within one block: three crossings of the left
-  // chamber and two of the right in block 10, and both chambers again in
-  // block 20, one of them landing on a power of two at its last atom.
+TEST_P(FastStepTest, TallySeveralCrossingsInOneGroup) {
+  // Small sums double within one group: three crossings of the left
+  // chamber and two of the right in group 10, and both chambers again in
+  // group 20, one of them landing on a power of two at its last atom.
   const std::vector<Event> events = {{80, false, Aim::Cross}, {81, true, Aim::Land},
                                      {83, false, Aim::Land},  {85, true, Aim::CrossByTie},
                                      {86, false, Aim::Cross}, {161, false, Aim::Cross},
                                      {162, true, Aim::Cross}, {167, false, Aim::Land}};
   CheckPlanted(events, 12, "several crossings");
+}
+
+TEST_P(FastStepTest, TheCopyHoldsEverySlotAsTheStepLeavesIt) {
+  // The library's step writes the block's records as it stores the atoms:
+  // every slot, whatever the count, for atoms the fast groups move, atoms
+  // outside their range and slots past the count, and on the call that
+  // only counts down.
+  std::mt19937 random(9);
+  for (const Planting& planting : Plantings) {
+    for (const int32_t count : AtomCounts) {
+      for (const int32_t stepsLeft : {10, 1}) {
+        for (int32_t i = 0; i < B_DEMON::AtomCapacity; ++i)
+          B_DEMON::Atoms[i] = PlantedAtom(random, 10, planting.maxSpeed, planting.outsideTheBox);
+        B_DEMON::AtomCount = count;
+        B_DEMON::StepsLeft = stepsLeft;
+        const Outcome before = Capture();
+        B_DEMON::StepChamber(10);
+        const Outcome stepped = Capture();
+
+        std::memcpy(B_DEMON::Atoms, before.atoms, sizeof before.atoms);
+        B_DEMON::StepsLeft = stepsLeft;
+        // One byte off alignment, as the block's records are 20 bytes in.
+        std::vector<unsigned char> copy(sizeof(TAtom) * B_DEMON::AtomCapacity + 1, 0xab);
+        B_DEMON::internal::StepChamberAndCopy(10, copy.data() + 1);
+        const std::string where = std::string(planting.name) + ", " + std::to_string(count) +
+                                  " atoms, StepsLeft " + std::to_string(stepsLeft);
+        ASSERT_EQ(Difference(Capture(), stepped, B_DEMON::AtomCapacity), "") << where;
+        ASSERT_EQ(std::memcmp(copy.data() + 1, B_DEMON::Atoms, sizeof B_DEMON::Atoms), 0) << where;
+        ASSERT_EQ(copy[0], 0xab) << where;
+      }
+    }
+  }
 }
