@@ -112,7 +112,10 @@ KORDUN_AVX2 int32_t MoveEights(int32_t count, int32_t d, Tally& tally, unsigned 
     const __m256 speedY = _mm256_andnot_ps(avx2::SignBits(), c.vy);
     if (!avx2::InProvenRange(c.x, c.y, speedX, speedY)) break;
     const __m256 right = avx2::MoveEight<DoorOpen>(c, limits);
-    avx2::ToRows(c, eight, copy == nullptr ? nullptr : copy + first * sizeof(TAtom));
+    if (copy == nullptr)
+      avx2::ToRows(c, eight);
+    else
+      avx2::ToRowsAndCopy(c, eight, copy + first * sizeof(TAtom));
     minusRight = _mm256_add_epi32(minusRight, _mm256_castps_si256(right));
     const avx2::EightShares shares = avx2::SharesOf(speedX, speedY, right);
     if (first < PlainAtoms) {

@@ -72,28 +72,38 @@ KORDUN_AVX2 inline EightColumns ToColumns(const TAtom* eight) {
           _mm256_castpd_ps(_mm256_unpackhi_pd(v0, v4))};
 }
 
-// ToRows also writes the eight records to copy, where it is not null (any
-// alignment): the step's stores and the status block's copy in one pass.
-KORDUN_AVX2 inline void ToRows(const EightColumns& c, TAtom* eight, unsigned char* copy = nullptr) {
+// The eight atoms' records, two to a register, in array order.
+struct EightRows {
+  __m256 r01, r23, r45, r67;
+};
+
+KORDUN_AVX2 inline EightRows RowsOf(const EightColumns& c) {
   const __m256d xy0 = _mm256_castps_pd(_mm256_unpacklo_ps(c.x, c.y));
   const __m256d xy4 = _mm256_castps_pd(_mm256_unpackhi_ps(c.x, c.y));
   const __m256d v0 = _mm256_castps_pd(_mm256_unpacklo_ps(c.vx, c.vy));
   const __m256d v4 = _mm256_castps_pd(_mm256_unpackhi_ps(c.vx, c.vy));
-  const __m256 r01 = _mm256_castpd_ps(_mm256_unpacklo_pd(xy0, v0));
-  const __m256 r23 = _mm256_castpd_ps(_mm256_unpackhi_pd(xy0, v0));
-  const __m256 r45 = _mm256_castpd_ps(_mm256_unpacklo_pd(xy4, v4));
-  const __m256 r67 = _mm256_castpd_ps(_mm256_unpackhi_pd(xy4, v4));
-  _mm256_storeu_ps(&eight[0].X, r01);
-  _mm256_storeu_ps(&eight[2].X, r23);
-  _mm256_storeu_ps(&eight[4].X, r45);
-  _mm256_storeu_ps(&eight[6].X, r67);
-  if (copy != nullptr) {
-    float* const to = reinterpret_cast<float*>(copy);
-    _mm256_storeu_ps(to, r01);
-    _mm256_storeu_ps(to + 8, r23);
-    _mm256_storeu_ps(to + 16, r45);
-    _mm256_storeu_ps(to + 24, r67);
-  }
+  return {
+      _mm256_castpd_ps(_mm256_unpacklo_pd(xy0, v0)), _mm256_castpd_ps(_mm256_unpackhi_pd(xy0, v0)),
+      _mm256_castpd_ps(_mm256_unpacklo_pd(xy4, v4)), _mm256_castpd_ps(_mm256_unpackhi_pd(xy4, v4))};
+}
+
+KORDUN_AVX2 inline void StoreRows(const EightRows& rows, float* to) {
+  _mm256_storeu_ps(to, rows.r01);
+  _mm256_storeu_ps(to + 8, rows.r23);
+  _mm256_storeu_ps(to + 16, rows.r45);
+  _mm256_storeu_ps(to + 24, rows.r67);
+}
+
+KORDUN_AVX2 inline void ToRows(const EightColumns& c, TAtom* eight) {
+  StoreRows(RowsOf(c), &eight[0].X);
+}
+
+// ToRows, and the same eight records written to copy as well (any
+// alignment): the step's stores and the status block's copy in one pass.
+KORDUN_AVX2 inline void ToRowsAndCopy(const EightColumns& c, TAtom* eight, unsigned char* copy) {
+  const EightRows rows = RowsOf(c);
+  StoreRows(rows, &eight[0].X);
+  StoreRows(rows, reinterpret_cast<float*>(copy));
 }
 
 // sse2::InProvenRange for eight atoms: the same tests on the same bits.
