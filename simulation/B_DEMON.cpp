@@ -142,8 +142,7 @@ void StoreSums(__m128d sums, float& left, float& right) {
   right = static_cast<float>(d[1]);
 }
 
-// Writes n atom records from the first to copy, at its byte offset of that
-// record.
+// Copies the n records of Atoms from first on to the same places in copy.
 void CopyAtoms(unsigned char* copy, int32_t first, int32_t n) {
   if (copy != nullptr && n > 0)
     std::memcpy(copy + first * sizeof(TAtom), Atoms + first, n * sizeof(TAtom));
