@@ -51,6 +51,24 @@ std::string Difference(const Outcome& a, const Outcome& b, int32_t count) {
   return "";
 }
 
+// What the plain model leaves after one step with door from before's
+// atoms, count of them in play, at StepsLeft 10.
+Outcome ModelStep(const Outcome& before, int32_t count, uint8_t door) {
+  reference::Chamber model;
+  std::memcpy(model.snapshot.atoms.data(), before.atoms, sizeof before.atoms);
+  model.atomCount = count;
+  model.snapshot.stepsLeft = 10;
+  model.Step(door);
+  Outcome modelled;
+  std::memcpy(modelled.atoms, model.snapshot.atoms.data(), sizeof modelled.atoms);
+  modelled.stepsLeft = model.snapshot.stepsLeft;
+  modelled.leftAtoms = model.snapshot.leftAtoms;
+  modelled.rightAtoms = model.snapshot.rightAtoms;
+  modelled.leftTemperature = model.snapshot.leftTemperature;
+  modelled.rightTemperature = model.snapshot.rightTemperature;
+  return modelled;
+}
+
 // Values a planted coordinate is drawn from: the exact boundaries and
 // their neighbours, and anything in between.
 float Pick(std::mt19937& random, const float* specials, int count, float low, float high) {
@@ -140,7 +158,6 @@ TEST(GroupWidth, EightAtomGroupsWhereTheCpuHasAvx2) {
 
 TEST_P(FastStepTest, AgreesBitForBitWithTheStraightforwardStepAndTheModel) {
   std::mt19937 random(4);
-  reference::Chamber model;
   for (const Planting& planting : Plantings) {
     for (int door = 0; door <= 255; ++door) {
       for (const int32_t count : AtomCounts) {
@@ -166,18 +183,8 @@ TEST_P(FastStepTest, AgreesBitForBitWithTheStraightforwardStepAndTheModel) {
                                   ", " + std::to_string(count) + " atoms: ";
         ASSERT_EQ(Difference(fast, straightforward, B_DEMON::AtomCapacity), "") << where;
 
-        std::memcpy(model.snapshot.atoms.data(), before.atoms, sizeof before.atoms);
-        model.atomCount = count;
-        model.snapshot.stepsLeft = 10;
-        model.Step(doorByte);
-        Outcome modelled = fast;
-        std::memcpy(modelled.atoms, model.snapshot.atoms.data(), sizeof modelled.atoms);
-        modelled.stepsLeft = model.snapshot.stepsLeft;
-        modelled.leftAtoms = model.snapshot.leftAtoms;
-        modelled.rightAtoms = model.snapshot.rightAtoms;
-        modelled.leftTemperature = model.snapshot.leftTemperature;
-        modelled.rightTemperature = model.snapshot.rightTemperature;
-        ASSERT_EQ(Difference(fast, modelled, B_DEMON::AtomCapacity), "") << where << "vs the model";
+        ASSERT_EQ(Difference(fast, ModelStep(before, count, doorByte), B_DEMON::AtomCapacity), "")
+            << where << "vs the model";
       }
     }
   }
@@ -471,18 +478,7 @@ std::string StepAllWays(int32_t count, uint8_t door) {
   std::string difference = StepBothWays(count, door);
   if (!difference.empty()) return difference + " (vs the straightforward step)";
   const Outcome fast = Capture();
-  reference::Chamber model;
-  std::memcpy(model.snapshot.atoms.data(), before.atoms, sizeof before.atoms);
-  model.atomCount = count;
-  model.snapshot.stepsLeft = 10;
-  model.Step(door);
-  Outcome modelled = fast;
-  std::memcpy(modelled.atoms, model.snapshot.atoms.data(), sizeof modelled.atoms);
-  modelled.leftAtoms = model.snapshot.leftAtoms;
-  modelled.rightAtoms = model.snapshot.rightAtoms;
-  modelled.leftTemperature = model.snapshot.leftTemperature;
-  modelled.rightTemperature = model.snapshot.rightTemperature;
-  difference = Difference(fast, modelled, B_DEMON::AtomCapacity);
+  difference = Difference(fast, ModelStep(before, count, door), B_DEMON::AtomCapacity);
   return difference.empty() ? "" : difference + " (vs the model)";
 }
 
