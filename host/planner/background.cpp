@@ -39,6 +39,14 @@ void BackgroundPlanner::Cancel() {
   if (thread_.joinable()) thread_.join();
 }
 
+void BackgroundPlanner::Clear() {
+  Cancel();
+  started_ = false;
+  nextCall_ = 0;
+  const std::lock_guard<std::mutex> guard(lock_);
+  for (auto& plan : plans_) plan.reset();
+}
+
 double BackgroundPlanner::Progress() const {
   if (!started_) return 0.0;
   return std::min(1.0, (done_.load() + current_.load()) / static_cast<double>(Goals.size()));

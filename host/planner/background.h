@@ -32,6 +32,9 @@ class BackgroundPlanner {
   // Ends the planning under way, if any, and waits for its thread.
   void Cancel();
 
+  // Cancel, and forget the plans: as before any Start.
+  void Clear();
+
   // Whether a planning was started and has not yet planned every goal.
   bool Busy() const { return started_ && done_.load() < static_cast<int>(Goals.size()); }
 

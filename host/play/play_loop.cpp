@@ -430,7 +430,9 @@ int RunPlay(const PlayOptions& options) {
       controls.queuedSteps = 0;
       state.takeOverPending = false;
       // Every run starts from the same layout: its best runs stay, and
-      // other ones are planned again once it plays.
+      // plans from a later call (a take-over's) are dropped, to be planned
+      // from the layout again once the run plays.
+      if (state.best.NextCall() != 1) state.best.Clear();
       lastCall = SDL_GetPerformanceCounter();
       changed = true;
     }

@@ -96,4 +96,24 @@ TEST(BackgroundPlanner, CancelsAPlanningUnderWayWhenStartedAgain) {
   EXPECT_EQ(report->doors.size(), 99u);
 }
 
+TEST(BackgroundPlanner, ClearedItPlansNothingAndHasNoPlans) {
+  ASSERT_NE(Library().begin, nullptr);
+  demon::play::PlayGame game(Library(), demon::play::MakeRoster("human"));
+  ASSERT_TRUE(game.Restart());
+  for (int call = 0; call < 300; ++call) game.Step(call % 3 == 0 ? 25 : 0);
+  BackgroundPlanner planner;
+  demon::planner::SearchOptions slow = Options();
+  slow.budgetSeconds = 60;
+  planner.Start(game.Session().Block(), game.Calls() + 1, slow);
+  planner.Clear();
+  EXPECT_FALSE(planner.Busy());
+  EXPECT_EQ(planner.NextCall(), 0);
+  EXPECT_EQ(planner.Progress(), 0.0);
+  EXPECT_FALSE(planner.PlanOf(Objective::Report));
+  // And it plans again as new.
+  planner.Start(game.Session().Block(), game.Calls() + 1, Options());
+  WaitFor(planner);
+  EXPECT_TRUE(planner.PlanOf(Objective::Report));
+}
+
 }  // namespace
