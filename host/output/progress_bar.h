@@ -2,8 +2,16 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 namespace demon {
+
+// The bar itself: `filled` cells of '#' and the rest of `width` of '.'.
+std::string BarCells(int filled, int width);
+
+// Blanks a line of `columns` drawn in place and returns to its start, so
+// that whatever is written next starts on a clean line.
+void ClearLine(std::FILE* out, int columns);
 
 class ProgressBar {
  public:

@@ -5,6 +5,7 @@
 
 #include "host/language/localized.h"
 #include "host/output/number_format.h"
+#include "host/output/progress_bar.h"
 #include "host/output/terminal.h"
 
 namespace demon {
@@ -25,15 +26,14 @@ void PlanningProgress::Update(double spent, double best) {
   if (filled == drawn_ && best == shown_) return;
   drawn_ = filled;
   shown_ = best;
-  const std::string bar = std::string(static_cast<std::size_t>(filled), '#') +
-                          std::string(static_cast<std::size_t>(BarWidth - filled), '.');
   const std::string figure = best < -1e299 ? "-"
                              : objective_ == planner::Objective::Pressure
                                  ? std::to_string(static_cast<long>(best))
                                  : GeneralText(best, 6);
   char seconds[64];
   std::snprintf(seconds, sizeof seconds, "%.1f / %.0f", spent * budget_, budget_);
-  const std::string line = Localized("\rplanning [", "\rпланирование [") + bar + "] " + seconds +
+  const std::string line = Localized("\rplanning [", "\rпланирование [") +
+                           BarCells(filled, BarWidth) + "] " + seconds +
                            Localized(" s, best ", " с, лучшее ") + figure +
                            Localized(" (Ctrl-C: play it)   ", " (Ctrl-C: играть его)   ");
   std::fputs(line.c_str(), stderr);
@@ -42,8 +42,7 @@ void PlanningProgress::Update(double spent, double best) {
 
 void PlanningProgress::Finish() {
   if (!enabled_ || drawn_ < 0) return;
-  std::fprintf(stderr, "\r%*s\r", BarWidth + 60, "");
-  std::fflush(stderr);
+  ClearLine(stderr, BarWidth + 60);
   drawn_ = -1;
 }
 
