@@ -190,11 +190,18 @@ SearchOutcome Search(const EventModel& model, const std::vector<AimPlan>& aims,
   return outcome;
 }
 
+// Where the exact step parts from the model: the movement and the exact
+// state before it.
+struct Divergence {
+  int step = 0;
+  TStatusBlock state{};
+};
+
 // The first movement at which the exact step and the model disagree about
 // which atoms meet the partition with a door that lets them through, or
 // nullopt when they agree all the way.
-std::optional<int> FirstDivergence(const TStatusBlock& block, const EventModel& model,
-                                   const std::vector<uint8_t>& doors) {
+std::optional<Divergence> FirstDivergence(const TStatusBlock& block, const EventModel& model,
+                                          const std::vector<uint8_t>& doors) {
   std::array<uint8_t, AtomCount> forecast{};
   TStatusBlock state = block;
   for (int step = 0; step < model.movements; ++step) {
@@ -207,7 +214,7 @@ std::optional<int> FirstDivergence(const TStatusBlock& block, const EventModel& 
           crossing.approach != Approach::Stays && crossing.leastDoor != NeverPasses
               ? crossing.leastDoor
               : 0;
-      if (least != forecast[static_cast<std::size_t>(i)]) return step;
+      if (least != forecast[static_cast<std::size_t>(i)]) return Divergence{step, state};
     }
     const uint8_t door = doors[static_cast<std::size_t>(step)];
     state = ExactReplay(state, std::span<const uint8_t>(&door, 1));
@@ -274,15 +281,13 @@ Plan Planned(const TStatusBlock& block, Objective objective, const SearchOptions
   // Where the exact step parts from the forecast, the rest of the run is
   // planned again from the exact state there; the better plan stays.
   if (depth < 8) {
-    if (const std::optional<int> step = FirstDivergence(block, model, plan.doors)) {
-      const TStatusBlock there =
-          ExactReplay(block, std::span<const uint8_t>(plan.doors.data(), *step));
+    if (const std::optional<Divergence> parted = FirstDivergence(block, model, plan.doors)) {
       SearchOptions rest = options;
       rest.progress = {};
       const Clock::time_point repairDeadline =
           std::max(deadline, Clock::now() + std::chrono::milliseconds(200));
-      const Plan repaired = Planned(there, objective, rest, repairDeadline, depth + 1);
-      std::vector<uint8_t> doors(plan.doors.begin(), plan.doors.begin() + *step);
+      const Plan repaired = Planned(parted->state, objective, rest, repairDeadline, depth + 1);
+      std::vector<uint8_t> doors(plan.doors.begin(), plan.doors.begin() + parted->step);
       doors.insert(doors.end(), repaired.doors.begin(), repaired.doors.end());
       Figures figures;
       const double value = exactValue(doors, figures);
