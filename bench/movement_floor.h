@@ -25,17 +25,9 @@ inline void MoveFourAtATime(int32_t d) {
   int32_t first = 0;
   for (; count - first >= 4; first += 4) {
     TAtom* const four = B_DEMON::Atoms + first;
-    __m128 x = _mm_loadu_ps(&four[0].X);
-    __m128 y = _mm_loadu_ps(&four[1].X);
-    __m128 vx = _mm_loadu_ps(&four[2].X);
-    __m128 vy = _mm_loadu_ps(&four[3].X);
-    _MM_TRANSPOSE4_PS(x, y, vx, vy);
-    MoveFour(x, y, vx, vy, limits);
-    _MM_TRANSPOSE4_PS(x, y, vx, vy);
-    _mm_storeu_ps(&four[0].X, x);
-    _mm_storeu_ps(&four[1].X, y);
-    _mm_storeu_ps(&four[2].X, vx);
-    _mm_storeu_ps(&four[3].X, vy);
+    FourColumns c = ToColumns(four);
+    MoveFour(c.x, c.y, c.vx, c.vy, limits);
+    ToRows(c, four);
   }
   for (; first < count; ++first) B_DEMON::rules::MoveAtom(B_DEMON::Atoms[first], d);
 }

@@ -191,29 +191,16 @@ void Step(uint8_t Door, unsigned char* copy) {
     TAtom* const four = Atoms + first;
     const int32_t n = count - first < 4 ? count - first : 4;
     if (n == 4 && fast) {
-      __m128 x = _mm_loadu_ps(&four[0].X);
-      __m128 y = _mm_loadu_ps(&four[1].X);
-      __m128 vx = _mm_loadu_ps(&four[2].X);
-      __m128 vy = _mm_loadu_ps(&four[3].X);
-      // Rows (atoms) to columns (X, Y, VX, VY) and, after the step, back.
-      _MM_TRANSPOSE4_PS(x, y, vx, vy);
+      sse2::FourColumns c = sse2::ToColumns(four);
       // A step never changes |VX| and |VY|: the tally can take them as they were.
-      const __m128 speedX = _mm_andnot_ps(sse2::SignBits(), vx);
-      const __m128 speedY = _mm_andnot_ps(sse2::SignBits(), vy);
-      if (sse2::InProvenRange(x, y, speedX, speedY)) {
-        const __m128 right = sse2::MoveFour(x, y, vx, vy, limits);
-        _MM_TRANSPOSE4_PS(x, y, vx, vy);
-        _mm_storeu_ps(&four[0].X, x);
-        _mm_storeu_ps(&four[1].X, y);
-        _mm_storeu_ps(&four[2].X, vx);
-        _mm_storeu_ps(&four[3].X, vy);
-        if (copy != nullptr) {
-          float* const to = reinterpret_cast<float*>(copy + first * sizeof(TAtom));
-          _mm_storeu_ps(to, x);
-          _mm_storeu_ps(to + 4, y);
-          _mm_storeu_ps(to + 8, vx);
-          _mm_storeu_ps(to + 12, vy);
-        }
+      const __m128 speedX = _mm_andnot_ps(sse2::SignBits(), c.vx);
+      const __m128 speedY = _mm_andnot_ps(sse2::SignBits(), c.vy);
+      if (sse2::InProvenRange(c.x, c.y, speedX, speedY)) {
+        const __m128 right = sse2::MoveFour(c.x, c.y, c.vx, c.vy, limits);
+        if (copy == nullptr)
+          sse2::ToRows(c, four);
+        else
+          sse2::ToRowsAndCopy(c, four, copy + first * sizeof(TAtom));
         tally.minusRight = _mm_add_epi32(tally.minusRight, _mm_castps_si128(right));
         const sse2::FourShares shares = sse2::SharesOf(speedX, speedY, right);
         if (first < PlainAtoms) {

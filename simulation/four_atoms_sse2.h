@@ -45,6 +45,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "simulation/B_DEMON.h"
+
 namespace B_DEMON::sse2 {
 
 // Constants in all four lanes, as constants of the program: they are
@@ -98,6 +100,47 @@ inline bool InProvenRange(__m128 x, __m128 y, __m128 speedX, __m128 speedY) {
   outside =
       _mm_or_si128(outside, _mm_cmpgt_epi32(_mm_add_epi32(_mm_castps_si128(speedY), shift), width));
   return _mm_movemask_epi8(outside) == 0;
+}
+
+// Four atoms (TAtom rows) as columns x, y, vx, vy: lane i holds atom i.
+// RowsOf undoes it.
+struct FourColumns {
+  __m128 x, y, vx, vy;
+};
+
+inline FourColumns ToColumns(const TAtom* four) {
+  FourColumns c{_mm_loadu_ps(&four[0].X), _mm_loadu_ps(&four[1].X), _mm_loadu_ps(&four[2].X),
+                _mm_loadu_ps(&four[3].X)};
+  _MM_TRANSPOSE4_PS(c.x, c.y, c.vx, c.vy);
+  return c;
+}
+
+// The four atoms' records, one to a register, in array order.
+struct FourRows {
+  __m128 r0, r1, r2, r3;
+};
+
+inline FourRows RowsOf(const FourColumns& c) {
+  FourRows rows{c.x, c.y, c.vx, c.vy};
+  _MM_TRANSPOSE4_PS(rows.r0, rows.r1, rows.r2, rows.r3);
+  return rows;
+}
+
+inline void StoreRows(const FourRows& rows, float* to) {
+  _mm_storeu_ps(to, rows.r0);
+  _mm_storeu_ps(to + 4, rows.r1);
+  _mm_storeu_ps(to + 8, rows.r2);
+  _mm_storeu_ps(to + 12, rows.r3);
+}
+
+inline void ToRows(const FourColumns& c, TAtom* four) { StoreRows(RowsOf(c), &four[0].X); }
+
+// ToRows, and the same four records written to copy as well (any
+// alignment): the step's stores and the status block's copy in one pass.
+inline void ToRowsAndCopy(const FourColumns& c, TAtom* four, unsigned char* copy) {
+  const FourRows rows = RowsOf(c);
+  StoreRows(rows, &four[0].X);
+  StoreRows(rows, reinterpret_cast<float*>(copy));
 }
 
 // One coordinate against the walls at 0 and w (see above): returns the new
