@@ -26,6 +26,14 @@ TStatusBlock StartBlock(int prefixCalls) {
   return start;
 }
 
+// Wall time, in milliseconds, against the number of search threads.
+void OnOneAndFourThreads(benchmark::internal::Benchmark* b) {
+  b->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+void OnOneToEightThreads(benchmark::internal::Benchmark* b) {
+  b->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 void TimeToOptimum(benchmark::State& state, Objective objective, int prefixCalls) {
   const TStatusBlock start = StartBlock(prefixCalls);
   demon::planner::SearchOptions options;
@@ -43,28 +51,12 @@ void TimeToOptimum(benchmark::State& state, Objective objective, int prefixCalls
   }
   state.counters["attempts"] = attempts;
 }
-BENCHMARK_CAPTURE(TimeToOptimum, seed_pressure, Objective::Pressure, 0)
-    ->Arg(1)
-    ->Arg(4)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK_CAPTURE(TimeToOptimum, seed_pressure, Objective::Pressure, 0)->Apply(OnOneAndFourThreads);
 BENCHMARK_CAPTURE(TimeToOptimum, seed_temperature, Objective::Temperature, 0)
-    ->Arg(1)
-    ->Arg(4)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(TimeToOptimum, seed_report, Objective::Report, 0)
-    ->Arg(1)
-    ->Arg(4)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->Apply(OnOneAndFourThreads);
+BENCHMARK_CAPTURE(TimeToOptimum, seed_report, Objective::Report, 0)->Apply(OnOneAndFourThreads);
 BENCHMARK_CAPTURE(TimeToOptimum, prefix150_temperature, Objective::Temperature, 150)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->Apply(OnOneToEightThreads);
 
 // After 200 calls of doors 0, 7, 14, 21, 2, ... the bound cannot be
 // reached: the time until the exact solver has proven the best plan.
@@ -91,12 +83,6 @@ void TimeToProof(benchmark::State& state) {
     benchmark::DoNotOptimize(plan.doors.data());
   }
 }
-BENCHMARK(TimeToProof)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(TimeToProof)->Apply(OnOneToEightThreads);
 
 }  // namespace
