@@ -22,10 +22,10 @@ const demon::KordunLibrary& Library() {
   return loaded.library;
 }
 
-demon::planner::SearchOptions Options() {
+demon::planner::SearchOptions Options(double budgetSeconds = 2) {
   demon::planner::SearchOptions options;
   options.threads = 2;
-  options.budgetSeconds = 2;
+  options.budgetSeconds = budgetSeconds;
   return options;
 }
 
@@ -82,13 +82,9 @@ TEST(BackgroundPlanner, CancelsAPlanningUnderWayWhenStartedAgain) {
   ASSERT_TRUE(game.Restart());
   for (int call = 0; call < 900; ++call) game.Step(call % 2 == 0 ? 25 : 0);
   BackgroundPlanner planner;
-  demon::planner::SearchOptions slow = Options();
-  slow.budgetSeconds = 60;
-  planner.Start(game.Session().Block(), game.Calls() + 1, slow);
+  planner.Start(game.Session().Block(), game.Calls() + 1, Options(60));
   game.Step(0);
-  demon::planner::SearchOptions quick = Options();
-  quick.budgetSeconds = 0.3;
-  planner.Start(game.Session().Block(), game.Calls() + 1, quick);
+  planner.Start(game.Session().Block(), game.Calls() + 1, Options(0.3));
   EXPECT_EQ(planner.NextCall(), 902);
   WaitFor(planner);
   const auto report = planner.PlanOf(Objective::Report);
@@ -102,9 +98,7 @@ TEST(BackgroundPlanner, ClearedItPlansNothingAndHasNoPlans) {
   ASSERT_TRUE(game.Restart());
   for (int call = 0; call < 300; ++call) game.Step(call % 3 == 0 ? 25 : 0);
   BackgroundPlanner planner;
-  demon::planner::SearchOptions slow = Options();
-  slow.budgetSeconds = 60;
-  planner.Start(game.Session().Block(), game.Calls() + 1, slow);
+  planner.Start(game.Session().Block(), game.Calls() + 1, Options(60));
   planner.Clear();
   EXPECT_FALSE(planner.Busy());
   EXPECT_EQ(planner.NextCall(), 0);
