@@ -297,12 +297,18 @@ Command ParseCommandLine(int argc, const char* const* argv) {
         ->capture_default_str();
   };
 
+  // A command in the help's list, with its help flag among the options and
+  // --library of its own.
   const std::string commands = Localized("Commands", "Команды");
-  CLI::App* run = app.add_subcommand(
+  const auto addCommand = [&](const char* name, const std::string& description) {
+    CLI::App* sub = app.add_subcommand(name, description);
+    sub->group(commands);
+    sub->get_help_ptr()->group(optionsGroup);  // made before the defaults applied
+    addLibrary(*sub);
+    return sub;
+  };
+  CLI::App* run = addCommand(
       "run", Localized("run the chamber headless with a policy", "прогон камеры без окна"));
-  run->group(commands);
-  run->get_help_ptr()->group(optionsGroup);  // made before the defaults applied
-  addLibrary(*run);
   run->add_option("--policy,-p", options.policy,
                   Localized("who sets the door (see below)", "кто задаёт дверцу (см. ниже)"))
       ->type_name("POLICY")
@@ -353,12 +359,9 @@ Command ParseCommandLine(int argc, const char* const* argv) {
               "\n\n" + ReportNote() + "\n\n" + ClosedDoorNote() + "\n\n" + EntropyNote());
 
   PlayOptions& play = command.play;
-  CLI::App* playCommand = app.add_subcommand(
-      "play", Localized("play the demon in a window (Linux, with SDL2), or watch one",
-                        "играть за демона в окне (Linux, SDL2) или смотреть"));
-  playCommand->group(commands);
-  playCommand->get_help_ptr()->group(optionsGroup);
-  addLibrary(*playCommand);
+  CLI::App* playCommand =
+      addCommand("play", Localized("play the demon in a window (Linux, with SDL2), or watch one",
+                                   "играть за демона в окне (Linux, SDL2) или смотреть"));
   playCommand
       ->add_option("--policy,-p", play.policy,
                    Localized("who sets the door: human (you: Space or the mouse) or a policy below",
@@ -418,12 +421,9 @@ Command ParseCommandLine(int argc, const char* const* argv) {
       ClosedDoorNote() + "\n\n" + EntropyNote());
 
   BoundOptions& bound = command.bound;
-  CLI::App* boundCommand = app.add_subcommand(
+  CLI::App* boundCommand = addCommand(
       "bound", Localized("the best each goal could still reach: its upper bound and a planned run",
                          "лучшее, чего ещё может достичь каждая цель: её верхняя граница и план"));
-  boundCommand->group(commands);
-  boundCommand->get_help_ptr()->group(optionsGroup);
-  addLibrary(*boundCommand);
   boundCommand
       ->add_option("--policy,-p", bound.policy,
                    Localized("play this policy until it ends (a script:FILE), then take the "
