@@ -39,6 +39,7 @@ c++ -std=c++20 -O2 -Wall -Wextra -Werror -I. tests/web/native_colours.cpp host/p
   -o build/web-test/native_colours
 
 export KORDUN_WEB_MODULE=$PWD/build/web/B_KORDUN.mjs
+export KORDUN_WEB_SCALAR_MODULE=$PWD/build/web/B_KORDUN_scalar.mjs
 export KORDUN_WEB_PAGE=$PWD/build/web/demon.html
 export KORDUN_NATIVE_LIBRARY=$PWD/build/native/host/B_KORDUN.so
 export KORDUN_DEMON=$PWD/build/native/host/demon
