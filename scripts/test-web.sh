@@ -41,6 +41,7 @@ c++ -std=c++20 -O2 -Wall -Wextra -Werror -I. tests/web/native_colours.cpp host/p
 export KORDUN_WEB_MODULE=$PWD/build/web/B_KORDUN.mjs
 export KORDUN_WEB_SCALAR_MODULE=$PWD/build/web/B_KORDUN_scalar.mjs
 export KORDUN_WEB_PAGE=$PWD/build/web/demon.html
+export KORDUN_WEB_SITE=$PWD/build/web/site
 export KORDUN_NATIVE_LIBRARY=$PWD/build/native/host/B_KORDUN.so
 export KORDUN_DEMON=$PWD/build/native/host/demon
 export KORDUN_NATIVE_FINGERPRINTS=$PWD/build/web-test/native_fingerprints

@@ -4,7 +4,7 @@
 // server and no network.
 //
 //   node web/build_page.mjs --module build/web/B_KORDUN.mjs --scalar-module build/web/B_KORDUN_scalar.mjs
-//                           --out build/web/demon.html [--site build/web/site/index.html]
+//                           --out build/web/demon.html
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -19,11 +19,11 @@ function fail(message) {
 
 const { values } = parseArgs({
   options: {
-    module: { type: 'string' }, 'scalar-module': { type: 'string' }, out: { type: 'string' }, site: { type: 'string' },
+    module: { type: 'string' }, 'scalar-module': { type: 'string' }, out: { type: 'string' },
   },
 });
 if (!values.module || !values['scalar-module'] || !values.out)
-  fail('usage: build_page.mjs --module B_KORDUN.mjs --scalar-module B_KORDUN_scalar.mjs --out demon.html [--site index.html]');
+  fail('usage: build_page.mjs --module B_KORDUN.mjs --scalar-module B_KORDUN_scalar.mjs --out demon.html');
 
 let esbuild;
 try {
@@ -63,8 +63,4 @@ replace(/<script type="module" src="main.mjs"><\/script>/, `<script type="module
 
 mkdirSync(path.dirname(path.resolve(values.out)), { recursive: true });
 writeFileSync(values.out, html);
-if (values.site) {
-  mkdirSync(path.dirname(path.resolve(values.site)), { recursive: true });
-  writeFileSync(values.site, html);
-}
 console.log(`build_page: ${values.out} (${Math.round(html.length / 1024)} KiB)`);
