@@ -3,7 +3,8 @@
 # emscripten, and the page around it. node's test runner checks the module
 # against the native library (every call's block, the report, the policies)
 # and the page's own logic; then puppeteer-core drives Debian's chromium,
-# headless, on build/web/demon.html opened from disk. Installs what it
+# headless, on build/web/demon.html opened from disk, and on the hosted copy
+# (build/web/site/) served from localhost by the test itself. Installs what it
 # needs as root: the Debian packages, and the page's npm packages from
 # package-lock.json (npm ci); skipped, with the packages named, where they
 # are missing and cannot be installed.

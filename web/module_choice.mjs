@@ -10,8 +10,8 @@ import { simd } from 'wasm-feature-detect';
 
 import { loadKordun } from './kordun.mjs';
 
-/** The page's builds of the module, the preferred first. */
-export const Builds = [
+// The page's builds of the module, the preferred first.
+const Builds = [
   { name: 'simd', factory: factoryWithVectors, usable: simd },
   { name: 'scalar', factory: factoryScalar, usable: async () => true },
 ];
@@ -32,11 +32,11 @@ export class NoModuleError extends Error {
  * "Aborted(...)" on standard error) are kept in the reasons rather than
  * shown: a build that gives way is no error of the page's.
  */
-export async function loadModule(builds = Builds) {
+export async function loadModule() {
   const reasons = [];
   if (typeof WebAssembly !== 'object') throw new NoModuleError(reasons);
-  for (const build of builds) {
-    if (!(await build.usable())) {
+  for (const build of Builds) {
+    if (!(await build.usable().catch(() => false))) {
       reasons.push(`${build.name}: not supported`);
       continue;
     }
