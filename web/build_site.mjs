@@ -42,12 +42,16 @@ let html = readFileSync(values.page, 'utf8');
 if (!html.includes('</head>')) fail(`${values.page} has no </head>`);
 const register = readFileSync(path.join(sources, 'register_worker.js'), 'utf8');
 if (/<\/script/i.test(register)) fail('register_worker.js holds "</script"');
-const theme = JSON.parse(files.get('manifest.webmanifest')).theme_color;
+const manifest = JSON.parse(files.get('manifest.webmanifest'));
 html = html.replace('</head>', () => [
   '<link rel="manifest" href="manifest.webmanifest">',
   '<link rel="icon" href="icon.svg" type="image/svg+xml">',
   '<link rel="apple-touch-icon" href="icon-180.png">',
-  `<meta name="theme-color" content="${theme}">`,
+  // Safari before 16.4 (the tablets without WebAssembly's vectors) reads
+  // no manifest: these make its home-screen copy an app of its own.
+  '<meta name="apple-mobile-web-app-capable" content="yes">',
+  `<meta name="apple-mobile-web-app-title" content="${manifest.short_name}">`,
+  `<meta name="theme-color" content="${manifest.theme_color}">`,
   `<script>\n${register}</script>`,
   '</head>',
 ].join('\n'));
