@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
    * the temperatures' difference times 1000, both singles widened first. */
   double difference = (double)block->RightTemperature - (double)block->LeftTemperature;
   if (difference < 0) difference = -difference;
-  printf("door %d: left %d atoms, right %d atoms\n", door, (int)block->LeftAtoms, (int)block->RightAtoms);
+  printf("door %d: left %d atoms, right %d atoms\n", door, (int)block->LeftAtoms,
+         (int)block->RightAtoms);
   printf("atom difference (right - left): %d\n", (int)(block->RightAtoms - block->LeftAtoms));
   printf("temperature difference x 1000: %.15g\n", difference * 1000.0);
   /* Before the report: its windows are modal and would hide what is not out. */
