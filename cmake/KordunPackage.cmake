@@ -52,6 +52,12 @@ function(kordun_install_stripped target destination)
     message(STATUS \"Stripped: \${shipped} (debugging information: \${debug})\")")
 endfunction()
 
+# The host authors' examples, as sources to read and build (examples/README.md).
+function(kordun_install_examples destination)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${destination}
+          PATTERN CMakeLists.txt EXCLUDE)
+endfunction()
+
 if(NOT CMAKE_OBJCOPY)
   message(WARNING "objcopy was not found (binutils): installed and packaged files keep their debugging information")
 endif()
@@ -72,6 +78,7 @@ if(WIN32)
   install(FILES ${KORDUN_DEF_FILE} DESTINATION .)
   install(FILES ${PROJECT_SOURCE_DIR}/docs/windows.md DESTINATION . RENAME README.md)
   install(FILES ${PROJECT_SOURCE_DIR}/CHANGELOG.md DESTINATION .)
+  kordun_install_examples(examples)
   if(TARGET demon)
     install(TARGETS demon RUNTIME DESTINATION .)
     kordun_install_stripped(demon .)
@@ -113,6 +120,7 @@ endif()
 install(FILES README.md CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The README links docs/*.md, so they keep that place beside it.
 install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs FILES_MATCHING PATTERN "*.md" PATTERN "*.png")
+kordun_install_examples(${CMAKE_INSTALL_DOCDIR}/examples)
 kordun_install_web_page(${CMAKE_INSTALL_DATADIR}/${KORDUN_PACKAGE_NAME})
 
 # find_package(B_KORDUN): B_KORDUN::B_KORDUN (the library, with the header's

@@ -186,7 +186,8 @@ for file in ./usr/bin/demon ./usr/$multiarch/B_KORDUN.so ./usr/include/B_KORDUN.
   ./usr/share/doc/b-kordun/README.md ./usr/share/doc/b-kordun/CHANGELOG.md \
   ./usr/share/doc/b-kordun/copyright ./usr/share/doc/b-kordun/changelog.gz \
   ./usr/share/man/man1/demon.1.gz ./usr/share/applications/b-kordun.desktop \
-  ./usr/share/lintian/overrides/b-kordun \
+  ./usr/share/lintian/overrides/b-kordun ./usr/share/doc/b-kordun/examples/README.md \
+  ./usr/share/doc/b-kordun/examples/c/host.c ./usr/share/doc/b-kordun/examples/pascal/host.pas \
   ./usr/$multiarch/pkgconfig/B_KORDUN.pc ./usr/$multiarch/cmake/B_KORDUN/B_KORDUNConfig.cmake; do
   grep -q " $file\$" <<<"$contents" || fail "$deb lacks $file"
 done
