@@ -226,6 +226,7 @@ dpkg -i "$deb" >/dev/null || fail "dpkg -i $deb failed"
 check_stripped /usr/$multiarch/B_KORDUN.so $deb_build
 check_stripped /usr/bin/demon $deb_build
 check_installed /usr "$multiarch" demon
+[ "$(man -w demon)" = /usr/share/man/man1/demon.1.gz ] || fail "man demon finds $(man -w demon 2>&1), not the package's page"
 # A host finds the installed library by its bare name, as dlopen looks for
 # it in the system's folders. (ldconfig caches only lib*.so names, so the
 # trigger is for Debian's rule rather than for this name.)
