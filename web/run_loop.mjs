@@ -1,7 +1,8 @@
 // Paces the library's calls: a fixed number of calls per second, made in
 // animation frames while a run plays, and nothing at all while it is paused
 // or over (no frame is even asked for). At the pace Infinity each frame
-// makes as many calls as fit in a slice of the frame.
+// makes as many calls as fit in a slice of the frame. A frame that makes no
+// call (at 30 calls a second, every other one) draws nothing.
 
 /** How long a frame at the fastest pace keeps calling, in milliseconds. */
 export const FrameBudget = 12;
@@ -13,7 +14,7 @@ const LongestCatchUp = 250;
 export class RunLoop {
   /**
    * onCalls(n) makes up to n calls and returns false once the run is over;
-   * onFrame() draws. schedule, cancel and now default to the browser's
+   * onFrame() draws, after a frame's calls. schedule, cancel and now default to the browser's
    * animation frames and clock; tests give their own.
    */
   constructor({ onCalls, onFrame, schedule, cancel, now }) {
@@ -54,6 +55,7 @@ export class RunLoop {
     if (this.pace === Infinity) {
       const start = this.now();
       do more = this.onCalls(1); while (more && this.playing && this.now() - start < FrameBudget);
+      this.onFrame();
     } else {
       if (this.last !== null) this.owed += (Math.min(time - this.last, LongestCatchUp) * this.pace) / 1000;
       this.last = time;
@@ -61,9 +63,11 @@ export class RunLoop {
       // within rounding is due now, not one frame late.
       const due = Math.floor(this.owed + 1e-9);
       this.owed = Math.max(0, this.owed - due);
-      if (due > 0) more = this.onCalls(due);
+      if (due > 0) {
+        more = this.onCalls(due);
+        this.onFrame();
+      }
     }
-    this.onFrame();
     if (!more) this.playing = false;
     if (this.playing) this.pending = this.schedule((next) => this.frame(next));
   }

@@ -133,7 +133,7 @@ test('a person: the run waits for the door; holding Space opens it and lets atom
   const { page, seen } = await open(english, '?pace=60');
   const ready = await page.evaluate(() => ({ state: window.kordunPage.state, hint: document.getElementById('hint').textContent }));
   assert.equal(ready.state, 'ready');
-  assert.equal(ready.hint, 'Hold Space or touch the chamber to open the door');
+  assert.equal(ready.hint, 'Hold Space, or press and hold on the chamber, to open the door');
   await assertIdle(page, 'a waiting page');
   assert.equal(await page.evaluate(() => window.kordunPage.call), 0);
 

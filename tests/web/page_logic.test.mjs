@@ -108,8 +108,8 @@ test('speed histograms: shares of each chamber, which make up its atoms', async 
 test('both languages have every text', () => {
   assert.deepEqual(textKeys('ru').sort(), textKeys('en').sort());
   for (const language of Languages) for (const key of textKeys(language)) assert.notEqual(text(language, key), '');
-  assert.equal(text('en', 'call', { call: 12 }), 'Call 12 of 1000');
-  assert.equal(text('ru', 'call', { call: 12 }), 'Вызов 12 из 1000');
+  assert.equal(text('en', 'call', { call: 12 }), 'Turn 12 of 1000');
+  assert.equal(text('ru', 'call', { call: 12 }), 'Ход 12 из 1000');
 });
 
 test("the page's language: the URL's, else the browser's first we have, else English", () => {
@@ -119,15 +119,22 @@ test("the page's language: the URL's, else the browser's first we have, else Eng
   ]) assert.equal(chooseLanguage(requested, browser), expected, `${requested} ${browser}`);
 });
 
-test('URL parameters', () => {
+test('URL parameters, and what is refused among them', () => {
+  const none = { player: null, pace: null, goal: null, language: null, refused: [] };
   for (const [search, expected] of [
-    ['', { player: null, pace: null, language: null }],
-    ['?policy=temperature&pace=max', { player: 'temperature', pace: Infinity, language: null }],
-    ['?policy=alternate:0,10&pace=60&lang=ru', { player: 'alternate:0,10', pace: 60, language: 'ru' }],
-    ['?policy=alternate%3A0%2C10', { player: 'alternate:0,10', pace: null, language: null }],
-    ['?pace=0', { player: null, pace: null, language: null }],
-    ['?pace=fast&policy=', { player: null, pace: null, language: null }],
-    ['?pace=100000', { player: null, pace: 1000, language: null }],
+    ['', none],
+    ['?policy=temperature&pace=max', { ...none, player: 'temperature', pace: Infinity }],
+    ['?policy=alternate:0,10&pace=60&lang=ru&goal=atoms', { ...none, player: 'alternate:0,10', pace: 60, goal: 'atoms', language: 'ru' }],
+    ['?policy=alternate%3A0%2C10', { ...none, player: 'alternate:0,10' }],
+    ['?pace=1', { ...none, pace: 1 }],
+    ['?pace=100', { ...none, pace: 100 }],
+    ['?pace=2.5', { ...none, pace: 2.5 }],
+    ['?pace=1000', { ...none, pace: 1000 }],
+    ['?pace=0', { ...none, refused: [{ parameter: 'pace', value: '0', why: 'tooSlow' }] }],
+    ['?pace=-1', { ...none, refused: [{ parameter: 'pace', value: '-1', why: 'notNumber' }] }],
+    ['?pace=fast&policy=', { ...none, refused: [{ parameter: 'pace', value: 'fast', why: 'notNumber' }] }],
+    ['?pace=1000000000', { ...none, refused: [{ parameter: 'pace', value: '1000000000', why: 'tooFast' }] }],
+    ['?goal=speed', { ...none, refused: [{ parameter: 'goal', value: 'speed', why: 'unknownGoal' }] }],
   ]) assert.deepEqual(urlOptions(search), expected, search);
 });
 
@@ -190,11 +197,18 @@ test('at the fastest pace a frame calls for its budget, and the loop stops at th
   assert.equal(scheduled.length, 0);
 });
 
-test('the scoreboard: the furthest fall of entropy first, ties in order', () => {
-  const row = (player, entropyChange, thisRun = false) => ({ player, entropyChange, thisRun });
-  const ranked = rankRuns([row('closed', 0.5), row('open', 1), row('temperature', -118.6), row('pressure', -40)],
-    row('human', -40, true));
-  assert.deepEqual(ranked.map((r) => r.player), ['temperature', 'pressure', 'human', 'closed', 'open']);
+test('the scoreboard ranks by the goal chosen, ties in order', () => {
+  const row = (player, atomDifference, temperatureDifference, entropyChange, thisRun = false) =>
+    ({ player, atomDifference, temperatureDifference, entropyChange, thisRun });
+  // The figures of the five runs from the start layout, rounded.
+  const references = [row('closed', -16, 35, 0.5), row('open', 4, 60, 1), row('temperature', 274, 2586, -118.6),
+    row('pressure', 1000, 1404, -140)];
+  const person = row('human', 274, 900, -40, true);
+  for (const [goal, order] of [
+    ['entropy', ['pressure', 'temperature', 'human', 'closed', 'open']],
+    ['temperature', ['temperature', 'pressure', 'human', 'open', 'closed']],
+    ['atoms', ['pressure', 'temperature', 'human', 'open', 'closed']],
+  ]) assert.deepEqual(rankRuns(references, person, goal).map((r) => r.player), order, goal);
 });
 
 test("the atoms' colours are the window's, speed by speed", () => {
