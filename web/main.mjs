@@ -55,6 +55,7 @@ const page = {
   drawnDoor: 0,         // the door as the chamber shows it now
   frames: 0,            // times the page drew, so a test can see it idle
   firstFrame: null,     // performance.now() of the first drawing
+  colours: null,        // the plots' colours, from the page's colour scheme
 };
 window.kordunPage = page;
 
@@ -339,6 +340,7 @@ async function chooseScriptFile(file) {
   if (file.size > LargestScript) {
     messages.error((language) => text(language, 'badScript', {
       error: text(language, 'scriptTooBig', { name: shownValue(name), size: numberText(language, file.size, 0) }) }));
+    messages.reveal();
     fillPlayerMenu();
     return;
   }
@@ -346,6 +348,7 @@ async function chooseScriptFile(file) {
   // The module reads a C string: a NUL would end the file early, unseen.
   if (content.includes('\0')) {
     messages.error((language) => text(language, 'badScript', { error: text(language, 'scriptBinary', { name: shownValue(name) }) }));
+    messages.reveal();
     fillPlayerMenu();
     return;
   }
@@ -355,6 +358,7 @@ async function chooseScriptFile(file) {
   if (refused !== '') {
     page.script = previous;
     messages.error((language) => text(language, 'badScript', { error: shownValue(refused, 300) }));
+    messages.reveal();
   } else {
     const warning = kordun.policyWarning;
     messages.clear();
@@ -400,11 +404,13 @@ function wireControls() {
     const written = $('policy-text').value.trim();
     if (written === '') {
       messages.error((language) => text(language, 'typeSomething'));
+      messages.reveal();
       return;
     }
     const refused = written.startsWith('script:') ? 'script' : choosePlayer(written);
     if (refused !== '') {
       messages.error(policyRefusal(written, refused));
+      messages.reveal();
       return;
     }
     messages.clear();
@@ -428,6 +434,7 @@ function wireControls() {
   for (const canvas of document.querySelectorAll('canvas')) resized.observe(canvas);
   window.matchMedia?.('(prefers-color-scheme: dark)').addEventListener?.('change', () => {
     colours = plotColours(document.documentElement);
+    page.colours = colours;
     requestDraw();
   });
 }
@@ -446,12 +453,15 @@ async function start() {
   };
   messages = new Messages($('error'), $('notice'));
   colours = plotColours(document.documentElement);
+  page.colours = colours;
   const whole = (value) => numberText(page.language, value, 0);
   const fine = (value) => numberText(page.language, value, 2);
+  // The entropy's ends run to hundreds: no decimals there, so they fit the axis.
+  const short = (value) => numberText(page.language, value, Math.abs(value) >= 10 ? 0 : 1);
   plots = [
     new LinePlot($('plot-counts'), { range: [0, 1000], text: whole }),
     new LinePlot($('plot-temperatures'), { text: fine }),
-    new LinePlot($('plot-entropy'), { text: fine }),
+    new LinePlot($('plot-entropy'), { text: short }),
     new LinePlot($('plot-door'), { range: [0, 25], text: whole }),
   ];
   view = new ChamberView($('chamber'));

@@ -14,6 +14,13 @@ export class Messages {
   /** Shows write(language) as the error; null clears it. */
   error(write) { this.set('error', write); }
 
+  /** Scrolls the error into view if it is out of it (a phone's is far above the field typed in). */
+  reveal() {
+    const box = this.elements.error.getBoundingClientRect();
+    const view = this.elements.error.ownerDocument.defaultView;
+    if (box.top < 0 || box.bottom > view.innerHeight) this.elements.error.scrollIntoView({ block: 'nearest' });
+  }
+
   /** Shows write(language) as the notice; null clears it. */
   notice(write) { this.set('notice', write); }
 

@@ -8,65 +8,9 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
-import puppeteer from 'puppeteer-core';
-
 import { CallsPerRun, loadKordun } from '../../web/kordun.mjs';
-import { demonProgram, modulePath, nativeLibrary, pagePath, root } from './paths.mjs';
-
-const chromium = process.env.KORDUN_CHROMIUM || '/usr/bin/chromium';
-const screenshots = process.env.KORDUN_SCREENSHOTS || path.join(root, 'build/web-test/screenshots');
-const pageUrl = (search = '') => pathToFileURL(pagePath()).href + search;
-
-// Nothing in the background may reach for the network.
-const quietFlags = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-  '--disable-default-apps', '--disable-domain-reliability', '--no-first-run', '--no-default-browser-check',
-  '--disable-breakpad', '--metrics-recording-only', '--disable-features=Translate,MediaRouter,OptimizationHints'];
-
-async function launch(language) {
-  const args = [...quietFlags, `--accept-lang=${language}`, `--lang=${language}`];
-  // Chromium's sandbox cannot start as root; only then is it left off.
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({ executablePath: chromium, headless: true, args });
-}
-
-// A page that records its dialogs and every error it reports.
-async function open(browser, search, { locale = null, width = 1280, height = 800, scheme = 'light' } = {}) {
-  const page = await browser.newPage();
-  const seen = { dialogs: [], errors: [] };
-  page.on('dialog', async (dialog) => {
-    seen.dialogs.push({ type: dialog.type(), message: dialog.message() });
-    await dialog.accept();
-  });
-  page.on('console', (message) => { if (message.type() === 'error') seen.errors.push(message.text()); });
-  page.on('pageerror', (error) => seen.errors.push(error.message));
-  page.on('requestfailed', (request) => seen.errors.push(`request failed: ${request.url()}`));
-  page.on('request', (request) => {
-    if (!/^(file|data|blob):/.test(request.url())) seen.errors.push(`network request: ${request.url()}`);
-  });
-  if (locale !== null) {
-    const session = await page.createCDPSession();
-    await session.send('Emulation.setLocaleOverride', { locale });
-  }
-  await page.setViewport({ width, height });
-  await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
-  await page.goto(pageUrl(search), { waitUntil: 'load' });
-  await page.waitForFunction(() => window.kordunPage?.state !== 'loading' && window.kordunPage?.state !== undefined);
-  return { page, seen };
-}
-
-const pause = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
-
-// Once the layout has settled (a redraw on a size change is allowed), the
-// page draws nothing at all for a while.
-async function assertIdle(page, what) {
-  await pause(300);
-  const frames = await page.evaluate(() => window.kordunPage.frames);
-  await pause(500);
-  assert.equal(await page.evaluate(() => window.kordunPage.frames), frames, `${what} draws nothing`);
-}
-
-const waitForScoreboard = (page) =>
-  page.waitForFunction(() => Array.isArray(window.kordunPage.scoreboard), { timeout: 60000 });
+import { assertIdle, launch, open, pause, screenshots, waitForScoreboard } from './browser.mjs';
+import { demonProgram, modulePath, nativeLibrary } from './paths.mjs';
 
 let english;
 let russian;

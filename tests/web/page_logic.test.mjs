@@ -11,13 +11,13 @@ import { pathToFileURL } from 'node:url';
 
 import { blockFingerprint } from '../../web/block_fingerprint.mjs';
 import { speedColour } from '../../web/colour_scale.mjs';
-import { Languages, chooseLanguage, text, textKeys } from '../../web/i18n.mjs';
+import { Languages, chooseLanguage, numberText, playerName, text, textKeys } from '../../web/i18n.mjs';
 import { CallsPerRun, loadKordun } from '../../web/kordun.mjs';
 import { EntropyLedger } from '../../web/ledger.mjs';
 import { shortestText } from '../../web/number_text.mjs';
 import { FrameBudget, RunLoop } from '../../web/run_loop.mjs';
 import { callRow, csvTable, doorRecord, runSummary, startRow } from '../../web/run_record.mjs';
-import { rankRuns } from '../../web/scoreboard.mjs';
+import { rankRuns, scoreOf } from '../../web/scoreboard.mjs';
 import { histogramOf } from '../../web/speed_histogram.mjs';
 import { urlOptions } from '../../web/url_options.mjs';
 import { demonProgram, modulePath, nativeColours, nativeLibrary } from './paths.mjs';
@@ -73,6 +73,24 @@ for (const policy of ['temperature', 'pressure', 'random:3']) {
       assert.ok(Math.abs(ours[field] - summary[field]) < 1e-9, field);
   });
 }
+
+test('the summary\'s temperature difference is a size, also where the left chamber ends hot', async () => {
+  const json = path.join(folder, 'alternate.json');
+  demon('--policy', 'alternate:0,10', '--json', json);
+  const run = await pageRun('alternate:0,10');
+  const last = run.rows.at(-1);
+  assert.ok(last.leftTemperature > last.rightTemperature, 'this run ends with the left chamber hot');
+  const ours = runSummary(run.rows, 'alternate:0,10', run.fingerprint);
+  assert.ok(ours.temperature_difference > 0);
+  assert.equal(ours.temperature_difference, JSON.parse(readFileSync(json, 'utf8')).temperature_difference);
+  assert.equal(scoreOf('alternate:0,10', run.block, last.entropyChange, true).temperatureDifference, ours.temperature_difference);
+});
+
+test('numbers for people take the page\'s language, whatever the machine\'s', () => {
+  for (const [language, value, digits, expected] of [['ru', -118.601, 3, '-118,601'], ['en', -118.601, 3, '-118.601'],
+    ['ru', 0.2, 1, '0,2'], ['ru', 2586.4, 1, '2\u00a0586,4'], ['en', 2586.4, 1, '2,586.4']])
+    assert.equal(numberText(language, value, digits), expected, `${language} ${value}`);
+});
 
 test("the page's door record replays in demon run to the same block", async () => {
   const run = await pageRun('pressure');
