@@ -33,6 +33,11 @@ const MenuPlayers = ['human', 'temperature', 'pressure', 'closed', 'open', 'fixe
 const ScriptChoice = 'script';
 // A door record longer than this is not a run's doors: it is not read at all.
 const LargestScript = 1 << 20;
+// While a run plays, the plots, the histograms and the figures in words
+// follow at most this often (in milliseconds): each redrawn canvas and each
+// changed line of text costs the browser a new layout and paint, and ten a
+// second is smooth to read. The chamber follows every call.
+const PlotInterval = 100;
 
 /** The page's whole state, in one place; tests read it. */
 const page = {
@@ -254,6 +259,7 @@ function showState() {
 }
 
 let drawAsked = false;
+let plotsDrawnAt = -Infinity;
 /** Draws once in the next animation frame, however many changes ask for it. */
 function requestDraw() {
   if (drawAsked) return;
@@ -266,6 +272,7 @@ function requestDraw() {
 
 function draw() {
   if (!block) return;
+
   page.frames += 1;
   page.firstFrame ??= performance.now();
   const ratio = window.devicePixelRatio || 1;
@@ -274,6 +281,9 @@ function draw() {
   const shown = page.player === 'human' && page.state !== 'finished' ? doorInput.door : page.door;
   view.draw(block.atoms, shown);
   page.drawnDoor = shown;
+  const now = performance.now();
+  if (page.state === 'playing' && now - plotsDrawnAt < PlotInterval) return;
+  plotsDrawnAt = now;
   const s = page.series;
   const [counts, temperatures, entropy, door] = plots;
   counts.update([{ values: s.left, colour: 'left' }, { values: s.right, colour: 'right' }], colours, ratio);
@@ -301,6 +311,8 @@ function pause() {
   loop.stop();
   page.state = 'paused';
   showState();
+  // The plots may be a few calls behind the chamber: catch them up.
+  requestDraw();
 }
 
 function step() {
