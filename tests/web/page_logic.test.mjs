@@ -196,6 +196,35 @@ test('the run loop keeps its pace, and asks for no frame while stopped', () => {
   assert.equal(made.frames, frames);
 });
 
+test('at a slow pace the run loop sleeps between calls, and keeps its pace', () => {
+  for (const pace of [1, 5, 12]) {
+    let clock = 0;
+    let frames = 0;
+    let calls = 0;
+    const scheduled = [];
+    const loop = new RunLoop({
+      onCalls: (count) => { calls += count; return true; },
+      onFrame: () => {},
+      schedule: (callback) => scheduled.push(callback),
+      cancel: () => {},
+      now: () => clock,
+      // A sleep moves the clock on to its end; the frame after it comes at the next 60th of a second.
+      sleep: (callback, milliseconds) => { clock += milliseconds; callback(); return 1; },
+      wake: () => {},
+    });
+    loop.pace = pace;
+    loop.start();
+    while (clock < 10000) {
+      clock += 1000 / 60;
+      frames += 1;
+      scheduled.pop()(clock);
+    }
+    loop.stop();
+    assert.ok(Math.abs(calls - (1 + pace * 10)) <= 1, `pace ${pace}: ${calls} calls in 10 s`);
+    assert.ok(frames <= calls + 2, `pace ${pace}: ${frames} frames for ${calls} calls`);
+  }
+});
+
 test('the run loop catches up a long stall only a little', () => {
   const { loop, made, runFrames } = fakeLoop(60);
   loop.start();
