@@ -15,6 +15,7 @@ import { download, fileStem } from './downloads.mjs';
 import { applyTexts, chooseLanguage, numberText, playerName, text } from './i18n.mjs';
 import { CallsPerRun, loadKordun } from './kordun.mjs';
 import { EntropyLedger, leastInformationBits } from './ledger.mjs';
+import { ScriptChoice, fillGoalMenu, fillPaceMenu, fillPlayerMenu } from './page_menus.mjs';
 import { Messages } from './page_messages.mjs';
 import { LinePlot, drawHistogram, plotColours } from './plots.mjs';
 import { refusalWhy, shownValue } from './policy_words.mjs';
@@ -24,13 +25,10 @@ import { callRow, csvTable, doorRecord, jsonSummary, runSummary, startRow } from
 import { ReferencePlayers, rankRuns, referenceRun, scoreOf } from './scoreboard.mjs';
 import { showScoreboard } from './scoreboard_view.mjs';
 import { histogramOf } from './speed_histogram.mjs';
-import { DefaultGoal, DefaultPace, Goals, Paces, urlOptions } from './url_options.mjs';
+import { DefaultGoal, DefaultPace, urlOptions } from './url_options.mjs';
 
 const $ = (id) => document.getElementById(id);
 
-// The players the menu offers: the person, then demon's policies.
-const MenuPlayers = ['human', 'temperature', 'pressure', 'closed', 'open', 'fixed:10', 'alternate:0,10', 'random:1'];
-const ScriptChoice = 'script';
 // A door record longer than this is not a run's doors: it is not read at all.
 const LargestScript = 1 << 20;
 // While a run plays, the plots, the histograms and the figures in words
@@ -77,38 +75,29 @@ let plots;
 const touchFirst = () => window.matchMedia?.('(hover: none) and (pointer: coarse)').matches ?? false;
 const reducedMotion = () => window.matchMedia?.('(prefers-reduced-motion: reduce)').matches ?? false;
 
+/**
+ * Moves the run to state, and tells whoever listens on document (a panel
+ * that teaches, say) by a "kordun:state" event with {state, player}.
+ */
+function enter(state) {
+  // Every restart is a new run, even from a run that had not begun.
+  if (page.state === state && state !== 'ready') return;
+  page.state = state;
+  document.dispatchEvent(new CustomEvent('kordun:state', { detail: { state, player: page.player } }));
+}
+
 // Writes only what changed: a live region announces every write.
 function show(element, value) { if (element.textContent !== value) element.textContent = value; }
 function say(element, key, values) { show(element, text(page.language, key, values)); }
 
-function fillPlayerMenu() {
-  const menu = $('player');
-  const chosen = page.player.startsWith('script:') ? ScriptChoice : page.player;
-  menu.replaceChildren();
-  const players = MenuPlayers.includes(chosen) || chosen === ScriptChoice ? MenuPlayers : [...MenuPlayers, chosen];
-  for (const player of players)
-    menu.append(new Option(player === 'human' ? text(page.language, 'human') : playerName(page.language, player), player));
-  const script = page.script ? `${text(page.language, 'script')} (${shownValue(page.script.name)})` : text(page.language, 'script');
-  menu.append(new Option(script, ScriptChoice));
-  menu.value = chosen;
+function showPlayerMenu() {
+  const chosen = fillPlayerMenu($('player'), page.language, page.player, page.script?.name ?? null);
   $('script-field').hidden = chosen !== ScriptChoice;
 }
 
-function fillPaceMenu(pace) {
-  const menu = $('pace');
-  menu.replaceChildren();
-  const paces = Paces.includes(pace) ? Paces : [...Paces.filter((value) => value < pace), pace, ...Paces.filter((value) => value > pace)];
-  for (const value of paces)
-    menu.append(new Option(value === Infinity ? text(page.language, 'paceMax') : numberText(page.language, value, 2), String(value)));
-  menu.value = String(pace);
+function usePace(pace) {
+  fillPaceMenu($('pace'), page.language, pace);
   loop.pace = pace;
-}
-
-function fillGoalMenu() {
-  const menu = $('goal');
-  menu.replaceChildren();
-  for (const goal of Goals) menu.append(new Option(text(page.language, `goal${goal[0].toUpperCase()}${goal.slice(1)}`), goal));
-  menu.value = page.goal;
 }
 
 function applyLanguage(language) {
@@ -116,9 +105,9 @@ function applyLanguage(language) {
   kordun.policyLanguage = language;
   $('language').value = language;
   applyTexts(document, language);
-  fillPlayerMenu();
-  fillPaceMenu(loop.pace);
-  fillGoalMenu();
+  showPlayerMenu();
+  usePace(loop.pace);
+  fillGoalMenu($('goal'), page.language, page.goal);
   messages.useLanguage(language);
   show($('legend-slow'), `${text(language, 'slow')} ${numberText(language, SlowestSpeed, 1)}`);
   show($('legend-fast'), `${numberText(language, FastestSpeed, 1)} ${text(language, 'fast')}`);
@@ -151,7 +140,7 @@ function restart() {
   if (block === null) {
     // The module's memory is exhausted: thousands of runs, never freed.
     messages.error((language) => text(language, 'noBlock'));
-    page.state = 'finished';
+    enter('finished');
     return;
   }
   kordun.resetPolicy();
@@ -174,7 +163,7 @@ function restart() {
   const left = histogramOf(block.atoms, 'left');
   const right = histogramOf(block.atoms, 'right');
   page.startHistograms = { left: left.share, right: right.share };
-  page.state = 'ready';
+  enter('ready');
   $('scoreboard').hidden = true;
   for (const id of ['download-csv', 'download-record', 'download-json']) $(id).disabled = true;
   for (const plot of plots) plot.reset();
@@ -207,7 +196,7 @@ function makeCalls(count) {
 
 function finish() {
   loop.stop();
-  page.state = 'finished';
+  enter('finished');
   page.fingerprint = blockFingerprint(block.bytes);
   for (const id of ['download-csv', 'download-record', 'download-json']) $(id).disabled = false;
   showState();
@@ -220,6 +209,7 @@ function finish() {
     page.references ??= ReferencePlayers.map((player) => referenceRun(kordun, player));
     page.scores = { references: page.references, thisRun };
     rankAndShow();
+    document.dispatchEvent(new CustomEvent('kordun:scoreboard', { detail: { scoreboard: page.scoreboard, goal: page.goal } }));
     // A phone's scoreboard is far below the chamber: bring it into view.
     $('scoreboard').scrollIntoView({ block: 'nearest', behavior: reducedMotion() ? 'auto' : 'smooth' });
   }, 0));
@@ -301,7 +291,7 @@ function draw() {
 
 function play() {
   if (page.state === 'finished') return;
-  page.state = 'playing';
+  enter('playing');
   loop.start();
   showState();
 }
@@ -309,7 +299,7 @@ function play() {
 function pause() {
   if (page.state !== 'playing') return;
   loop.stop();
-  page.state = 'paused';
+  enter('paused');
   showState();
   // The plots may be a few calls behind the chamber: catch them up.
   requestDraw();
@@ -318,7 +308,7 @@ function pause() {
 function step() {
   if (page.state === 'finished') return;
   pause();
-  if (page.state === 'ready') page.state = 'paused';
+  if (page.state === 'ready') enter('paused');
   if (makeCalls(1)) draw();
 }
 
@@ -353,7 +343,7 @@ async function chooseScriptFile(file) {
     messages.error((language) => text(language, 'badScript', {
       error: text(language, 'scriptTooBig', { name: shownValue(name), size: numberText(language, file.size, 0) }) }));
     messages.reveal();
-    fillPlayerMenu();
+    showPlayerMenu();
     return;
   }
   const content = await file.text();
@@ -361,7 +351,7 @@ async function chooseScriptFile(file) {
   if (content.includes('\0')) {
     messages.error((language) => text(language, 'badScript', { error: text(language, 'scriptBinary', { name: shownValue(name) }) }));
     messages.reveal();
-    fillPlayerMenu();
+    showPlayerMenu();
     return;
   }
   const previous = page.script;
@@ -377,7 +367,7 @@ async function chooseScriptFile(file) {
     if (warning !== '') messages.notice((language) => text(language, 'scriptNote', { warning: shownValue(warning, 300) }));
     restart();
   }
-  fillPlayerMenu();
+  showPlayerMenu();
 }
 
 function wireControls() {
@@ -393,7 +383,7 @@ function wireControls() {
     const refused = choosePlayer(choice);
     if (refused !== '') {
       messages.error(policyRefusal(choice, refused));
-      fillPlayerMenu();
+      showPlayerMenu();
       return;
     }
     messages.clear();
@@ -402,11 +392,11 @@ function wireControls() {
     if (choice === 'human') $('chamber').focus();
   });
   // A cancelled file chooser leaves the menu on who really plays.
-  $('script-file').addEventListener('cancel', () => { if (!page.player.startsWith('script:')) fillPlayerMenu(); });
+  $('script-file').addEventListener('cancel', () => { if (!page.player.startsWith('script:')) showPlayerMenu(); });
   $('script-file').addEventListener('change', async (event) => {
     const file = event.target.files?.[0];
     if (!file) {
-      fillPlayerMenu();
+      showPlayerMenu();
       return;
     }
     await chooseScriptFile(file);
@@ -426,7 +416,7 @@ function wireControls() {
       return;
     }
     messages.clear();
-    fillPlayerMenu();
+    showPlayerMenu();
     restart();
   });
   $('pace').addEventListener('change', (event) => { loop.pace = Number(event.target.value); });
@@ -491,7 +481,7 @@ async function start() {
   $('legend').querySelector('.scale').style.background =
     `linear-gradient(to right, ${[0, 0.25, 0.5, 0.75, 1].map((t) => css(viridis(0.15 + 0.85 * t))).join(', ')})`;
 
-  fillPaceMenu(options.pace ?? (reducedMotion() ? 15 : DefaultPace));
+  usePace(options.pace ?? (reducedMotion() ? 15 : DefaultPace));
   messages.useLanguage(page.language);
   reportLink(options);
   applyLanguage(page.language);

@@ -2,6 +2,7 @@
 // ranks them marked, why the closed door is not all zeros, and, on a page
 // in another language than the library's Russian, what its report said.
 import { numberText, playerName, text } from './i18n.mjs';
+import { goalName } from './page_menus.mjs';
 import { reportFigures } from './report_words.mjs';
 
 /**
@@ -24,8 +25,7 @@ export function showScoreboard(document, language, rows, goal, reports) {
     }
     body.append(line);
   });
-  const goalName = text(language, `goal${goal[0].toUpperCase()}${goal.slice(1)}`);
-  $('scoreboard-note').textContent = text(language, 'scoreboardNote', { goal: goalName });
+  $('scoreboard-note').textContent = text(language, 'scoreboardNote', { goal: goalName(language, goal) });
   for (const heading of $('scoreboard').querySelectorAll('th[data-goal]')) {
     const ranks = heading.dataset.goal === goal;
     heading.textContent = text(language, heading.dataset.i18n) + (ranks ? ' ▼' : '');

@@ -120,6 +120,11 @@ test("a person's paused run: the hint says what Space does; P, N and R do what t
   const { page, seen } = await open(browser, '?pace=60');
   const keys = await page.$eval('#keys', (element) => element.textContent);
   for (const key of ['Space', 'P ', 'N ', 'R ']) assert.ok(keys.includes(key), keys);
+  // A panel of the page may follow the run's states.
+  await page.evaluate(() => {
+    window.states = [];
+    document.addEventListener('kordun:state', (event) => window.states.push(event.detail.state));
+  });
   await page.focus('#chamber');
   await page.keyboard.press('KeyP');
   await page.waitForFunction(() => window.kordunPage.call >= 3);
@@ -148,6 +153,7 @@ test("a person's paused run: the hint says what Space does; P, N and R do what t
   now = await state(page);
   assert.equal(now.state, 'ready');
   assert.equal(now.call, 0);
+  assert.deepEqual(await page.evaluate(() => window.states), ['playing', 'paused', 'playing', 'ready']);
   // In a text field the letters are letters.
   await page.focus('#policy-text');
   await page.keyboard.type('pnr');
