@@ -286,3 +286,48 @@ test('at 360 px long, binary and empty inputs are refused or warned of, and the 
   assert.deepEqual(seen.errors, []);
   await page.close();
 });
+
+test('the scoreboard ranks by the goal chosen, marks its column, and explains the closed door and the report', async () => {
+  const { page, seen } = await open(browser, '?policy=temperature&pace=max');
+  await waitForScoreboard(page);
+  const board = () => page.evaluate(() => ({
+    order: [...document.querySelectorAll('#scoreboard-rows tr')].map((row) => row.cells[1].textContent),
+    marked: [...document.querySelectorAll('#scoreboard th[aria-sort]')].map((th) => th.dataset.goal),
+    closed: document.getElementById('closed-note').textContent,
+    report: document.getElementById('report-words').hidden ? null : document.getElementById('report-words').textContent,
+  }));
+  let now = await board();
+  assert.deepEqual(now.marked, ['temperature']);
+  assert.ok(now.order.indexOf('temperature demon') < now.order.indexOf('pressure demon'), now.order.join(' | '));
+  assert.match(now.closed, /-16 atoms and a temperature difference of 35/);
+  assert.match(now.report, /“ВСЕ!”: that is all/);
+  assert.match(now.report, /temperature difference is 2,586\.42, .*times 1000/);
+  for (const [goal, first] of [['entropy', 'pressure demon'], ['atoms', 'pressure demon'], ['temperature', 'temperature demon']]) {
+    await page.select('#goal', goal);
+    now = await board();
+    assert.deepEqual(now.marked, [goal]);
+    assert.equal(now.order[0], first, goal);
+  }
+  // The built-in demons are named in words, in both languages; the syntax is for the typed field.
+  for (const language of ['en', 'ru']) {
+    await page.select('#language', language);
+    const names = await page.$$eval('#player option', (options) => options.map((option) => option.textContent));
+    for (const name of names) assert.doesNotMatch(name, /^(fixed|alternate|random):|\d,\d/, `${language}: ${name}`);
+  }
+  assert.equal(await page.evaluate(() => document.getElementById('report-words').hidden), true, 'a Russian page reads the report itself');
+  assert.deepEqual(seen.errors, []);
+  await page.close();
+});
+
+test('a bad link on a Russian page: the message is Russian, the value as given', async () => {
+  for (const [value, expected] of [['nonsense', /^Ссылка просит policy=«nonsense».*демона «nonsense» нет/],
+    ['random:abc', /^Ссылка просит policy=«random:abc».*целое число от 0 до 4294967295/]]) {
+    const { page, seen } = await open(browser, `?policy=${value}&lang=ru`);
+    const now = await state(page);
+    assert.match(now.error, expected);
+    assert.doesNotMatch(now.error, /unknown|policy '|must be/);
+    assert.equal(now.state, 'ready');
+    assert.deepEqual(seen.errors, []);
+    await page.close();
+  }
+});
