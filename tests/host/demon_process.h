@@ -17,11 +17,24 @@ struct ProcessResult {
 // Environment variables set for one run, after the defaults below.
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
+// Where a run starts and where its streams go, beyond the arguments.
+struct Launch {
+  Environment environment;       // set after the defaults below
+  std::string workingFolder;     // empty: the test's own
+  bool errorIntoOutput = false;  // both streams into out, in the order written
+  std::string input;             // what it reads on standard input
+};
+
 // Runs the built demon with the arguments, without a display (so the
 // library's report goes to standard error) and with a plain C locale,
 // unless the environment given says otherwise.
-ProcessResult RunDemon(const std::vector<std::string>& arguments,
-                       const Environment& environment = {});
+ProcessResult RunDemonWith(const std::vector<std::string>& arguments, const Launch& launch);
+inline ProcessResult RunDemon(const std::vector<std::string>& arguments,
+                              const Environment& environment = {}) {
+  Launch launch;
+  launch.environment = environment;
+  return RunDemonWith(arguments, launch);
+}
 
 // A fresh empty folder, removed with everything in it when it goes.
 class ScratchFolder {

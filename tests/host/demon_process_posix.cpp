@@ -11,22 +11,28 @@
 
 namespace demon_test {
 
-ProcessResult RunDemon(const std::vector<std::string>& arguments, const Environment& environment) {
+ProcessResult RunDemonWith(const std::vector<std::string>& arguments, const Launch& launch) {
   ScratchFolder capture;
+  const std::string inPath = capture.File("in");
   const std::string outPath = capture.File("out");
   const std::string errPath = capture.File("err");
+  WriteFile(inPath, launch.input);
   ProcessResult result;
   const pid_t child = fork();
   if (child == 0) {
+    const int in = open(inPath.c_str(), O_RDONLY);
     const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (out < 0 || err < 0) _exit(127);
+    const int err =
+        launch.errorIntoOutput ? out : open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (in < 0 || out < 0 || err < 0) _exit(127);
+    if (!launch.workingFolder.empty() && chdir(launch.workingFolder.c_str()) != 0) _exit(127);
+    dup2(in, STDIN_FILENO);
     dup2(out, STDOUT_FILENO);
     dup2(err, STDERR_FILENO);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     setenv("LC_ALL", "C", 1);
-    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+    for (const auto& [name, value] : launch.environment) setenv(name.c_str(), value.c_str(), 1);
     std::vector<char*> argv;
     std::string program = DEMON_PATH;
     argv.push_back(program.data());
