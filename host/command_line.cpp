@@ -132,10 +132,11 @@ constexpr std::array<std::string_view, 1> PngExtensions = {".png"};
 
 // A whole number low..high, with a plain message for anything else rather
 // than CLI11's own (whose ranges print as 309-digit numbers).
-CLI::Validator WholeNumber(int low, int high) {
+template <typename Number>
+CLI::Validator WholeNumber(Number low, Number high) {
   return CLI::Validator(
       [=](std::string& value) -> std::string {
-        int number = 0;
+        Number number = 0;
         const char* end = value.data() + value.size();
         const auto [stop, error] = std::from_chars(value.data(), end, number);
         if (error == std::errc() && stop == end && number >= low && number <= high) return {};
@@ -294,6 +295,7 @@ Command ParseCommandLine(int argc, const char* const* argv) {
                     Localized("planner: the search's seed (same seed, same plan)",
                               "планировщик: зерно поиска (то же зерно - тот же план)"))
         ->type_name("N")
+        ->check(WholeNumber<uint64_t>(0, UINT64_MAX))
         ->capture_default_str();
   };
 

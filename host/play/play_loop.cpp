@@ -40,6 +40,7 @@
 #include "host/play/window_layout.h"
 #include "host/play/window_text.h"
 #include "host/play_command.h"
+#include "host/policies/door_policy.h"
 #include "host/policies/planner_policy.h"
 
 namespace demon {
@@ -311,6 +312,11 @@ int RunPlay(const PlayOptions& options) {
       {"--screenshot", options.screenshot}, {"--record", options.record}, {"--csv", options.csv}};
   if (const std::string clash = OutputClash(named); !clash.empty())
     return UsageError(clash, "play");
+  const std::string path = options.library.empty() ? DefaultKordunLibraryPath() : options.library;
+  const NamedInput inputs[] = {{"--policy", std::string(ScriptFile(options.policy))},
+                               {"--library", path}};
+  if (const std::string clash = OutputOverInput(named, inputs); !clash.empty())
+    return UsageError(clash, "play");
   // The output paths are tried before the window opens, so a path that
   // cannot be written costs no run and leaves nothing behind.
   std::string error;
@@ -326,7 +332,6 @@ int RunPlay(const PlayOptions& options) {
   Window window;
   if (!window.StartVideo(error)) return UsageError(error, "play");
 
-  const std::string path = options.library.empty() ? DefaultKordunLibraryPath() : options.library;
   const LoadResult loaded = LoadKordunLibrary(path);
   if (!loaded.error.empty()) return Fail(ExitLibrary, loaded.error);
 
