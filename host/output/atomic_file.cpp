@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "host/language/localized.h"
+#include "host/output/temporary_files.h"
 #include "host/utf8_path.h"
 
 namespace demon {
@@ -54,6 +55,8 @@ std::optional<AtomicFile> AtomicFile::Create(const std::string& path, std::strin
     if (std::filesystem::is_symlink(std::filesystem::symlink_status(file.target_, code)))
       file.target_ = std::filesystem::weakly_canonical(file.target_, code);
     file.temporary_ = TemporaryBeside(file.target_);
+    // Before the file exists, so no signal can come between the two.
+    file.remembered_ = RememberTemporaryFile(file.temporary_);
   }
   errno = 0;
   file.out_ = std::make_unique<std::ofstream>(stream ? file.target_ : file.temporary_,
@@ -70,10 +73,12 @@ AtomicFile::AtomicFile(AtomicFile&& other) noexcept
     : path_(std::move(other.path_)),
       target_(std::move(other.target_)),
       temporary_(std::move(other.temporary_)),
+      remembered_(other.remembered_),
       out_(std::move(other.out_)),
       standardOutput_(other.standardOutput_),
       committed_(other.committed_) {
   other.temporary_.clear();
+  other.remembered_ = -1;
 }
 
 AtomicFile::~AtomicFile() { Discard(); }
@@ -84,6 +89,8 @@ void AtomicFile::Discard() {
   std::error_code ignored;
   std::filesystem::remove(temporary_, ignored);
   temporary_.clear();
+  ForgetTemporaryFile(remembered_);
+  remembered_ = -1;
 }
 
 bool AtomicFile::Commit(const std::string& text, std::string& error) {
@@ -121,6 +128,8 @@ bool AtomicFile::Commit(const std::string& text, std::string& error) {
     return false;
   }
   temporary_.clear();
+  ForgetTemporaryFile(remembered_);
+  remembered_ = -1;
   committed_ = true;
   return true;
 }

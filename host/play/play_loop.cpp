@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/ending_signals.h"
 #include "host/exit_codes.h"
 #include "host/loader/kordun_library.h"
 #include "host/output/atomic_file.h"
@@ -347,6 +348,13 @@ int RunPlay(const PlayOptions& options) {
   state.controls.paused = game.PersonPlays();
 
   if (!window.Open(error)) return Fail(ExitLibrary, error);
+  // A signal that ends demon closes the window as its close button does,
+  // keeping the run.
+  CloseOnSignal closing([] {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  });
 
   // Keeps the run where --record and --csv say; false when it cannot.
   const auto keepRun = [&] {
@@ -425,7 +433,11 @@ int RunPlay(const PlayOptions& options) {
       settle = std::max(settle, 1);
     }
 
-    if (controls.quit) return keepRun() ? ExitSuccess : ExitUsage;
+    if (controls.quit) {
+      const int code = keepRun() ? ExitSuccess : ExitUsage;
+      if (closing.Received() != 0) EndBySignal(closing.Received());
+      return code;
+    }
     if (controls.restart) {
       controls.restart = false;
       if (!game.Restart()) return Fail(ExitLibrary, "the library handed out no status block");
@@ -535,16 +547,22 @@ int RunPlay(const PlayOptions& options) {
     settle = ImGui::IsAnyItemActive() || ImGui::IsAnyMouseDown() ? SettleFrames
                                                                  : std::max(settle - 1, 0);
     if (runOver) {
-      // The library's own report, in its modal windows over the last frame;
-      // then this run on the scoreboard.
+      // The run is kept before the library's own report, in its modal
+      // windows over the last frame (a signal then ends demon at once,
+      // losing nothing); then this run goes on the scoreboard.
+      if (!keepRun()) return ExitUsage;
+      closing.EndAtOnce(true);
       game.Session().ShowReport();
+      closing.EndAtOnce(false);
       DropInputDuringModal(controls);
       state.reported = true;
       state.scores = play::RankRuns(state.references, Summarize(game.Session(), game.Players()));
       state.scoreboardOpen = true;
       lastCall = SDL_GetPerformanceCounter();
       changed = true;
-      if (!keepRun()) return ExitUsage;
+      // Dear ImGui measures a new window in its first frame and shows it in
+      // the next: frames that no event would ask for.
+      settle = SettleFrames;
       if (options.frames > 0) return ExitSuccess;
     }
     if (last) return keepRun() ? ExitSuccess : ExitUsage;

@@ -1,11 +1,14 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "tests/host/demon_process.h"
 
@@ -33,6 +36,7 @@ ProcessResult RunDemonWith(const std::vector<std::string>& arguments, const Laun
     unsetenv("WAYLAND_DISPLAY");
     setenv("LC_ALL", "C", 1);
     for (const auto& [name, value] : launch.environment) setenv(name.c_str(), value.c_str(), 1);
+    for (const int ignored : launch.ignoredSignals) signal(ignored, SIG_IGN);
     std::vector<char*> argv;
     std::string program = DEMON_PATH;
     argv.push_back(program.data());
@@ -42,9 +46,16 @@ ProcessResult RunDemonWith(const std::vector<std::string>& arguments, const Laun
     execv(program.c_str(), argv.data());
     _exit(127);
   }
+  if (child > 0 && launch.signal != 0) {
+    for (int wait = 0; wait < 1000 && launch.signalWhen && !launch.signalWhen(); ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    kill(child, launch.signal);
+  }
   int status = 0;
-  if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
-    result.exitCode = WEXITSTATUS(status);
+  if (child > 0 && waitpid(child, &status, 0) == child) {
+    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) result.endedBy = WTERMSIG(status);
+  }
   result.out = ReadFile(outPath);
   result.err = ReadFile(errPath);
   return result;
