@@ -26,6 +26,7 @@
 #include "host/play/palette.h"
 #include "host/play/window_layout.h"
 #include "tests/play/report_box.h"
+#include "tests/play/window_pixels.h"
 
 namespace demon::play {
 namespace {
@@ -549,6 +550,85 @@ TEST_F(DrivenWindowTest, KeysPressedWhileTheReportIsUpAreDropped) {
   EXPECT_TRUE(demon.Running()) << demon.Output();
   ASSERT_TRUE(Xdotool("windowfocus --sync " + window + " key Escape"));
   EXPECT_EQ(demon.Wait(), 0) << demon.Output();
+}
+
+// Waits until the library's report box is up (or, with up false, until none
+// is) and returns it; empty if the demon ended first or it took over 90 s (a
+// loaded machine draws slower and makes fewer calls a second).
+std::string AwaitReportBox(LiveDemon& demon, bool up) {
+  for (int i = 0; i < 4500 && (demon.Running() || !up); ++i) {
+    const std::string id = demon_test::ReportBox();
+    if (id.empty() != up) return up ? id : std::string("gone");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return std::string();
+}
+
+// The scoreboard comes up once the report's boxes are closed, with no key
+// pressed and the mouse left alone: what the window shows then is what a
+// moved mouse would show.
+TEST_F(DrivenWindowTest, TheScoreboardAppearsWithoutInput) {
+  LiveDemon demon({"play", "--policy", "open", "--fps", "120"}, Folder());
+  const std::string window = ShownWindow(demon);
+  ASSERT_FALSE(window.empty()) << demon.Output();
+  for (int report = 1; report <= 2; ++report) {
+    const std::string shown = AwaitReportBox(demon, true);
+    ASSERT_FALSE(shown.empty()) << "report box " << report << "\n" << demon.Output();
+    ASSERT_TRUE(Xdotool("windowfocus --sync " + shown + " key Return"));
+    ASSERT_FALSE(AwaitReportBox(demon, false).empty()) << demon.Output();
+  }
+  // Until the picture stays put (the best runs may still be planned).
+  std::vector<uint32_t> still = demon_test::WindowPixels(window);
+  for (int i = 0; i < 20; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const std::vector<uint32_t> now = demon_test::WindowPixels(window);
+    if (now == still) break;
+    still = now;
+  }
+  ASSERT_FALSE(still.empty());
+  ASSERT_TRUE(Xdotool("mousemove --window " + window + " 1 1"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  EXPECT_TRUE(demon_test::WindowPixels(window) == still) << "the frame changed on a mouse move";
+  ASSERT_TRUE(Xdotool("windowfocus --sync " + window + " key Escape"));
+  EXPECT_EQ(demon.Wait(), 0) << demon.Output();
+}
+
+// Every signal that ends demon closes the window as its close button does:
+// the run so far is kept, whole, and no temporary file is left.
+TEST_F(DrivenWindowTest, ASignalClosesTheWindowKeepingTheRun) {
+  for (const int signal : {SIGHUP, SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(signal));
+    Scratch scratch;
+    const fs::path folder = scratch.Path("");
+    const fs::path record = scratch.Path("mine.doors");
+    LiveDemon demon({"play", "--policy", "open", "--fps", "60", "--record", record.string(),
+                     "--csv", scratch.Path("mine.csv").string()},
+                    folder);
+    ASSERT_FALSE(ShownWindow(demon).empty()) << demon.Output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(kill(demon.Pid(), signal), 0);
+    EXPECT_EQ(demon.Wait(), 128 + signal) << demon.Output();
+    const std::vector<int> doors = RecordedDoors(record);
+    EXPECT_FALSE(doors.empty());
+    EXPECT_EQ(doors, std::vector<int>(doors.size(), 25));
+    std::vector<std::string> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+      if (entry.path().filename() != "live.log") files.push_back(entry.path().filename());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"mine.csv", "mine.doors"}));
+  }
+}
+
+// kill on a headless run whose report is up takes the report's box with it.
+TEST_F(DrivenWindowTest, TheReportBoxEndsWithAKilledRun) {
+  LiveDemon demon({"run", "-q", "-p", "closed"}, Folder());
+  ASSERT_FALSE(AwaitReportBox(demon, true).empty()) << demon.Output();
+  ASSERT_EQ(kill(demon.Pid(), SIGTERM), 0);
+  EXPECT_EQ(demon.Wait(), 128 + SIGTERM) << demon.Output();
+  EXPECT_FALSE(AwaitReportBox(demon, false).empty()) << "the box stays on screen";
+  // For the suite's later tests, whatever happened.
+  for (std::string box; !(box = demon_test::ReportBox()).empty();)
+    if (!Xdotool("windowkill " + box)) break;
 }
 
 TEST_F(DrivenWindowTest, ANarrowWindowPutsThePanelBelowTheChamber) {
