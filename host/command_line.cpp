@@ -409,13 +409,13 @@ Command ParseCommandLine(int argc, const char* const* argv) {
           "Keys: hold Space (or the left mouse button over the chamber) to open the door;\n"
           "Up/Down or the wheel set its half-width 0..25; P pause, N one call while paused,\n"
           "R restart, A next demon to watch, B the planning demon takes over from this call,\n"
-          "+/- frames per second, E the demon's eye,\n"
+          "+/- calls per second, E the demon's eye,\n"
           "S save the run (to --record/--csv, else demon-run-<time>.doors/.csv), F12\n"
           "screenshot, Esc quit. A person's run starts paused: P starts it.\n\n",
           "Клавиши: держите пробел (или левую кнопку мыши над камерой), чтобы открыть дверцу;\n"
           "вверх/вниз или колесо задают полуширину 0..25; P пауза, N один вызов на паузе,\n"
           "R заново, A следующий демон, B планирующий демон берёт дверцу с этого вызова,\n"
-          "+/- кадров в секунду, E глаз демона,\n"
+          "+/- вызовов в секунду, E глаз демона,\n"
           "S сохранить прогон (в --record/--csv, иначе demon-run-<время>.doors/.csv), F12\n"
           "снимок окна, Esc выход. Прогон человека начинается с паузы: P запускает его.\n\n") +
       PolicyHelp() +

@@ -212,7 +212,7 @@ void KeysSection(const PanelNotes& notes) {
 }  // namespace
 
 bool ShowsStartHint(const PlayGame& game, const PlayControls& controls) {
-  return game.PersonPlays() && controls.paused && !game.Finished();
+  return game.PersonPlays() && controls.paused && !controls.started && !game.Finished();
 }
 
 void DrawControlPanel(const WindowLayout& layout, const PlayGame& game,

@@ -356,11 +356,14 @@ int RunPlay(const PlayOptions& options) {
     SDL_PushEvent(&quit);
   });
 
-  // Keeps the run where --record and --csv say; false when it cannot.
+  // Where the run is kept as it ends and as the window closes: --record and
+  // --csv, or else the files S last saved this run to.
+  play::SaveTargets keptTo = keep;
+  // Keeps the run there; false when it cannot.
   const auto keepRun = [&] {
-    if ((keep.record.empty() && keep.csv.empty()) || game.Calls() == 0) return true;
+    if ((keptTo.record.empty() && keptTo.csv.empty()) || game.Calls() == 0) return true;
     std::string message;
-    if (play::SaveRun(game.Session(), game.Players(), keep, message)) return true;
+    if (play::SaveRun(game.Session(), game.Players(), keptTo, message)) return true;
     Fail(ExitUsage, message);
     return false;
   };
@@ -444,6 +447,8 @@ int RunPlay(const PlayOptions& options) {
       state.reported = false;
       state.scoreboardOpen = false;
       controls.paused = game.PersonPlays();
+      controls.started = false;
+      keptTo = keep;  // S's files hold the run they were saved for
       controls.queuedSteps = 0;
       state.takeOverPending = false;
       // Every run starts from the same layout: its best runs stay, and
@@ -455,7 +460,7 @@ int RunPlay(const PlayOptions& options) {
     }
     if (controls.nextPlayer) {
       controls.nextPlayer = false;
-      game.NextPlayer();
+      play::HandDoorOn(game, controls);
       changed = true;
     }
     if (controls.plannerTakeOver) {
@@ -499,6 +504,7 @@ int RunPlay(const PlayOptions& options) {
       controls.queuedSteps = 0;
       lastCall = now;
     } else {
+      controls.started = true;
       controls.queuedSteps = 0;
       // After a stall (a dragged window, a slow frame) the calls go on from
       // now instead of racing to catch up.
@@ -510,8 +516,9 @@ int RunPlay(const PlayOptions& options) {
     if (controls.saveRun) {
       controls.saveRun = false;
       std::string message;
-      const bool saved = play::SaveRun(game.Session(), game.Players(),
-                                       play::SaveRunTargets(keep, play::TimeStamp()), message);
+      const play::SaveTargets targets = play::SaveRunTargets(keptTo, play::TimeStamp());
+      const bool saved = play::SaveRun(game.Session(), game.Players(), targets, message);
+      if (saved) keptTo = targets;  // and the rest of the run, as it goes on
       notes.message = SaveMessage(saved, message);
       changed = true;
     }

@@ -38,9 +38,11 @@ TEST(DemonHelp, ListsEveryCommandOptionAndPolicy) {
 
   const ProcessResult play = RunDemon({"play", "--help"});
   EXPECT_EQ(play.exitCode, 0);
-  for (const char* item :
-       {"--fps", "--frames", "--screenshot", "FILE.png", "human", "five atoms exactly on x = 100"})
+  for (const char* item : {"--fps", "--frames", "--screenshot", "FILE.png", "human",
+                           "five atoms exactly on x = 100", "+/- calls per second"})
     EXPECT_NE(play.out.find(item), std::string::npos) << item << " in\n" << play.out;
+  // --fps counts calls: the window draws at the display's own rate.
+  EXPECT_EQ(play.out.find("frames per second"), std::string::npos) << play.out;
 }
 
 // The help and the messages follow the locale; English stays the default.

@@ -619,11 +619,36 @@ TEST(Panel, APersonsPausedRunShowsHowToStart) {
   controls.paused = true;
   person.Step(0);
   EXPECT_TRUE(ShowsStartHint(person, controls)) << "stepping with N keeps the panel still";
+  controls.started = true;
+  EXPECT_FALSE(ShowsStartHint(person, controls)) << "a run paused once started says nothing of P";
+  controls.started = false;
   while (!person.Finished()) person.Step(0);
   EXPECT_FALSE(ShowsStartHint(person, controls)) << "the run is over";
   PlayGame demon(Library(), MakeRoster("temperature"));
   ASSERT_TRUE(demon.Restart());
   EXPECT_FALSE(ShowsStartHint(demon, controls));
+}
+
+// A on a window whose person has not started yet is how one watches the
+// automatic demons: the run starts. A run paused on purpose stays paused.
+TEST(PlayGame, HandingTheDoorToADemonStartsARunNotYetStarted) {
+  ASSERT_NE(Library().step, nullptr);
+  PlayGame fresh(Library(), MakeRoster("human"));
+  ASSERT_TRUE(fresh.Restart());
+  PlayControls waiting;
+  waiting.paused = true;
+  HandDoorOn(fresh, waiting);
+  EXPECT_EQ(fresh.PlayerName(), "temperature");
+  EXPECT_FALSE(waiting.paused);
+
+  PlayGame paused(Library(), MakeRoster("human"));
+  ASSERT_TRUE(paused.Restart());
+  PlayControls onPurpose;
+  onPurpose.started = true;
+  onPurpose.paused = true;
+  HandDoorOn(paused, onPurpose);
+  EXPECT_EQ(paused.PlayerName(), "temperature");
+  EXPECT_TRUE(onPurpose.paused);
 }
 
 TEST(PlayGame, TheLastCallsDoorKeepsWhoSetIt) {
@@ -840,6 +865,12 @@ TEST(RunSaving, TheSavedRecordReplaysTheRun) {
   ASSERT_TRUE(SaveRun(game.Session(), game.Players(), targets, message)) << message;
   EXPECT_NE(message.find("run.doors"), std::string::npos) << message;
   EXPECT_NE(message.find("run.csv"), std::string::npos) << message;
+  // Its comment says how the run was played and how to replay it, not a
+  // command demon run would refuse.
+  const std::string record = ReadAll(targets.record);
+  EXPECT_EQ(record.substr(0, record.find('\n')),
+            "# demon play, the door set by human: the door of every call; demon run --policy "
+            "script:FILE replays it");
 
   // The record is the script the run replays from.
   PolicyResult replay = MakePolicy("script:" + targets.record);

@@ -476,6 +476,35 @@ TEST_F(DrivenWindowTest, APersonStartsPausedAndEveryPressIsACall) {
   EXPECT_EQ(RecordedDoors(record), expected);
 }
 
+// A on a fresh window hands the door to the temperature demon, which plays
+// at once: the record holds its calls.
+TEST_F(DrivenWindowTest, AStartsTheAutomaticDemonsOnAFreshWindow) {
+  const fs::path record = scratch_.Path("watched.doors");
+  LiveDemon demon({"play", "--record", record.string(), "--fps", "60"}, Folder());
+  ASSERT_FALSE(ShownWindow(demon).empty()) << demon.Output();
+  ASSERT_TRUE(Xdotool("key a"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  ASSERT_TRUE(Xdotool("key Escape"));
+  ASSERT_EQ(demon.Wait(), 0) << demon.Output();
+  EXPECT_GT(RecordedDoors(record).size(), 5u) << demon.Output();
+}
+
+// S without --record or --csv saves the run so far, and the files it named
+// keep the rest of that run as it goes on.
+TEST_F(DrivenWindowTest, AfterSTheSavedFilesKeepTheWholeRun) {
+  LiveDemon demon({"play"}, Folder());
+  ASSERT_FALSE(ShownWindow(demon).empty()) << demon.Output();
+  ASSERT_TRUE(Xdotool("key --delay 30 n n n s"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(Xdotool("key --delay 30 n n"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(Xdotool("key Escape"));
+  ASSERT_EQ(demon.Wait(), 0) << demon.Output();
+  const std::vector<fs::path> saved = FilesStartingWith(Folder(), "demon-run-");
+  ASSERT_EQ(saved.size(), 2u) << "a record and a table";
+  EXPECT_EQ(RecordedDoors(saved[1]), (std::vector<int>{0, 0, 0, 0, 0}));
+}
+
 TEST_F(DrivenWindowTest, SaveScreenshotAndTheDemonsEyeKeys) {
   LiveDemon demon({"play"}, Folder());
   ASSERT_FALSE(ShownWindow(demon).empty()) << demon.Output();
