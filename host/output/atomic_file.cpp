@@ -8,6 +8,7 @@
 
 #include "host/language/localized.h"
 #include "host/output/temporary_files.h"
+#include "host/output/terminal.h"
 #include "host/utf8_path.h"
 
 namespace demon {
@@ -96,6 +97,7 @@ void AtomicFile::Discard() {
 bool AtomicFile::Commit(const std::string& text, std::string& error) {
   if (standardOutput_ && !committed_) {
     committed_ = true;
+    WriteStandardOutputAsIs();
     errno = 0;
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
         std::fflush(stdout) != 0) {

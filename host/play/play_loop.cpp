@@ -137,8 +137,6 @@ class Window {
         SDL_CreateWindow(play::Text().windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          play::DefaultWindowWidth, play::DefaultWindowHeight, SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) return Failed("cannot open the window", error);
-    // Smaller, the panel and the plots would have no room to be read.
-    SDL_SetWindowMinimumSize(window_, play::MinWindowWidth, play::MinWindowHeight);
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     // A bare X server (Xvfb) or a remote display has no graphics card
@@ -155,6 +153,10 @@ class Window {
       renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (renderer_ == nullptr) return Failed("cannot draw in the window", error);
+    // Smaller, the panel and the plots would have no room to be read. Set
+    // once the renderer is made: making one may make the X window anew,
+    // without the size hints of the old one.
+    SDL_SetWindowMinimumSize(window_, play::MinWindowWidth, play::MinWindowHeight);
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();

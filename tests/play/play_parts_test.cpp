@@ -130,6 +130,10 @@ TEST(WindowLayout, ReflowsWithThePanelBelowWhenNarrow) {
       {700, 900, true, 3},
       {800, 1000, true, 3},
       {972, 700, false, 3},
+      // Tall and wide: a bigger chamber under the panel is not worth the
+      // panel squeezed under it and the width beside it left empty.
+      {1280, 860, false, 4},
+      {1920, 1200, false, 7},
       // Below the least size the window is laid out as the least size.
       {300, 200, true, 2},
   };

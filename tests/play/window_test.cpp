@@ -660,6 +660,25 @@ TEST_F(DrivenWindowTest, TheReportBoxEndsWithAKilledRun) {
     if (!Xdotool("windowkill " + box)) break;
 }
 
+// The least size is a hint the window manager enforces, set on the X
+// window the window is drawn in.
+TEST_F(DrivenWindowTest, TheWindowTellsTheWindowManagerItsLeastSize) {
+  LiveDemon demon({"play"}, Folder());
+  const std::string window = ShownWindow(demon);
+  ASSERT_FALSE(window.empty()) << demon.Output();
+  std::string hints;
+  std::FILE* pipe = popen(("xprop -id " + window + " WM_NORMAL_HINTS 2>&1").c_str(), "r");
+  char line[256];
+  while (pipe != nullptr && std::fgets(line, sizeof line, pipe) != nullptr) hints += line;
+  if (pipe != nullptr) pclose(pipe);
+  EXPECT_NE(hints.find("minimum size: " + std::to_string(MinWindowWidth) + " by " +
+                       std::to_string(MinWindowHeight)),
+            std::string::npos)
+      << hints;
+  ASSERT_TRUE(Xdotool("key Escape"));
+  EXPECT_EQ(demon.Wait(), 0) << demon.Output();
+}
+
 TEST_F(DrivenWindowTest, ANarrowWindowPutsThePanelBelowTheChamber) {
   LiveDemon demon({"play", "--policy", "closed", "--fps", "1"}, Folder());
   const std::string window = ShownWindow(demon);
