@@ -67,6 +67,9 @@ std::optional<AtomicFile> AtomicFile::Create(const std::string& path, std::strin
     file.Discard();
     return std::nullopt;
   }
+  // Closed again until the commit: on Windows a file held open cannot be
+  // removed, and Ctrl-C must be able to remove it.
+  if (!stream) file.out_.reset();
   return file;
 }
 
@@ -108,11 +111,17 @@ bool AtomicFile::Commit(const std::string& text, std::string& error) {
     }
     return true;
   }
-  if (!out_ || committed_) {
+  if (committed_ || (!out_ && temporary_.empty())) {
     error = CannotWrite(path_) + Localized("already written", "уже записан");
     return false;
   }
   errno = 0;
+  if (!out_) out_ = std::make_unique<std::ofstream>(temporary_, std::ios::binary | std::ios::trunc);
+  if (!*out_) {
+    error = CannotWrite(path_) + Reason();
+    Discard();
+    return false;
+  }
   out_->write(text.data(), static_cast<std::streamsize>(text.size()));
   out_->close();
   if (!*out_) {
