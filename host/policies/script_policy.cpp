@@ -84,6 +84,13 @@ std::optional<std::string> ReadScript(std::istream& in, const std::string& file,
   return text;
 }
 
+// The page has no standard input to read (a browser would prompt for it).
+#ifdef __EMSCRIPTEN__
+constexpr bool StandardInputReadable = false;
+#else
+constexpr bool StandardInputReadable = true;
+#endif
+
 }  // namespace
 
 std::string_view ScriptFile(std::string_view policyText) {
@@ -98,7 +105,7 @@ PolicyResult MakeScriptPolicy(std::string_view argument) {
                                "политике 'script:' нужно имя файла: script:FILE")};
   std::string error;
   std::optional<std::string> text;
-  if (file == StandardInputName) {
+  if (file == StandardInputName && StandardInputReadable) {
     text = ReadScript(std::cin, file, error);
   } else {
     std::error_code ignored;
