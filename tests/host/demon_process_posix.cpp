@@ -36,6 +36,9 @@ ProcessResult RunDemonWith(const std::vector<std::string>& arguments, const Laun
     unsetenv("WAYLAND_DISPLAY");
     setenv("LC_ALL", "C", 1);
     for (const auto& [name, value] : launch.environment) setenv(name.c_str(), value.c_str(), 1);
+    // As a terminal starts it, whatever this test was started with (a
+    // script's background job ignores Ctrl-C), unless the test says.
+    for (const int ending : {SIGINT, SIGTERM, SIGHUP}) signal(ending, SIG_DFL);
     for (const int ignored : launch.ignoredSignals) signal(ignored, SIG_IGN);
     std::vector<char*> argv;
     std::string program = DEMON_PATH;

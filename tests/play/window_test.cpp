@@ -159,6 +159,9 @@ class LiveDemon {
         else
           setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);
       }
+      // As a terminal starts it, whatever this test was started with (a
+      // script's background job ignores Ctrl-C).
+      for (const int ending : {SIGINT, SIGTERM, SIGHUP}) signal(ending, SIG_DFL);
       std::vector<char*> argv;
       for (std::string& argument : line) argv.push_back(argument.data());
       argv.push_back(nullptr);
