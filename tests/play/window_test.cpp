@@ -383,6 +383,28 @@ TEST_F(WindowTest, PanelAndPlotsAreThere) {
   EXPECT_GT(count(layout.plots, right), 50);
 }
 
+// At the size the window opens at, the key list is at the panel's foot, in
+// sight: its lines are drawn in the dim grey of notes, and none of the
+// panel's white figures is there.
+TEST_F(WindowTest, TheKeysStayInSightAtThePanelsFoot) {
+  const Picture picture(Shoot("closed", 5));
+  ASSERT_TRUE(picture.Loaded());
+  ASSERT_EQ(picture.Width(), DefaultWindowWidth);
+  ASSERT_EQ(picture.Height(), DefaultWindowHeight);
+  const WindowLayout layout = LayOutWindow(picture.Width(), picture.Height());
+  int white = 0;
+  int dim = 0;
+  for (int y = picture.Height() - 80; y < picture.Height() - 4; ++y)
+    for (int x = layout.panel.x + 8; x < layout.panel.x + layout.panel.w - 24; ++x) {
+      const Rgb c = picture.At(x, y);
+      const bool grey = std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 12;
+      white += grey && c.r > 200 ? 1 : 0;
+      dim += grey && c.r >= 90 && c.r <= 170 ? 1 : 0;
+    }
+  EXPECT_EQ(white, 0);
+  EXPECT_GT(dim, 300);
+}
+
 TEST_F(WindowTest, UnwritableScreenshotFailsBeforeTheWindowOpens) {
   const Outcome outcome =
       RunDemon({"play", "--frames", "5", "--screenshot", "/nonexistent-folder/shot.png"},
