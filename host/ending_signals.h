@@ -1,5 +1,5 @@
-// The signals that end demon (SIGINT, SIGTERM and SIGHUP: Ctrl-C, kill, a
-// closed terminal) end it cleanly: no output's temporary file is left
+// The signals that end demon (SIGINT, SIGTERM, SIGHUP and SIGPIPE: Ctrl-C,
+// kill, a closed terminal, a closed pipe) end it cleanly: no output's temporary file is left
 // behind, and a process the library's report started (SDL shows its
 // message boxes from a child) ends with demon instead of staying on screen.
 // A signal demon was started to ignore (nohup, a shell's background job)

@@ -14,7 +14,9 @@
 namespace demon {
 namespace {
 
-constexpr int Ending[] = {SIGINT, SIGTERM, SIGHUP};
+// SIGPIPE too: a pipe closed early (`demon run --csv - | head -1`) ends
+// demon while later outputs are still temporary files.
+constexpr int Ending[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 // What a handler may touch: lock-free atomics and a pipe.
 std::atomic<bool> closeOnSignal{false};

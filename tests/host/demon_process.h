@@ -26,6 +26,7 @@ struct Launch {
   std::string workingFolder;        // empty: the test's own
   bool errorIntoOutput = false;     // both streams into out, in the order written
   std::string input;                // what it reads on standard input
+  bool outputClosed = false;        // standard output a pipe nobody reads
   std::vector<int> ignoredSignals;  // started ignoring these, as nohup starts a program
   // Sent this signal (0: none) once signalWhen holds, asked every 10 ms
   // for at most 10 s (always, when it is empty).

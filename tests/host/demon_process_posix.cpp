@@ -31,6 +31,12 @@ ProcessResult RunDemonWith(const std::vector<std::string>& arguments, const Laun
     if (!launch.workingFolder.empty() && chdir(launch.workingFolder.c_str()) != 0) _exit(127);
     dup2(in, STDIN_FILENO);
     dup2(out, STDOUT_FILENO);
+    int ends[2];
+    if (launch.outputClosed && pipe(ends) == 0) {
+      dup2(ends[1], STDOUT_FILENO);
+      close(ends[0]);
+      close(ends[1]);
+    }
     dup2(err, STDERR_FILENO);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
@@ -38,7 +44,7 @@ ProcessResult RunDemonWith(const std::vector<std::string>& arguments, const Laun
     for (const auto& [name, value] : launch.environment) setenv(name.c_str(), value.c_str(), 1);
     // As a terminal starts it, whatever this test was started with (a
     // script's background job ignores Ctrl-C), unless the test says.
-    for (const int ending : {SIGINT, SIGTERM, SIGHUP}) signal(ending, SIG_DFL);
+    for (const int ending : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) signal(ending, SIG_DFL);
     for (const int ignored : launch.ignoredSignals) signal(ignored, SIG_IGN);
     std::vector<char*> argv;
     std::string program = DEMON_PATH;

@@ -39,6 +39,20 @@ TEST(EndingSignals, EndTheRunAndLeaveNoFileBehind) {
   }
 }
 
+// A pipe that closes before the outputs are written (`| head -1`) ends the
+// run as SIGPIPE does, and the outputs still to come leave nothing.
+TEST(EndingSignals, AClosedPipeLeavesNoFileBehind) {
+  ScratchFolder folder;
+  demon_test::Launch launch;
+  launch.outputClosed = true;
+  const ProcessResult result =
+      demon_test::RunDemonWith({"run", "-q", "-p", "closed", "--csv", "-", "--json",
+                                folder.File("g.json"), "--plot", folder.File("p.svg")},
+                               launch);
+  EXPECT_EQ(result.endedBy, SIGPIPE) << result.err;
+  EXPECT_EQ(folder.Files(), std::vector<std::string>{});
+}
+
 TEST(EndingSignals, OneDemonWasStartedToIgnoreStaysIgnored) {
   ScratchFolder folder;
   demon_test::Launch launch;
