@@ -31,6 +31,14 @@ void DrawScoreboard(const WindowLayout& layout, const std::vector<ScoreRow>& row
     ImGui::End();
     return;
   }
+  // Kept inside the window when the window is made smaller under it.
+  const ImVec2 size = ImGui::GetWindowSize();
+  if (size.x > windowWidth - 16.0f) ImGui::SetWindowSize({windowWidth - 16.0f, 0.0f});
+  const ImVec2 at = ImGui::GetWindowPos();
+  const ImVec2 inside = {
+      std::clamp(at.x, 0.0f, std::max(0.0f, windowWidth - std::min(size.x, windowWidth - 16.0f))),
+      std::clamp(at.y, 0.0f, std::max(0.0f, ImGui::GetIO().DisplaySize.y - size.y))};
+  if (inside.x != at.x || inside.y != at.y) ImGui::SetWindowPos(inside);
   ImGui::TextWrapped("%s", text.scoreboardIntro);
   const ImGuiTableFlags flags =
       ImGuiTableFlags_Borders | ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingStretchProp;

@@ -3,6 +3,8 @@
 // scoreboard's order and notes, the demon's eye, the saved run, the words in
 // both languages and the game's run, each as a table of cases.
 #include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
 
 #include <unistd.h>
 
@@ -494,6 +496,49 @@ TEST(Scoreboard, RanksByHowFarTheEntropyFell) {
             (std::vector<std::string>{"pressure", "temperature", "human", "open", "closed"}));
   EXPECT_TRUE(rows[2].thisRun);
   EXPECT_FALSE(rows[0].thisRun);
+}
+
+// The scoreboard drawn by Dear ImGui without a screen, in a window made as
+// small as it may be: the scoreboard inside the window, and every column of
+// its table inside the scoreboard, with figures as wide as real runs give.
+TEST(Scoreboard, FitsTheLeastWindowWithEveryColumn) {
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.DeltaTime = 1.0f / 60.0f;
+  unsigned char* pixels = nullptr;
+  int atlasWidth = 0, atlasHeight = 0;
+  io.Fonts->GetTexDataAsRGBA32(&pixels, &atlasWidth, &atlasHeight);
+  std::vector<RunSummary> references;
+  for (const char* policy : {"closed", "open", "temperature", "pressure"}) {
+    RunSummary summary = Summary(policy, -306.4);
+    summary.atomDifference = 730;
+    summary.temperatureDifference = 2586.4;
+    summary.informationBits = 442.0;
+    references.push_back(summary);
+  }
+  const std::vector<ScoreRow> rows =
+      RankRuns(references, Summary("human, then temperature", -118.6));
+  // Shown at the size the window opens at, then the window made as small as
+  // it may be.
+  bool open = true;
+  for (const auto& [width, height] : {std::pair{DefaultWindowWidth, DefaultWindowHeight},
+                                      std::pair{MinWindowWidth, MinWindowHeight}}) {
+    io.DisplaySize = {static_cast<float>(width), static_cast<float>(height)};
+    const WindowLayout layout = LayOutWindow(width, height);
+    for (int frame = 0; frame < 3; ++frame) {
+      ImGui::NewFrame();
+      DrawScoreboard(layout, rows, "human, then temperature", open);
+      ImGui::Render();
+    }
+  }
+  const ImGuiWindow* window = ImGui::FindWindowByName(Text().scoreboardTitle);
+  ASSERT_NE(window, nullptr);
+  EXPECT_GE(window->Pos.x, 0.0f);
+  EXPECT_LE(window->Pos.x + window->Size.x, static_cast<float>(MinWindowWidth));
+  // What it holds, at most as wide as its inside.
+  EXPECT_LE(window->ContentSize.x, window->Size.x - 2 * ImGui::GetStyle().WindowPadding.x + 1.0f);
+  ImGui::DestroyContext();
 }
 
 TEST(Scoreboard, ThisRunStandsAboveAnEqualReference) {
