@@ -8,8 +8,10 @@ namespace demon {
 bool WindowAvailable() { return false; }
 
 int RunPlay(const PlayOptions&) {
-  return UsageError("this demon was built without the window (it needs SDL2 and Dear ImGui)",
-                    "play");
+  return UsageError(
+      "this demon was built without the window (it needs SDL2 and Dear ImGui); "
+      "demon.html, shipped beside it, plays the same chamber in a browser",
+      "play");
 }
 
 }  // namespace demon
