@@ -1,0 +1,211 @@
+// The Windows side of the window test (play_window.sh), a Windows program
+// run under the same Wine as demon.exe:
+//   run ARGS...          starts demon.exe ARGS beside this program, reads and
+//                        closes the library's report boxes, prints each one
+//                        and demon's exit code
+//   client               prints the play window's client area on the screen
+//                        (x y width height) and its title
+//   scoreboard           prints the scoreboard's text as the window holds it
+//   compare SHOT.ppm DX DY RECORD DOOR
+//                        replays RECORD's doors on the DLL and holds the
+//                        chamber of the screenshot SHOT (the client area's
+//                        origin at DX, DY in it) against the picture of the
+//                        replayed block with the door at DOOR, pixel by pixel
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/loader/kordun_library.h"
+#include "host/play/palette.h"
+#include "host/play/window_layout.h"
+#include "host/play_win32/chamber_picture.h"
+#include "host/play_win32/play_window.h"
+#include "host/session/run_session.h"
+#include "tests/library/message_window_watcher_windows.h"
+
+namespace {
+
+std::string Utf8(const std::wstring& wide) {
+  if (wide.empty()) return {};
+  const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size,
+                      nullptr, nullptr);
+  return text;
+}
+
+std::wstring FolderOfThisProgram() {
+  std::vector<wchar_t> path(32768);
+  const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+  std::wstring folder(path.data(), length);
+  return folder.substr(0, folder.find_last_of(L"\\/"));
+}
+
+int Run(int argc, wchar_t** argv) {
+  const std::wstring program = FolderOfThisProgram() + L"\\demon.exe";
+  std::wstring commandLine = L"\"" + program + L"\"";
+  for (int i = 2; i < argc; ++i) commandLine += std::wstring(L" \"") + argv[i] + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      nullptr, &startup, &process)) {
+    std::printf("CreateProcessW failed with error %lu\n", GetLastError());
+    return 1;
+  }
+  kordun_test::MessageWindowWatcher::Options options;
+  options.process = process.dwProcessId;
+  kordun_test::MessageWindowWatcher watcher(options);
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = 1;
+  GetExitCodeProcess(process.hProcess, &code);
+  for (const kordun_test::MessageWindow& box : watcher.Stop()) {
+    std::string text = box.text;
+    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, " / ");
+    std::printf("box: %s: %s\n", box.caption.c_str(), text.c_str());
+  }
+  std::printf("exit: %lu\n", code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return 0;
+}
+
+HWND PlayWindow() { return FindWindowW(demon::win32::WindowClassName, nullptr); }
+
+int Client() {
+  const HWND window = PlayWindow();
+  if (window == nullptr) return 1;
+  RECT client{};
+  GetClientRect(window, &client);
+  POINT origin{0, 0};
+  ClientToScreen(window, &origin);
+  wchar_t title[256] = {};
+  GetWindowTextW(window, title, 256);
+  std::printf("%ld %ld %ld %ld %s\n", origin.x, origin.y, client.right, client.bottom,
+              Utf8(title).c_str());
+  return 0;
+}
+
+int Scoreboard() {
+  const HWND window = PlayWindow();
+  if (window == nullptr) return 1;
+  const HWND board = FindWindowExW(window, nullptr, L"STATIC", nullptr);
+  if (board == nullptr || !IsWindowVisible(board)) return 1;
+  std::vector<wchar_t> text(8192);
+  GetWindowTextW(board, text.data(), static_cast<int>(text.size()));
+  std::printf("%s\n", Utf8(text.data()).c_str());
+  return 0;
+}
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgb;  // rows top down, three bytes a pixel
+};
+
+// A binary PPM (P6, maxval 255), as xwdtopnm writes it.
+bool ReadPpm(const wchar_t* path, Picture& picture) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  int maxval = 0;
+  in >> magic >> picture.width >> picture.height >> maxval;
+  if (magic != "P6" || maxval != 255 || picture.width <= 0 || picture.height <= 0) return false;
+  in.get();  // the one white space before the pixels
+  picture.rgb.resize(static_cast<std::size_t>(picture.width) * picture.height * 3);
+  in.read(reinterpret_cast<char*>(picture.rgb.data()),
+          static_cast<std::streamsize>(picture.rgb.size()));
+  return static_cast<std::size_t>(in.gcount()) == picture.rgb.size();
+}
+
+std::vector<uint8_t> ReadDoors(const wchar_t* path) {
+  std::ifstream in(path);
+  std::vector<uint8_t> doors;
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line[0] != '#') doors.push_back(static_cast<uint8_t>(std::stoi(line)));
+  return doors;
+}
+
+int Compare(wchar_t** argv) {
+  Picture shot;
+  if (!ReadPpm(argv[2], shot)) {
+    std::printf("cannot read the screenshot\n");
+    return 1;
+  }
+  const int dx = _wtoi(argv[3]);
+  const int dy = _wtoi(argv[4]);
+  const std::vector<uint8_t> doors = ReadDoors(argv[5]);
+  const int door = _wtoi(argv[6]);
+
+  const demon::LoadResult loaded =
+      demon::LoadKordunLibrary(Utf8(FolderOfThisProgram() + L"\\B_KORDUN.dll"));
+  if (!loaded.error.empty()) {
+    std::printf("%s\n", loaded.error.c_str());
+    return 1;
+  }
+  demon::RunSession session(loaded.library);
+  if (!session.Begin()) return 1;
+  for (const uint8_t d : doors) session.Call(d);
+  const TStatusBlock& block = session.Block();
+
+  const HWND window = PlayWindow();
+  RECT client{};
+  if (window == nullptr || !GetClientRect(window, &client)) {
+    std::printf("no play window\n");
+    return 1;
+  }
+  const demon::play::WindowLayout layout = demon::play::LayOutWindow(client.right, client.bottom);
+  // The expected picture, painted in order as the window paints it.
+  const demon::play::PixelRect& box = layout.chamber;
+  const int t = demon::play::WallThickness;
+  const int left = box.x - t, top = box.y - t, width = box.w + 2 * t, height = box.h + 2 * t;
+  std::vector<demon::play::Rgb> expected(static_cast<std::size_t>(width) * height);
+  for (const demon::win32::FilledRect& part : demon::win32::ChamberPicture(layout, block, door))
+    for (int y = part.rect.y; y < part.rect.y + part.rect.h; ++y)
+      for (int x = part.rect.x; x < part.rect.x + part.rect.w; ++x)
+        if (x >= left && x < left + width && y >= top && y < top + height)
+          expected[static_cast<std::size_t>(y - top) * width + (x - left)] = part.colour;
+
+  int differing = 0, atomPixels = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const int sx = dx + left + x, sy = dy + top + y;
+      if (sx < 0 || sy < 0 || sx >= shot.width || sy >= shot.height) return 1;
+      const unsigned char* got = &shot.rgb[(static_cast<std::size_t>(sy) * shot.width + sx) * 3];
+      const demon::play::Rgb want = expected[static_cast<std::size_t>(y) * width + x];
+      if (got[0] != want.r || got[1] != want.g || got[2] != want.b) {
+        if (differing < 5)
+          std::printf("pixel %d,%d of the client area: %d %d %d, expected %d %d %d\n", left + x,
+                      top + y, got[0], got[1], got[2], want.r, want.g, want.b);
+        ++differing;
+      }
+      const demon::play::Rgb empty = demon::play::ChamberColour;
+      if (want.r != empty.r || want.g != empty.g || want.b != empty.b) ++atomPixels;
+    }
+  }
+  std::printf("calls %zu, atoms R-L %d, %d of %d chamber pixels differ (%d not empty)\n",
+              doors.size(), block.RightAtoms - block.LeftAtoms, differing, width * height,
+              atomPixels);
+  return differing == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  // Lines end in LF, for the shell that reads them.
+  _setmode(_fileno(stdout), _O_BINARY);
+  const std::wstring command = argc > 1 ? argv[1] : L"";
+  int code = 2;
+  if (command == L"run") code = Run(argc, argv);
+  if (command == L"client") code = Client();
+  if (command == L"scoreboard") code = Scoreboard();
+  if (command == L"compare" && argc == 7) code = Compare(argv);
+  std::fflush(stdout);
+  return code;
+}
