@@ -15,13 +15,16 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/loader/kordun_library.h"
+#include "host/play/colour_scale.h"
 #include "host/play/palette.h"
 #include "host/play/window_layout.h"
 #include "host/play_win32/chamber_picture.h"
@@ -188,6 +191,33 @@ int Compare(wchar_t** argv) {
       const demon::play::Rgb empty = demon::play::ChamberColour;
       if (want.r != empty.r || want.g != empty.g || want.b != empty.b) ++atomPixels;
     }
+  }
+  // And apart from how the window paints: every atom away from the walls
+  // and the partition shows at its own pixel in about its speed's colour.
+  int misplaced = 0;
+  for (const TAtom& atom : block.Atoms) {
+    if (atom.X < 2.0f || atom.X > 198.0f || std::fabs(atom.X - 100.0f) < 2.0f || atom.Y < 2.0f ||
+        atom.Y > 98.0f)
+      continue;
+    const int x = box.x + static_cast<int>(std::lround(static_cast<double>(atom.X) * layout.scale));
+    const int y =
+        box.y + box.h - static_cast<int>(std::lround(static_cast<double>(atom.Y) * layout.scale));
+    const unsigned char* got =
+        &shot.rgb[(static_cast<std::size_t>(dy + y) * shot.width + (dx + x)) * 3];
+    const demon::play::Rgb want =
+        demon::play::SpeedColour(std::fabs(static_cast<double>(atom.VX)) + std::fabs(atom.VY));
+    // Another atom's square may lie over this one: a slower or faster
+    // colour, but never the empty chamber.
+    const demon::play::Rgb empty = demon::play::ChamberColour;
+    const bool blank = got[0] == empty.r && got[1] == empty.g && got[2] == empty.b;
+    const bool similar =
+        std::abs(got[0] - want.r) + std::abs(got[1] - want.g) + std::abs(got[2] - want.b) <= 48;
+    if (blank || !similar) ++misplaced;
+  }
+  // Overlapping squares may hide a few atoms' colours, never many.
+  if (misplaced > 20) {
+    std::printf("%d atoms are not where the block has them\n", misplaced);
+    return 1;
   }
   std::printf("calls %zu, atoms R-L %d, %d of %d chamber pixels differ (%d not empty)\n",
               doors.size(), block.RightAtoms - block.LeftAtoms, differing, width * height,
