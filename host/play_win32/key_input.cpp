@@ -66,6 +66,9 @@ void KeyPressed(unsigned key, bool repeated, play::PlayControls& controls) {
     case 'S':
       controls.saveRun = true;
       break;
+    case VK_F12:
+      controls.screenshot = true;
+      break;
     case VK_ESCAPE:
       controls.quit = true;
       break;
@@ -76,6 +79,8 @@ void KeyPressed(unsigned key, bool repeated, play::PlayControls& controls) {
 
 void KeyReleased(unsigned key, play::PlayControls& controls) {
   if (key == VK_SPACE) controls.door.SetKeyHeld(false);
+  // Windows hands programs Print Screen's release only.
+  if (key == VK_SNAPSHOT) controls.screenshot = true;
 }
 
 void ButtonPressed(const play::WindowLayout& layout, int x, int y, play::PlayControls& controls) {

@@ -29,6 +29,7 @@
 #include "host/play_win32/frame_drawing.h"
 #include "host/play_win32/panel_lines.h"
 #include "host/play_win32/play_window.h"
+#include "host/play_win32/png_screenshot.h"
 #include "host/play_win32/scoreboard_text.h"
 #include "host/policies/planner_policy.h"
 
@@ -111,16 +112,18 @@ int RunPlay(const PlayOptions& options) {
   play::UseLanguage(UserLanguage());
   play::Roster roster = play::MakeRoster(options.policy);
   if (!roster.error.empty()) return UsageError("--policy: " + roster.error, "play");
-  if (!options.screenshot.empty())
-    return UsageError("--screenshot: the Windows window writes no screenshots", "play");
 
   // Two outputs in one file would keep only the last: refused at once.
-  const NamedOutput named[] = {{"--record", options.record}, {"--csv", options.csv}};
+  const NamedOutput named[] = {
+      {"--screenshot", options.screenshot}, {"--record", options.record}, {"--csv", options.csv}};
   if (const std::string clash = OutputClash(named); !clash.empty())
     return UsageError(clash, "play");
   // Tried before the window opens, so a path that cannot be written costs
   // no run and leaves nothing behind.
   std::string error;
+  std::optional<AtomicFile> screenshot =
+      options.screenshot.empty() ? std::nullopt : AtomicFile::Create(options.screenshot, error);
+  if (!options.screenshot.empty() && !screenshot) return UsageError(error, "play");
   const play::SaveTargets keep{options.record, options.csv};
   if (!Writable(keep.record, error) || !Writable(keep.csv, error)) return UsageError(error, "play");
   if (!WindowAvailable()) return UsageError("no desktop to open the window on", "play");
@@ -170,8 +173,8 @@ int RunPlay(const PlayOptions& options) {
   } endPeriod;
 
   for (;;) {
-    const bool framesDone = options.frames > 0 && game.Calls() >= options.frames;
-    const bool running = !controls.paused && !game.Finished() && !framesDone && !takeOverPending;
+    const bool allMade = options.frames > 0 && game.Calls() >= options.frames;
+    const bool running = !controls.paused && !game.Finished() && !allMade && !takeOverPending;
     const long long interval = ticks.PerSecond() / controls.fps;
 
     DWORD wait = INFINITE;
@@ -266,7 +269,10 @@ int RunPlay(const PlayOptions& options) {
     }
 
     const bool runOver = game.Finished() && !reported;
-    if (changed || runOver) {
+    const bool framesDone = options.frames > 0 && game.Calls() >= options.frames;
+    // The last frame, which --screenshot keeps: the report is not shown.
+    const bool last = framesDone || (screenshot && runOver);
+    if (changed || runOver || last || controls.screenshot) {
       const std::vector<play::Sighting> sightings =
           controls.eye ? play::ForeseeCrossings(game.Session().Block())
                        : std::vector<play::Sighting>{};
@@ -276,6 +282,21 @@ int RunPlay(const PlayOptions& options) {
                     !window.ScoreboardShown());
       window.Present();
       changed = false;
+    }
+    if (last && screenshot) {
+      if (!win32::SavePng(window.BackBuffer(), window.Width(), window.Height(), *screenshot, error))
+        return Fail(ExitUsage, error);
+      return keepRun() ? ExitSuccess : ExitUsage;
+    }
+    if (controls.screenshot) {
+      controls.screenshot = false;
+      const std::string name = play::ScreenshotName(play::TimeStamp());
+      std::optional<AtomicFile> file = AtomicFile::Create(name, error);
+      const bool saved = file && win32::SavePng(window.BackBuffer(), window.Width(),
+                                                window.Height(), *file, error);
+      facts.message = win32::Printed(saved ? play::Text().saved : play::Text().notSaved,
+                                     saved ? name.c_str() : error.c_str());
+      changed = true;
     }
     if (runOver) {
       // The library's own report, in its modal boxes over the last frame;
@@ -292,9 +313,7 @@ int RunPlay(const PlayOptions& options) {
       if (!keepRun()) return ExitUsage;
       if (options.frames > 0) return ExitSuccess;
     }
-    if (options.frames > 0 && game.Calls() >= options.frames) {
-      return keepRun() ? ExitSuccess : ExitUsage;
-    }
+    if (framesDone) return keepRun() ? ExitSuccess : ExitUsage;
   }
 }
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # demon.exe's window under Wine, seen from the X server it is drawn on:
 # found by its title, its chamber read back from a screenshot and held
-# against the block the test replays itself, driven by keys, and a whole
-# run ended with the library's report boxes and the scoreboard.
+# against the block the test replays itself, driven by keys, a whole run
+# ended with the library's report boxes and the scoreboard, and its
+# screenshots (F12, --screenshot) read back.
 # Usage: play_window.sh BIN_DIR WINE_PREFIX WORK_DIR (inside the suite's Xvfb)
 set -euo pipefail
 bin=$(cd "$1" && pwd)
@@ -37,7 +38,7 @@ chamber_matches() {
   wx=$(xwininfo -id "$id" | sed -n 's/^ *Absolute upper-left X: *//p')
   wy=$(xwininfo -id "$id" | sed -n 's/^ *Absolute upper-left Y: *//p')
   until xwd -silent -id "$id" | xwdtopnm >shot.ppm 2>/dev/null &&
-    probe compare shot.ppm $((cx - wx)) $((cy - wy)) "$record" "$door" >compare.log; do
+    probe compare shot.ppm $((cx - wx)) $((cy - wy)) "$cw" "$ch" "$record" "$door" >compare.log; do
     tries=$((tries + 1))
     [ $tries -lt 10 ] || { cat compare.log >&2; return 1; }
     sleep 0.5
@@ -90,6 +91,17 @@ calls=$(grep -vc '^#' run.doors)
 [ "$calls" -gt 10 ] || fail "P did not run the calls: $calls"
 chamber_matches run.doors 0 || fail "the chamber after P is not the replayed block"
 
+# F12 keeps the window's picture, chamber and all.
+xdotool key F12
+tries=0
+until ls demon-play-*.png >/dev/null 2>&1; do
+  tries=$((tries + 1))
+  [ $tries -lt 20 ] || fail "F12 saved no screenshot"
+  sleep 0.25
+done
+pngtopnm demon-play-*.png >f12.ppm || fail "F12's screenshot is no PNG"
+probe compare f12.ppm 0 0 "$width" "$height" run.doors 0 || fail "F12's screenshot is not the chamber"
+
 # A hands the door to the temperature demon; + to the fastest pace; P goes
 # on to the end, where the library's boxes come and go and the scoreboard
 # stays.
@@ -123,6 +135,15 @@ grep -qx "exit: 0" probe.log || fail "demon.exe play did not end with 0"
 grep -qx "box: demon: ВСЕ!" probe.log || fail "no \"ВСЕ!\" box"
 grep -q "^box: demon: Результат: / Разность атомов $difference / Разность температур " probe.log ||
   fail "the report's box does not give the replayed run's $difference atoms"
+
+# ---- --screenshot: the last frame as PNG, without the report -------------
+probe run play --policy open --frames 30 --record open.doors --screenshot open.png >probe.log 2>&1
+grep -qx "exit: 0" probe.log || fail "demon.exe play --screenshot did not end with 0"
+grep -q "^box: " probe.log && fail "demon.exe play --frames 30 showed a report"
+[ "$(grep -vc '^#' open.doors)" -eq 30 ] || fail "--frames 30 did not make 30 calls"
+pngtopnm open.png >open.ppm || fail "open.png is no PNG"
+probe compare open.ppm 0 0 "$width" "$height" open.doors 25 ||
+  fail "the screenshot's chamber is not the open door's block after 30 calls"
 
 # ---- demon.exe alone opens the window -----------------------------------
 probe run >probe.log 2>&1 &

@@ -6,11 +6,12 @@
 //   client               prints the play window's client area on the screen
 //                        (x y width height) and its title
 //   scoreboard           prints the scoreboard's text as the window holds it
-//   compare SHOT.ppm DX DY RECORD DOOR
+//   compare SHOT.ppm DX DY WIDTH HEIGHT RECORD DOOR
 //                        replays RECORD's doors on the DLL and holds the
-//                        chamber of the screenshot SHOT (the client area's
-//                        origin at DX, DY in it) against the picture of the
-//                        replayed block with the door at DOOR, pixel by pixel
+//                        chamber of the screenshot SHOT (a client area of
+//                        WIDTH x HEIGHT at DX, DY in it) against the picture
+//                        of the replayed block with the door at DOOR, pixel
+//                        by pixel, and each atom against its own pixel
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -143,8 +144,10 @@ int Compare(wchar_t** argv) {
   }
   const int dx = _wtoi(argv[3]);
   const int dy = _wtoi(argv[4]);
-  const std::vector<uint8_t> doors = ReadDoors(argv[5]);
-  const int door = _wtoi(argv[6]);
+  const int width = _wtoi(argv[5]);
+  const int height = _wtoi(argv[6]);
+  const std::vector<uint8_t> doors = ReadDoors(argv[7]);
+  const int door = _wtoi(argv[8]);
 
   const demon::LoadResult loaded =
       demon::LoadKordunLibrary(Utf8(FolderOfThisProgram() + L"\\B_KORDUN.dll"));
@@ -157,31 +160,25 @@ int Compare(wchar_t** argv) {
   for (const uint8_t d : doors) session.Call(d);
   const TStatusBlock& block = session.Block();
 
-  const HWND window = PlayWindow();
-  RECT client{};
-  if (window == nullptr || !GetClientRect(window, &client)) {
-    std::printf("no play window\n");
-    return 1;
-  }
-  const demon::play::WindowLayout layout = demon::play::LayOutWindow(client.right, client.bottom);
+  const demon::play::WindowLayout layout = demon::play::LayOutWindow(width, height);
   // The expected picture, painted in order as the window paints it.
   const demon::play::PixelRect& box = layout.chamber;
   const int t = demon::play::WallThickness;
-  const int left = box.x - t, top = box.y - t, width = box.w + 2 * t, height = box.h + 2 * t;
-  std::vector<demon::play::Rgb> expected(static_cast<std::size_t>(width) * height);
+  const int left = box.x - t, top = box.y - t, w = box.w + 2 * t, h = box.h + 2 * t;
+  std::vector<demon::play::Rgb> expected(static_cast<std::size_t>(w) * h);
   for (const demon::win32::FilledRect& part : demon::win32::ChamberPicture(layout, block, door))
     for (int y = part.rect.y; y < part.rect.y + part.rect.h; ++y)
       for (int x = part.rect.x; x < part.rect.x + part.rect.w; ++x)
-        if (x >= left && x < left + width && y >= top && y < top + height)
-          expected[static_cast<std::size_t>(y - top) * width + (x - left)] = part.colour;
+        if (x >= left && x < left + w && y >= top && y < top + h)
+          expected[static_cast<std::size_t>(y - top) * w + (x - left)] = part.colour;
 
   int differing = 0, atomPixels = 0;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
       const int sx = dx + left + x, sy = dy + top + y;
       if (sx < 0 || sy < 0 || sx >= shot.width || sy >= shot.height) return 1;
       const unsigned char* got = &shot.rgb[(static_cast<std::size_t>(sy) * shot.width + sx) * 3];
-      const demon::play::Rgb want = expected[static_cast<std::size_t>(y) * width + x];
+      const demon::play::Rgb want = expected[static_cast<std::size_t>(y) * w + x];
       if (got[0] != want.r || got[1] != want.g || got[2] != want.b) {
         if (differing < 5)
           std::printf("pixel %d,%d of the client area: %d %d %d, expected %d %d %d\n", left + x,
@@ -220,8 +217,7 @@ int Compare(wchar_t** argv) {
     return 1;
   }
   std::printf("calls %zu, atoms R-L %d, %d of %d chamber pixels differ (%d not empty)\n",
-              doors.size(), block.RightAtoms - block.LeftAtoms, differing, width * height,
-              atomPixels);
+              doors.size(), block.RightAtoms - block.LeftAtoms, differing, w * h, atomPixels);
   return differing == 0 ? 0 : 1;
 }
 
@@ -235,7 +231,7 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"run") code = Run(argc, argv);
   if (command == L"client") code = Client();
   if (command == L"scoreboard") code = Scoreboard();
-  if (command == L"compare" && argc == 7) code = Compare(argv);
+  if (command == L"compare" && argc == 9) code = Compare(argv);
   std::fflush(stdout);
   return code;
 }
