@@ -150,6 +150,11 @@ probe run >probe.log 2>&1 &
 runner=$!
 id=$(find_window) || true
 [ -n "$id" ] || fail "demon.exe alone opened no window"
+# No smaller than 640 x 600, where the panel can still be read.
+probe resize 300 200 || fail "the window could not be resized"
+read -r _ _ small_width small_height _ <<<"$(probe client)"
+[ "$small_width" -ge 640 ] && [ "$small_height" -ge 600 ] ||
+  fail "the window was made $small_width x $small_height"
 xdotool windowfocus "$id"
 sleep 0.3
 xdotool key Escape

@@ -6,6 +6,7 @@
 //   client               prints the play window's client area on the screen
 //                        (x y width height) and its title
 //   scoreboard           prints the scoreboard's text as the window holds it
+//   resize W H           asks the play window for an outer size of W x H
 //   compare SHOT.ppm DX DY WIDTH HEIGHT RECORD DOOR
 //                        replays RECORD's doors on the DLL and holds the
 //                        chamber of the screenshot SHOT (a client area of
@@ -95,6 +96,13 @@ int Client() {
   std::printf("%ld %ld %ld %ld %s\n", origin.x, origin.y, client.right, client.bottom,
               Utf8(title).c_str());
   return 0;
+}
+
+// Asks for an outer size of width x height, as dragging the frame would.
+int Resize(int width, int height) {
+  const HWND window = PlayWindow();
+  if (window == nullptr) return 1;
+  return SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER) ? 0 : 1;
 }
 
 int Scoreboard() {
@@ -231,6 +239,7 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"run") code = Run(argc, argv);
   if (command == L"client") code = Client();
   if (command == L"scoreboard") code = Scoreboard();
+  if (command == L"resize" && argc == 4) code = Resize(_wtoi(argv[2]), _wtoi(argv[3]));
   if (command == L"compare" && argc == 9) code = Compare(argv);
   std::fflush(stdout);
   return code;
