@@ -66,8 +66,7 @@ std::vector<PanelLine> PanelLines(const play::PlayGame& game, const play::PlayCo
         QuietColour);
 
   heading(text.paceHeading);
-  add(Printed("%s: %d (+ -)   %s   %s   %s", text.callsPerSecond, controls.fps, text.pauseBox,
-              text.stepButton, text.restartButton));
+  add(Printed("%s: %d (+ -)", text.callsPerSecond, controls.fps));
 
   heading(text.chambersHeading);
   const TStatusBlock& block = game.Session().Block();

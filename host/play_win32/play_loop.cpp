@@ -31,14 +31,26 @@
 #include "host/play_win32/play_window.h"
 #include "host/play_win32/png_screenshot.h"
 #include "host/play_win32/scoreboard_text.h"
+#include "host/play_win32/wide_text.h"
 #include "host/policies/planner_policy.h"
 
 namespace demon {
 namespace {
 
+// Whether the console is this program's alone: Explorer made it for a
+// double-clicked demon.exe, and it closes with the program.
+bool OwnConsole() {
+  DWORD processes[2];
+  return GetConsoleWindow() != nullptr && GetConsoleProcessList(processes, 2) == 1;
+}
+
+// An error on standard error, and in a box where the console that shows it
+// would vanish with the program before anyone read it.
 int Fail(int code, const std::string& message) {
   std::fprintf(stderr, "demon: %s\n", message.c_str());
   std::fflush(stderr);
+  if (OwnConsole())
+    MessageBoxW(nullptr, win32::Wide(message).c_str(), L"demon", MB_OK | MB_ICONERROR);
   return code;
 }
 
@@ -69,13 +81,10 @@ planner::SearchOptions WindowPlanning() {
   return options;
 }
 
-// The console window, when it is this program's alone: Explorer made it
-// for a double-clicked demon.exe, and the window needs no black box beside
-// it. A console the user typed the command in stays.
+// The window needs no black box beside it; a console the user typed the
+// command in stays.
 void HideOwnConsole() {
-  DWORD processes[2];
-  const HWND console = GetConsoleWindow();
-  if (console != nullptr && GetConsoleProcessList(processes, 2) == 1) ShowWindow(console, SW_HIDE);
+  if (OwnConsole()) ShowWindow(GetConsoleWindow(), SW_HIDE);
 }
 
 class Ticks {
