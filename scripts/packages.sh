@@ -38,17 +38,26 @@ KORDUN_WINDOWS_PACKAGES="cmake make mingw-w64 g++-mingw-w64-i686 g++-mingw-w64-i
 # suppressions by name cannot match).
 KORDUN_MEMCHECK_PACKAGES="valgrind"
 KORDUN_FUZZ_PACKAGES="clang libclang-rt-14-dev llvm"
-# The web stage: emscripten for the module, node for the page's build
+# The web stage: emscripten for the module, binaryen's validator for the
+# tests' check of the module without vectors, node for the page's build
 # (esbuild) and tests (puppeteer-core, from package-lock.json), and the
 # browser the tests drive. npm comes with some builds of nodejs and clashes
 # with Debian's own npm package there, so it is asked for only where the
 # command is missing (KORDUN_WEB_NPM_PACKAGE).
-KORDUN_WEB_PACKAGES="emscripten nodejs chromium"
+KORDUN_WEB_PACKAGES="emscripten binaryen nodejs chromium"
 KORDUN_WEB_NPM_PACKAGE="npm"
+# The examples stage: the host authors' examples in Free Pascal (Debian's
+# compiler and its run-time units, without the rest of the fpc suite) and
+# Python (ctypes), and node for the JavaScript one; C comes with the
+# native list.
+KORDUN_EXAMPLES_PACKAGES="fp-compiler python3 nodejs"
 # The release stage: dpkg-shlibdeps (the Debian package's dependencies),
 # xwininfo and xdotool to find and close the report's boxes under Xvfb
-# (x11-utils, xdotool), and wrestool to read the DLL's version resource.
-KORDUN_RELEASE_PACKAGES="dpkg-dev xdotool x11-utils icoutils xvfb xauth xfonts-base"
+# (x11-utils, xdotool), wrestool to read the DLL's version resource,
+# help2man for demon's manual page and man to read it back, lintian for
+# Debian's standards, and desktop-file-validate for the menu entries.
+KORDUN_RELEASE_PACKAGES="dpkg-dev xdotool x11-utils icoutils xvfb xauth xfonts-base
+  help2man man-db lintian desktop-file-utils"
 
 # Prints the packages of the given list that are not installed.
 kordun_missing_packages() {
