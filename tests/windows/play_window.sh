@@ -33,7 +33,7 @@ find_window() {
 # screenshots are tried.
 chamber_matches() {
   local record=$1 door=$2 tries=0
-  read -r cx cy cw ch _ <<<"$(probe client)"
+  read -r cx cy cw ch _ _ _ <<<"$(probe client)"
   local wx wy
   wx=$(xwininfo -id "$id" | sed -n 's/^ *Absolute upper-left X: *//p')
   wy=$(xwininfo -id "$id" | sed -n 's/^ *Absolute upper-left Y: *//p')
@@ -62,7 +62,7 @@ runner=$!
 id=$(find_window) || true
 [ -n "$id" ] || fail "no window titled \"$title\" appeared"
 [ "$(xdotool getwindowname "$id")" = "$title" ] || fail "the window's title is $(xdotool getwindowname "$id")"
-read -r _ _ width height _ <<<"$(probe client)"
+read -r _ _ width height _ _ _ <<<"$(probe client)"
 echo "the window \"$title\" is up, its client area $width x $height"
 xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
 sleep 0.3
@@ -71,14 +71,19 @@ sleep 0.3
 : >layout.doors
 chamber_matches layout.doors 0 || fail "the chamber at call 0 is not the layout"
 
-# Five calls with N, one with Space held, saved with S.
+# Five calls with N, one with Space held, one with the mouse button held
+# over the chamber, one after Up, saved with S.
+read -r _ _ _ _ middle_x middle_y _ <<<"$(probe client)"
 xdotool key n n n n n
 xdotool keydown space key n keyup space
+xdotool mousemove "$middle_x" "$middle_y" mousedown 1 key n mouseup 1
+sleep 0.2
+xdotool key Up keydown space key n keyup space
 xdotool key s
-calls_saved run.doors 6 || fail "S did not save six calls: $(cat run.doors 2>/dev/null)"
-[ "$(grep -v '^#' run.doors | tr '\n' ' ')" = "0 0 0 0 0 10 " ] ||
-  fail "N and Space made the doors $(grep -v '^#' run.doors | tr '\n' ' ')"
-chamber_matches run.doors 0 || fail "the chamber after six calls is not the replayed block"
+calls_saved run.doors 8 || fail "S did not save eight calls: $(cat run.doors 2>/dev/null)"
+[ "$(grep -v '^#' run.doors | tr '\n' ' ')" = "0 0 0 0 0 10 10 11 " ] ||
+  fail "N, Space, the mouse and Up made the doors $(grep -v '^#' run.doors | tr '\n' ' ')"
+chamber_matches run.doors 0 || fail "the chamber after eight calls is not the replayed block"
 
 # P runs it and P pauses it again; the chamber follows.
 xdotool key p
@@ -124,17 +129,36 @@ last=$(tail -1 run.doors)
 chamber_matches run.doors "$last" || fail "the chamber at the end is not the replayed block"
 difference=$(sed -n 's/.*atoms R-L \(-\?[0-9]*\),.*/\1/p' compare.log)
 
-# The boxes had the focus: Esc goes to the window again once they are gone.
+# The boxes had the focus: the keys go to the window again once they are
+# gone. R plays again: the scoreboard goes, and the temperature demon, who
+# has the door now, plays a whole run of its own to the report again.
+xdotool windowfocus "$id" 2>/dev/null || true
+sleep 0.3
+xdotool key r
+sleep 0.3
+if probe scoreboard >/dev/null 2>&1; then fail "R left the scoreboard up"; fi
+tries=0
+until probe scoreboard >scoreboard.txt 2>/dev/null; do
+  tries=$((tries + 1))
+  [ $tries -lt 120 ] || fail "no scoreboard after the run R started"
+  sleep 0.5
+done
+grep -q "this run (temperature)" scoreboard.txt || fail "the run after R is not the temperature demon's"
+head -1 run.doors | grep -q "policy temperature:" || fail "the run after R was not kept: $(head -1 run.doors)"
+[ "$(grep -vc '^#' run.doors)" -eq 1000 ] || fail "the run after R was not whole"
 xdotool windowfocus "$id" 2>/dev/null || true
 sleep 0.3
 xdotool key Escape
 timeout 30 tail --pid=$runner -f /dev/null || fail "Esc did not close the window"
 cat probe.log
 grep -qx "exit: 0" probe.log || fail "demon.exe play did not end with 0"
-[ "$(grep -c '^box: ' probe.log)" -eq 2 ] || fail "the report was not two boxes"
-grep -qx "box: demon: ВСЕ!" probe.log || fail "no \"ВСЕ!\" box"
+[ "$(grep -c '^box: ' probe.log)" -eq 4 ] || fail "the two runs' reports were not two boxes each"
+[ "$(grep -cx "box: demon: ВСЕ!" probe.log)" -eq 2 ] || fail "no \"ВСЕ!\" box for each run"
 grep -q "^box: demon: Результат: / Разность атомов $difference / Разность температур " probe.log ||
   fail "the report's box does not give the replayed run's $difference atoms"
+# The temperature demon's whole run from the layout, as demon run plays it.
+grep -qx "box: demon: Результат: / Разность атомов 274 / Разность температур 2586.41886711121 / " probe.log ||
+  fail "the run after R did not report the temperature demon's figures"
 
 # ---- --screenshot: the last frame as PNG, without the report -------------
 probe run play --policy open --frames 30 --record open.doors --screenshot open.png >probe.log 2>&1
@@ -152,7 +176,7 @@ id=$(find_window) || true
 [ -n "$id" ] || fail "demon.exe alone opened no window"
 # No smaller than 640 x 600, where the panel can still be read.
 probe resize 300 200 || fail "the window could not be resized"
-read -r _ _ small_width small_height _ <<<"$(probe client)"
+read -r _ _ small_width small_height _ _ _ <<<"$(probe client)"
 [ "$small_width" -ge 640 ] && [ "$small_height" -ge 600 ] ||
   fail "the window was made $small_width x $small_height"
 xdotool windowfocus "$id"

@@ -4,7 +4,8 @@
 //                        closes the library's report boxes, prints each one
 //                        and demon's exit code
 //   client               prints the play window's client area on the screen
-//                        (x y width height) and its title
+//                        (x y width height), its chamber's middle there (x y)
+//                        and its title
 //   scoreboard           prints the scoreboard's text as the window holds it
 //   resize W H           asks the play window for an outer size of W x H
 //   compare SHOT.ppm DX DY WIDTH HEIGHT RECORD DOOR
@@ -93,8 +94,10 @@ int Client() {
   ClientToScreen(window, &origin);
   wchar_t title[256] = {};
   GetWindowTextW(window, title, 256);
-  std::printf("%ld %ld %ld %ld %s\n", origin.x, origin.y, client.right, client.bottom,
-              Utf8(title).c_str());
+  // The chamber's middle on the screen, where the mouse opens the door.
+  const demon::play::PixelRect box = demon::play::LayOutWindow(client.right, client.bottom).chamber;
+  std::printf("%ld %ld %ld %ld %ld %ld %s\n", origin.x, origin.y, client.right, client.bottom,
+              origin.x + box.x + box.w / 2, origin.y + box.y + box.h / 2, Utf8(title).c_str());
   return 0;
 }
 
