@@ -67,9 +67,22 @@ echo "the window \"$title\" is up, its client area $width x $height"
 xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
 sleep 0.3
 
-# Paused at call 0: the layout, the door shut.
+# Paused at call 0: the layout, the door shut, and no work done.
 : >layout.doors
 chamber_matches layout.doors 0 || fail "the chamber at call 0 is not the layout"
+# Wine names the Linux process behind a window in _NET_WM_PID, and Linux
+# counts its time.
+idle_under_5_percent() {
+  local pid before after share
+  pid=$(xdotool getwindowpid "$id")
+  before=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
+  sleep 2
+  after=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
+  share=$(awk -v t=$((after - before)) -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.1f", t / hz / 2 * 100 }')
+  echo "$1: $share % of a core"
+  awk -v s="$share" 'BEGIN { exit !(s < 5) }' || fail "$1 the window used $share % of a core"
+}
+idle_under_5_percent "paused"
 
 # Five calls with N, one with Space held, one with the mouse button held
 # over the chamber, one after Up, saved with S.
@@ -121,6 +134,7 @@ until probe scoreboard >scoreboard.txt 2>/dev/null; do
 done
 cat scoreboard.txt
 grep -q "this run (human, then temperature)" scoreboard.txt || fail "the scoreboard lacks this run"
+idle_under_5_percent "with the run over"
 for demon in closed open temperature pressure; do
   grep -q " $demon" scoreboard.txt || fail "the scoreboard lacks $demon"
 done
