@@ -361,9 +361,8 @@ Command ParseCommandLine(int argc, const char* const* argv) {
               "\n\n" + ReportNote() + "\n\n" + ClosedDoorNote() + "\n\n" + EntropyNote());
 
   PlayOptions& play = command.play;
-  CLI::App* playCommand =
-      addCommand("play", Localized("play the demon in a window (Linux, with SDL2), or watch one",
-                                   "играть за демона в окне (Linux, SDL2) или смотреть"));
+  CLI::App* playCommand = addCommand("play", Localized("play the demon in a window, or watch one",
+                                                       "играть за демона в окне или смотреть"));
   playCommand
       ->add_option("--policy,-p", play.policy,
                    Localized("who sets the door: human (you: Space or the mouse) or a policy below",

@@ -30,7 +30,8 @@ KORDUN_NATIVE_PACKAGES="$KORDUN_RUN_PACKAGES $KORDUN_TEST_PACKAGES"
 # header-only libraries demon.exe is built with. wine32
 # needs the i386 architecture (kordun_ensure_i386).
 KORDUN_WINDOWS_PACKAGES="cmake make mingw-w64 g++-mingw-w64-i686 g++-mingw-w64-i686-posix
-  binutils-mingw-w64-i686 googletest wine wine32:i386 xvfb xauth libcli11-dev nlohmann-json3-dev"
+  binutils-mingw-w64-i686 googletest wine wine32:i386 xvfb xauth libcli11-dev nlohmann-json3-dev
+  xdotool x11-utils x11-apps netpbm"
 # The reliability stages of ./test: memcheck, and the fuzzer (clang with
 # libFuzzer's run-time, which -fsanitize=fuzzer links, and llvm-symbolizer,
 # without which clang's sanitizers report functions by address alone and
