@@ -11,8 +11,10 @@ if(NOT TARGET kordun_cadical AND EXISTS ${KORDUN_CADICAL_SOURCES}/src/cadical.hp
   add_library(kordun_cadical STATIC ${cadical_sources})
   target_include_directories(kordun_cadical SYSTEM PUBLIC ${KORDUN_CADICAL_SOURCES}/src)
   # NBUILD: no generated build.hpp; NUNLOCKED: mingw's stdio has no
-  # getc_unlocked. Its own code's warnings are not this project's to fix.
-  target_compile_definitions(kordun_cadical PRIVATE NBUILD NDEBUG NUNLOCKED)
+  # getc_unlocked; QUIET: the solver prints nothing of its own (such as its
+  # "c found falsified original clause" when a question is settled before
+  # any search). Its own code's warnings are not this project's to fix.
+  target_compile_definitions(kordun_cadical PRIVATE NBUILD NDEBUG NUNLOCKED QUIET)
   target_compile_options(kordun_cadical PRIVATE -w)
   set_target_properties(kordun_cadical PROPERTIES CXX_STANDARD 17 POSITION_INDEPENDENT_CODE ON)
 endif()

@@ -177,6 +177,8 @@ TEST(DemonExe, ThePlannerProvesTheBestRunsFiguresAsTheNativeDemonDoes) {
     const std::string line = run.out.substr(start, end - start);
     // The seconds vary; everything after them is the plan.
     EXPECT_TRUE(line.ends_with(" s" + c.rest)) << line;
+    // The solver says nothing of its own ("c ..." lines).
+    EXPECT_EQ(run.out.find("\nc "), std::string::npos) << run.out;
   }
   DeleteFileW(script.c_str());
 }
