@@ -8,7 +8,9 @@ if(NOT TARGET kordun_cadical AND EXISTS ${KORDUN_CADICAL_SOURCES}/src/cadical.hp
   file(GLOB cadical_sources ${KORDUN_CADICAL_SOURCES}/src/*.cpp)
   # The solver's own programs, each with a main.
   list(FILTER cadical_sources EXCLUDE REGEX "/(cadical|mobical)\\.cpp$")
-  add_library(kordun_cadical STATIC ${cadical_sources})
+  # Built only for what links it (not by a native build whose demon has
+  # CryptoMiniSat and runs no tests).
+  add_library(kordun_cadical STATIC EXCLUDE_FROM_ALL ${cadical_sources})
   target_include_directories(kordun_cadical SYSTEM PUBLIC ${KORDUN_CADICAL_SOURCES}/src)
   # NBUILD: no generated build.hpp; NUNLOCKED: mingw's stdio has no
   # getc_unlocked; QUIET: the solver prints nothing of its own (such as its
