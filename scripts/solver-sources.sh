@@ -3,7 +3,7 @@
 # the builds without CryptoMiniSat (demon.exe, the page) compile it from
 # (cmake/KordunCadical.cmake). Part of the install step: the build itself
 # fetches nothing. apt-get source needs a deb-src line; as root, one for
-# Debian's own archive is added when none is set up. Exits 1 when the
+# each archive the machine already installs from is added when none is set up. Exits 1 when the
 # sources cannot be had here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,14 +19,17 @@ if ! apt-get source --print-uris "$KORDUN_SOLVER_SOURCE_PACKAGE" 2>/dev/null | g
     exit 1
   fi
   echo "Adding Debian's source archive for apt-get source" >&2
-  codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-  cat >/etc/apt/sources.list.d/kordun-debian-src.sources <<LIST
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: $codename $codename-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-LIST
+  # The same archives the machine installs from, as source archives.
+  {
+    for list in /etc/apt/sources.list.d/*.sources; do
+      [ "$list" = /etc/apt/sources.list.d/kordun-debian-src.sources ] && continue
+      [ -f "$list" ] && sed -n '/^Types:.*\bdeb\b/,/^$/p' "$list" | sed 's/^Types:.*/Types: deb-src/'
+      echo
+    done
+  } >/etc/apt/sources.list.d/kordun-debian-src.sources
+  if [ -f /etc/apt/sources.list ]; then
+    sed -n 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list >/etc/apt/sources.list.d/kordun-debian-src.list
+  fi
   apt-get update -q >/dev/null
 fi
 
