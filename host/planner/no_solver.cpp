@@ -6,9 +6,7 @@ namespace demon::planner {
 
 bool HaveExactSolver() { return false; }
 
-std::optional<ExactResult> SolveExactly(const TStatusBlock&, const EventModel&, Objective, double,
-                                        const SearchOptions&,
-                                        std::chrono::steady_clock::time_point) {
+std::optional<ExactResult> SolveExactly(const EventModel&, Aim, double, uint32_t, const Budget&) {
   return std::nullopt;
 }
 

@@ -1,6 +1,8 @@
 // The planning demon's search: the doors of every remaining call from one
 // block, towards the best value of one objective, with the upper bound that
-// says how far any plan could go.
+// says how far any plan could go. It runs the stages below it in turn: the
+// event model, the bounds, annealing and the exact solver, and the exact
+// replay that every plan passes before it is played.
 #pragma once
 
 #include <atomic>
@@ -8,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "host/planner/exact_solver.h"
 #include "host/planner/model.h"
 #include "library/B_KORDUN.h"
 
@@ -33,6 +36,7 @@ struct Plan {
   double atomBound = 0.0;      // the per-atom bound (bound is lower where the solver tightened it)
   bool boundReached = false;   // value reaches the per-atom bound
   bool proven = false;         // no plan does better than this one (the bound, or the solver)
+  bool stopped = false;        // a stop (Ctrl-C, a cancel) ended the search
   int attempts = 0;            // annealing runs made
   int repairs = 0;             // times the forecast was corrected by the exact step
   double seconds = 0.0;
@@ -42,8 +46,5 @@ struct Plan {
 // give the same plan whenever the search reaches the bound; when the budget
 // or a stop ends it first, the plan is the best found by then.
 Plan PlanRun(const TStatusBlock& block, Objective objective, const SearchOptions& options);
-
-// Whether the solver that proves optima was built in.
-bool HaveExactSolver();
 
 }  // namespace demon::planner

@@ -8,6 +8,8 @@
 #include "host/loader/kordun_library.h"
 #include "host/output/number_format.h"
 #include "host/output/run_files.h"
+#include "host/planner/bounds.h"
+#include "host/planner/exact_replay.h"
 #include "host/policies/planner_policy.h"
 #include "host/session/run_summary.h"
 #include "host/session/whole_run.h"

@@ -1,0 +1,61 @@
+// How good any run could still be from a state: upper limits of every goal
+// that need no search, from the event model alone (model.h).
+//
+// Why they hold. Call an atom *fixed* when none of its remaining meetings
+// passes any door (the model's `free` is false), or when the shut-door run
+// leaves it exactly on the partition. A fixed atom ends where the shut-door
+// run leaves it whatever the doors: a meeting that no door passes turns it
+// back, and a turned-back atom is the mirror image of one that went
+// through, so its later meetings stay where the model has them; an atom
+// exactly on the partition counts as left. Every plan is therefore one
+// assignment of sides in which the fixed atoms keep their shut-door sides,
+// and the highest value over all such assignments bounds every plan.
+//
+// - Pressure, R - L: every free atom on the right is that highest value.
+// - A hot side's temperature difference: the figure depends only on which
+//   atoms are on the hot side. Take any assignment with k free atoms hot.
+//   Swapping a slower hot free atom for a faster cold one adds to the hot
+//   side's speed sum and takes the same from the cold side's, with both
+//   counts unchanged, so neither mean gets worse. Repeating this, the k
+//   fastest free atoms hot do at least as well as any assignment with k;
+//   trying every k from 0 to the number of free atoms finds the highest.
+//   The figures of each trial are worked out with the library's own float
+//   sums in the library's order (FiguresOfSides), so each trial is exactly
+//   the number the report would print for its sides. The swap argument is
+//   about exact sums; float sums can order two assignments otherwise only
+//   where their exact sums lie within the sums' rounding (a few units in
+//   the seventh digit) of each other.
+// - Report, |R - L| temperature: the better of the two hot sides, since
+//   |d| is d or -d.
+//
+// With `held`, some free atoms are taken as ending on a given side: the
+// same argument over the rest gives the best any assignment that keeps
+// those holds can reach. The exact solver (exact_solver.h) branches on such
+// holds, so its bound falls as it learns which sides cannot be had together.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "host/planner/model.h"
+
+namespace demon::planner {
+
+// The highest value the objective can reach from the model's state.
+// `target` receives the sides that reach it.
+double UpperBound(const EventModel& model, Objective objective,
+                  std::array<bool, AtomCount>* target = nullptr);
+
+// The same for one aim: Pressure, or one hot side (the difference in that
+// side's sign). With `held`, the atoms it gives as 0 (left) or 1 (right)
+// are taken as ending there, and only those it gives as -1 may end anywhere
+// they can.
+double AimBound(const EventModel& model, Aim aim, std::array<bool, AtomCount>* target = nullptr,
+                const std::array<int8_t, AtomCount>* held = nullptr);
+
+// AimBound of the hot side: the right when rightHot.
+double HotSideBound(const EventModel& model, bool rightHot,
+                    std::array<bool, AtomCount>* target = nullptr,
+                    const std::array<int8_t, AtomCount>* held = nullptr);
+
+}  // namespace demon::planner
