@@ -7,6 +7,7 @@
 
 #include "host/loader/kordun_library.h"
 #include "host/planner/exact_replay.h"
+#include "host/policies/door_policy.h"
 
 namespace demon_test {
 
@@ -38,6 +39,17 @@ inline std::vector<uint8_t> RandomDoors(std::mt19937& generator, int count, int 
 inline TStatusBlock AfterRandomDoors(uint32_t seed, int calls) {
   std::mt19937 generator(seed);
   return demon::planner::ExactReplay(SeedBlock(), RandomDoors(generator, calls, 0));
+}
+
+// The state after `calls` calls of a policy (policyText as --policy takes it).
+inline TStatusBlock AfterPolicy(const char* policyText, int calls) {
+  demon::PolicyResult made = demon::MakePolicy(policyText);
+  TStatusBlock* block = nullptr;
+  PlannerLibrary().begin(&block);
+  made.policy->Reset();
+  for (int call = 1; call <= calls; ++call)
+    PlannerLibrary().step(made.policy->Decide(*block, call));
+  return *block;
 }
 
 }  // namespace demon_test

@@ -1,0 +1,67 @@
+// The planner's goals against one another and against their budget: the
+// report's figure (either side hot) is never below the right-hot goal's on
+// the same state, and a proof found in T seconds is found again with any
+// budget a little over T, since the solver works from early on.
+#include <gtest/gtest.h>
+
+#include "host/planner/search.h"
+#include "tests/host/planner_states.h"
+
+namespace {
+
+using demon::planner::Objective;
+
+struct State {
+  const char* name;
+  TStatusBlock block;
+};
+
+std::vector<State> ProvenStates() {
+  std::vector<uint8_t> steps;
+  for (int call = 0; call < 200; ++call) steps.push_back(static_cast<uint8_t>(call * 7 % 26));
+  return {
+      {"doors 0, 7, 14, ... for 200 calls",
+       demon::planner::ExactReplay(demon_test::SeedBlock(), steps)},
+      {"300 calls of the temperature demon", demon_test::AfterPolicy("temperature", 300)},
+      {"400 calls of the pressure demon", demon_test::AfterPolicy("pressure", 400)},
+  };
+}
+
+demon::planner::Plan Planned(const TStatusBlock& block, Objective objective, double budget) {
+  demon::planner::SearchOptions options;
+  options.threads = 1;
+  options.budgetSeconds = budget;
+  return demon::planner::PlanRun(block, objective, options);
+}
+
+class PlannerGoals : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(demon_test::PlannerLibrary().begin, nullptr) << "cannot load the library";
+    if (!demon::planner::HaveExactSolver()) GTEST_SKIP() << "built without CryptoMiniSat";
+  }
+};
+
+TEST_F(PlannerGoals, TheReportIsNeverBelowTheRightHotGoalAndItsProofsComeAgainJustPastTheirTime) {
+  for (const State& state : ProvenStates()) {
+    SCOPED_TRACE(state.name);
+    const demon::planner::Plan temperature = Planned(state.block, Objective::Temperature, 60);
+    const demon::planner::Plan report = Planned(state.block, Objective::Report, 60);
+    ASSERT_TRUE(temperature.proven);
+    ASSERT_TRUE(report.proven);
+    EXPECT_GE(report.value, temperature.value);
+    EXPECT_GE(report.bound, temperature.bound);
+    // Half as much again as the proof took, and half a second for a busy
+    // machine: the solver has its time from the first annealing runs on,
+    // not only a share of what is left at the end.
+    for (const demon::planner::Plan* found : {&temperature, &report}) {
+      const demon::planner::Plan again =
+          Planned(state.block, found->objective, 1.5 * found->seconds + 0.5);
+      EXPECT_TRUE(again.proven) << "proven in " << found->seconds << " s, not in " << again.seconds
+                                << " s";
+      EXPECT_EQ(again.value, found->value);
+    }
+  }
+}
+
+}  // namespace
