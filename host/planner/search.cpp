@@ -300,6 +300,11 @@ Plan PlanReport(const TStatusBlock& block, const EventModel& model, const Search
 }  // namespace
 
 Plan PlanRun(const TStatusBlock& block, Objective objective, const SearchOptions& options) {
+  return PlanWithModel(block, BuildModel(block), objective, options);
+}
+
+Plan PlanWithModel(const TStatusBlock& block, const EventModel& model, Objective objective,
+                   const SearchOptions& options) {
   const auto budgetTime = std::chrono::duration_cast<Clock::duration>(
       std::chrono::duration<double>(std::max(0.0, options.budgetSeconds)));
   Budget budget;
@@ -307,7 +312,6 @@ Plan PlanRun(const TStatusBlock& block, Objective objective, const SearchOptions
   budget.deadline = budget.start + budgetTime;
   budget.stop = options.stop;
   const Clock::time_point lastRepair = budget.deadline + RepairsPastDeadline;
-  const EventModel model = BuildModel(block);
   Plan plan =
       objective == Objective::Report
           ? PlanReport(block, model, options, budget, lastRepair)

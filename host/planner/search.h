@@ -47,4 +47,10 @@ struct Plan {
 // or a stop ends it first, the plan is the best found by then.
 Plan PlanRun(const TStatusBlock& block, Objective objective, const SearchOptions& options);
 
+// PlanRun with the event model given rather than built from the block: a
+// forecast that the exact step may part from, as the tests of the repair
+// plant one.
+Plan PlanWithModel(const TStatusBlock& block, const EventModel& model, Objective objective,
+                   const SearchOptions& options);
+
 }  // namespace demon::planner

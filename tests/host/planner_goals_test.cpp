@@ -64,4 +64,33 @@ TEST_F(PlannerGoals, TheReportIsNeverBelowTheRightHotGoalAndItsProofsComeAgainJu
   }
 }
 
+TEST_F(PlannerGoals, WhereTheForecastPartsTheRestIsPlannedFromTheExactStateThere) {
+  // A forecast blind to the meetings of movement 300: the exact step parts
+  // from it there, and the plan's doors from there on are the repair's,
+  // planned from the exact state at that movement.
+  const TStatusBlock start = demon_test::SeedBlock();
+  demon::planner::EventModel blind = demon::planner::BuildModel(start);
+  constexpr int Parts = 300;
+  ASSERT_FALSE(blind.steps[Parts].meetings.empty());
+  blind.steps[Parts].meetings.clear();
+  demon::planner::SearchOptions options;
+  options.threads = 2;
+  options.budgetSeconds = 20;
+  const demon::planner::Plan plan =
+      demon::planner::PlanWithModel(start, blind, Objective::Pressure, options);
+  EXPECT_EQ(plan.repairs, 1);
+  ASSERT_EQ(plan.doors.size(), static_cast<std::size_t>(start.StepsLeft));
+  EXPECT_EQ(plan.value, demon::planner::Score(Objective::Pressure,
+                                              demon::planner::FiguresOfBlock(
+                                                  demon::planner::ExactReplay(start, plan.doors))));
+  // The repair is the plan from the exact state after the first doors, as
+  // the planner makes it from that state.
+  const std::vector<uint8_t> head(plan.doors.begin(), plan.doors.begin() + Parts);
+  const TStatusBlock there = demon::planner::ExactReplay(start, head);
+  const demon::planner::Plan rest = demon::planner::PlanRun(there, Objective::Pressure, options);
+  ASSERT_TRUE(rest.boundReached) << "the comparison holds only for a plan that reaches its bound";
+  EXPECT_EQ(plan.value, rest.value);
+  EXPECT_EQ(std::vector<uint8_t>(plan.doors.begin() + Parts, plan.doors.end()), rest.doors);
+}
+
 }  // namespace
