@@ -77,4 +77,38 @@ double HotSideBound(const EventModel& model, bool rightHot, std::array<bool, Ato
   return best;
 }
 
+double GroupedBound(const EventModel& model, Aim aim) {
+  const double perAtom = AimBound(model, aim);
+  if (aim != Aim::Pressure || model.movements == 0) return perAtom;
+  std::array<int, AtomCount> meetings{};
+  for (const StepMeetings& step : model.steps)
+    for (const Meeting& meeting : step.meetings) ++meetings[static_cast<std::size_t>(meeting.atom)];
+  int fewestOff = 0;
+  for (const StepMeetings& step : model.steps) {
+    // The door shut leaves off right those that end left shut; each wider
+    // level passes one more group, switching its atoms.
+    int off = 0;
+    bool any = false;
+    for (const Meeting& meeting : step.meetings) {
+      const auto atom = static_cast<std::size_t>(meeting.atom);
+      if (meetings[atom] != 1 || model.endsOnPartition[atom]) continue;
+      any = true;
+      off += model.endsRightClosed[atom] ? 0 : 1;
+    }
+    if (!any) continue;
+    int fewest = off;
+    for (std::size_t k = 0; k < step.meetings.size();) {
+      const uint8_t door = step.meetings[k].leastDoor;
+      for (; k < step.meetings.size() && step.meetings[k].leastDoor == door; ++k) {
+        const auto atom = static_cast<std::size_t>(step.meetings[k].atom);
+        if (meetings[atom] != 1 || model.endsOnPartition[atom]) continue;
+        off += model.endsRightClosed[atom] ? 1 : -1;
+      }
+      fewest = std::min(fewest, off);
+    }
+    fewestOff += fewest;
+  }
+  return std::min(perAtom, perAtom - 2.0 * fewestOff);
+}
+
 }  // namespace demon::planner

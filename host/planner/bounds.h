@@ -32,6 +32,21 @@
 // same argument over the rest gives the best any assignment that keeps
 // those holds can reach. The exact solver (exact_solver.h) branches on such
 // holds, so its bound falls as it learns which sides cannot be had together.
+//
+// The per-atom bound lets every free atom choose its side alone. Atoms that
+// meet the partition only once more cannot: at that step one door decides
+// them all, passing a prefix of them by least door. The *grouped* bound of
+// Pressure takes, at each step, the door that leaves the fewest of its
+// single-meeting atoms off the right side. Why it holds: an atom with one
+// meeting ends on its closed side switched exactly when that step's door is
+// at least its least door, so for any plan the single-meeting atoms of a
+// step are off the right side as many times as that step's door leaves
+// them, which is at least the fewest any door leaves; the steps' doors are
+// independent and each such atom belongs to one step, so the sum over the
+// steps is at most what any plan leaves off, and every atom off costs 2.
+// Each other free atom is still allowed its best side. Late in a run most
+// free atoms meet the partition once or twice, and this is where the
+// per-atom bound is loosest.
 #pragma once
 
 #include <array>
@@ -57,5 +72,9 @@ double AimBound(const EventModel& model, Aim aim, std::array<bool, AtomCount>* t
 double HotSideBound(const EventModel& model, bool rightHot,
                     std::array<bool, AtomCount>* target = nullptr,
                     const std::array<int8_t, AtomCount>* held = nullptr);
+
+// The tightest bound of the aim that needs no search: the grouped one for
+// Pressure (never above the per-atom one), the per-atom one otherwise.
+double GroupedBound(const EventModel& model, Aim aim);
 
 }  // namespace demon::planner

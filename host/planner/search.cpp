@@ -51,7 +51,8 @@ struct Searched {
   std::optional<double> solverBound;  // the exact solver's bound of the aim, where it gave one
 };
 
-// Anneals on the model until one attempt reaches the target, and where none
+// Anneals on the model until one attempt reaches the target (or the value
+// `enough`, a bound that the target's sides may be above), and where none
 // does, has the exact solver work from the best doors of the first runs
 // while the longer runs go on beside it on the other threads: the solver
 // has the rest of the budget from then on, so that a proof it finds in T
@@ -61,7 +62,8 @@ struct Searched {
 // the attempts fell to the threads; where the solver proves its plan the
 // best, that plan is taken unless a first run reached it too.
 Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCount>& target,
-                const SearchOptions& options, const Budget& budget, bool withSolver) {
+                double enough, const SearchOptions& options, const Budget& budget,
+                bool withSolver) {
   const DoorProblem problem(model, aim, target);
   const auto modelValue = [&](const std::vector<uint8_t>& doors) {
     return AimScore(aim, FiguresOfSides(model, ModelSides(model, doors)));
@@ -109,7 +111,7 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
           results.push_back({attempt, std::move(result.levels), std::move(doors), value});
           best = std::max(best, value);
         }
-        if (result.reachedTarget) {
+        if (result.reachedTarget || value >= enough) {
           int current = winner.load();
           while (attempt < current && !winner.compare_exchange_weak(current, attempt)) {
           }
@@ -225,10 +227,15 @@ Plan PlanAim(const TStatusBlock& block, const EventModel& model, Aim aim,
   std::array<bool, AtomCount> target{};
   plan.atomBound = AimBound(model, aim, &target);
   plan.bound = plan.atomBound;
+  const double grouped = GroupedBound(model, aim);
+  if (grouped < plan.bound) {
+    plan.bound = grouped;
+    plan.boundSource = BoundSource::Grouped;
+  }
 
   // The solver proves at the top only: a repair is a small correction.
   const bool withSolver = HaveExactSolver() && depth == 0;
-  Searched searched = Search(model, aim, target, options, budget, withSolver);
+  Searched searched = Search(model, aim, target, plan.bound, options, budget, withSolver);
   plan.attempts = searched.attempts;
   plan.doors = std::move(searched.doors);
 
@@ -260,7 +267,10 @@ Plan PlanAim(const TStatusBlock& block, const EventModel& model, Aim aim,
       }
     }
   }
-  if (searched.solverBound) plan.bound = std::min(plan.bound, *searched.solverBound);
+  if (searched.solverBound && *searched.solverBound < plan.bound) {
+    plan.bound = *searched.solverBound;
+    plan.boundSource = BoundSource::ExactSolver;
+  }
   plan.bound = std::max(plan.bound, plan.value);
   plan.boundReached = plan.value >= plan.atomBound;
   plan.proven = plan.value >= plan.bound;
@@ -278,10 +288,14 @@ Plan PlanReport(const TStatusBlock& block, const EventModel& model, const Search
   Plan plan = right;
   plan.value = Score(Objective::Report, right.figures);
   plan.atomBound = std::max(right.atomBound, leftBound);
-  plan.bound = std::max(right.bound, leftBound);
+  if (leftBound > right.bound) {
+    plan.bound = leftBound;
+    plan.boundSource = BoundSource::PerAtom;
+  }
   if (leftBound > plan.value && !budget.Over()) {
     const Plan left = PlanAim(block, model, Aim::LeftHot, options, budget, lastRepair, 0);
     plan.bound = std::max(right.bound, left.bound);
+    plan.boundSource = left.bound > right.bound ? left.boundSource : right.boundSource;
     plan.attempts += left.attempts;
     plan.repairs += left.repairs;
     const double value = Score(Objective::Report, left.figures);

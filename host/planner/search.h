@@ -27,18 +27,26 @@ struct SearchOptions {
   std::function<void(double spent, double best)> progress;
 };
 
+// What says that no plan does better than the bound.
+enum class BoundSource : uint8_t {
+  PerAtom,      // every free atom on its best side (bounds.h)
+  Grouped,      // the atoms that meet the partition once more, a step's at a time (bounds.h)
+  ExactSolver,  // the solver's proof over the event model (exact_solver.h)
+};
+
 struct Plan {
   Objective objective = Objective::Pressure;
   std::vector<uint8_t> doors;  // one per remaining call
   Figures figures;             // the exact replay's final figures
   double value = 0.0;          // the objective of those figures
   double bound = 0.0;          // no plan from this block can do better
-  double atomBound = 0.0;      // the per-atom bound (bound is lower where the solver tightened it)
-  bool boundReached = false;   // value reaches the per-atom bound
-  bool proven = false;         // no plan does better than this one (the bound, or the solver)
-  bool stopped = false;        // a stop (Ctrl-C, a cancel) ended the search
-  int attempts = 0;            // annealing runs made
-  int repairs = 0;             // times the forecast was corrected by the exact step
+  double atomBound = 0.0;      // the per-atom bound (bound is lower where another is tighter)
+  BoundSource boundSource = BoundSource::PerAtom;  // the tightest bound's
+  bool boundReached = false;                       // value reaches the per-atom bound
+  bool proven = false;   // no plan does better than this one (the bound, or the solver)
+  bool stopped = false;  // a stop (Ctrl-C, a cancel) ended the search
+  int attempts = 0;      // annealing runs made
+  int repairs = 0;       // times the forecast was corrected by the exact step
   double seconds = 0.0;
 };
 

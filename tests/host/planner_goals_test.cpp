@@ -4,6 +4,7 @@
 // budget a little over T, since the solver works from early on.
 #include <gtest/gtest.h>
 
+#include "host/planner/bounds.h"
 #include "host/planner/search.h"
 #include "tests/host/planner_states.h"
 
@@ -60,6 +61,29 @@ TEST_F(PlannerGoals, TheReportIsNeverBelowTheRightHotGoalAndItsProofsComeAgainJu
       EXPECT_TRUE(again.proven) << "proven in " << found->seconds << " s, not in " << again.seconds
                                 << " s";
       EXPECT_EQ(again.value, found->value);
+    }
+  }
+}
+
+TEST_F(PlannerGoals, LateInARunNoPlanFoundBeatsTheBounds) {
+  const std::vector<State> states = {
+      {"700 calls of random doors", demon_test::AfterRandomDoors(7, 700)},
+      {"800 calls of the pressure demon", demon_test::AfterPolicy("pressure", 800)},
+      {"900 calls of random doors", demon_test::AfterRandomDoors(9, 900)},
+  };
+  for (const State& state : states) {
+    SCOPED_TRACE(state.name);
+    const demon::planner::EventModel model = demon::planner::BuildModel(state.block);
+    for (const Objective objective :
+         {Objective::Pressure, Objective::Temperature, Objective::Report}) {
+      demon::planner::SearchOptions options;
+      options.threads = 2;
+      options.budgetSeconds = 0.5;
+      const demon::planner::Plan plan = demon::planner::PlanRun(state.block, objective, options);
+      EXPECT_LE(plan.value, demon::planner::UpperBound(model, objective));
+      if (objective == Objective::Pressure) {
+        EXPECT_LE(plan.value, demon::planner::GroupedBound(model, demon::planner::Aim::Pressure));
+      }
     }
   }
 }

@@ -89,11 +89,13 @@ struct Case {
   int steps;
 };
 // Few atoms at many steps (each meets often: their passes' parities
-// conflict), and more atoms than steps (the steps' thresholds conflict).
+// conflict), more atoms than steps (the steps' thresholds conflict), and
+// atoms that mostly meet the partition once, as late in a run.
 const std::vector<Case> Cases = [] {
   std::vector<Case> cases;
   for (uint32_t seed = 1; seed <= 24; ++seed) cases.push_back({seed, 5, 8});
   for (uint32_t seed = 25; seed <= 48; ++seed) cases.push_back({seed, 12, 6});
+  for (uint32_t seed = 49; seed <= 72; ++seed) cases.push_back({seed, 24, 6});
   return cases;
 }();
 
@@ -102,14 +104,22 @@ std::string Named(const Case& c, Aim aim) {
 }
 
 TEST(PlannerSmallCases, TheBoundsAreNeverBelowTheBestPlan) {
+  int tighter = 0;
   for (const Case& c : Cases) {
     const EventModel model = SmallModel(c.seed, c.freeAtoms, c.steps);
     const std::array<double, 3> best = BestByTryingEveryDoor(model);
     for (std::size_t a = 0; a < 3; ++a) {
       SCOPED_TRACE(Named(c, Aims[a]));
-      EXPECT_GE(demon::planner::AimBound(model, Aims[a]), best[a]);
+      const double perAtom = demon::planner::AimBound(model, Aims[a]);
+      const double grouped = demon::planner::GroupedBound(model, Aims[a]);
+      EXPECT_GE(perAtom, best[a]);
+      EXPECT_GE(grouped, best[a]);
+      EXPECT_LE(grouped, perAtom);
+      tighter += grouped < perAtom ? 1 : 0;
     }
   }
+  // The grouped bound is worth its name only where it is the tighter.
+  EXPECT_GE(tighter, static_cast<int>(Cases.size()) / 6);
 }
 
 TEST(PlannerSmallCases, TheExactSolverProvesTheBestPlan) {
