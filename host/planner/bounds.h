@@ -44,9 +44,23 @@
 // them, which is at least the fewest any door leaves; the steps' doors are
 // independent and each such atom belongs to one step, so the sum over the
 // steps is at most what any plan leaves off, and every atom off costs 2.
-// Each other free atom is still allowed its best side. Late in a run most
-// free atoms meet the partition once or twice, and this is where the
-// per-atom bound is loosest.
+// Each other free atom is still allowed its best side.
+//
+// The grouped bound of a hot side uses the same groups. For a given count
+// n of hot atoms, the difference of the means, S_hot / n - (S - S_hot) /
+// (N - n), grows with the hot side's speed sum S_hot alone, so the highest
+// difference over every count is had from the highest S_hot each count
+// allows. That is a knapsack over counts: each step offers its levels (the
+// door shut, or just wide enough for one more group), each deciding how
+// many of its single-meeting atoms are hot and with what speed; each other
+// free atom is hot or not on its own; the fixed atoms are where they are.
+// Any plan's hot side is one of the knapsack's choices, so the best of them
+// is at least the plan's. The knapsack sums in double, not in the library's
+// float sums, so the bound adds what the float sums of 1000 speeds can
+// differ from the exact ones by (a float's last place of the mean for each
+// addition, for both chambers): a few hundredths of a unit of the figure.
+// Late in a run most free atoms meet the partition once or twice, and this
+// is where the per-atom bound is loosest.
 #pragma once
 
 #include <array>
@@ -73,8 +87,7 @@ double HotSideBound(const EventModel& model, bool rightHot,
                     std::array<bool, AtomCount>* target = nullptr,
                     const std::array<int8_t, AtomCount>* held = nullptr);
 
-// The tightest bound of the aim that needs no search: the grouped one for
-// Pressure (never above the per-atom one), the per-atom one otherwise.
+// The grouped bound of the aim, or the per-atom one where that is tighter.
 double GroupedBound(const EventModel& model, Aim aim);
 
 }  // namespace demon::planner

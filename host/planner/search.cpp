@@ -284,13 +284,14 @@ Plan PlanAim(const TStatusBlock& block, const EventModel& model, Aim aim,
 Plan PlanReport(const TStatusBlock& block, const EventModel& model, const SearchOptions& options,
                 const Budget& budget, Clock::time_point lastRepair) {
   Plan right = PlanAim(block, model, Aim::RightHot, options, budget, lastRepair, 0);
-  const double leftBound = AimBound(model, Aim::LeftHot);
+  const double leftAtomBound = AimBound(model, Aim::LeftHot);
+  const double leftBound = GroupedBound(model, Aim::LeftHot);
   Plan plan = right;
   plan.value = Score(Objective::Report, right.figures);
-  plan.atomBound = std::max(right.atomBound, leftBound);
+  plan.atomBound = std::max(right.atomBound, leftAtomBound);
   if (leftBound > right.bound) {
     plan.bound = leftBound;
-    plan.boundSource = BoundSource::PerAtom;
+    plan.boundSource = leftBound < leftAtomBound ? BoundSource::Grouped : BoundSource::PerAtom;
   }
   if (leftBound > plan.value && !budget.Over()) {
     const Plan left = PlanAim(block, model, Aim::LeftHot, options, budget, lastRepair, 0);
