@@ -58,7 +58,7 @@
 // is at least the plan's. The knapsack sums in double, not in the library's
 // float sums, so the bound adds what the float sums of 1000 speeds can
 // differ from the exact ones by (a float's last place of the mean for each
-// addition, for both chambers): a few hundredths of a unit of the figure.
+// addition, for both chambers): under one unit of the figure.
 // Late in a run most free atoms meet the partition once or twice, and this
 // is where the per-atom bound is loosest.
 #pragma once

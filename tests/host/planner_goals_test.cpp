@@ -81,9 +81,12 @@ TEST_F(PlannerGoals, LateInARunNoPlanFoundBeatsTheBounds) {
       options.budgetSeconds = 0.5;
       const demon::planner::Plan plan = demon::planner::PlanRun(state.block, objective, options);
       EXPECT_LE(plan.value, demon::planner::UpperBound(model, objective));
-      if (objective == Objective::Pressure) {
-        EXPECT_LE(plan.value, demon::planner::GroupedBound(model, demon::planner::Aim::Pressure));
-      }
+      using demon::planner::Aim;
+      const auto grouped = [&](Aim aim) { return demon::planner::GroupedBound(model, aim); };
+      EXPECT_LE(plan.value, objective == Objective::Pressure ? grouped(Aim::Pressure)
+                            : objective == Objective::Temperature
+                                ? grouped(Aim::RightHot)
+                                : std::max(grouped(Aim::RightHot), grouped(Aim::LeftHot)));
     }
   }
 }
