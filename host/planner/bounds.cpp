@@ -120,7 +120,9 @@ double GroupedPressure(const EventModel& model, double perAtom) {
   return std::min(perAtom, perAtom - 2.0 * fewestOff);
 }
 
-double GroupedHotSide(const EventModel& model, bool rightHot, double perAtom) {
+double GroupedHotSide(const EventModel& model, bool rightHot, double perAtom,
+                      const std::array<int8_t, AtomCount>* held) {
+  const auto heldAt = [&](int atom) -> int8_t { return held ? (*held)[atom] : int8_t{-1}; };
   const std::array<int, AtomCount> meetings = MeetingCounts(model);
   constexpr double Unreachable = -1e300;
   int fixedHot = 0;
@@ -129,9 +131,10 @@ double GroupedHotSide(const EventModel& model, bool rightHot, double perAtom) {
   int choosers = 0;
   for (int i = 0; i < AtomCount; ++i) {
     total += model.speed[i];
-    if (model.free[i] && !model.endsOnPartition[i]) {
+    const bool chooses = model.free[i] && !model.endsOnPartition[i];
+    if (chooses && (heldAt(i) < 0 || Single(model, meetings, i))) {
       ++choosers;
-    } else if (ClosedSide(model, i) == rightHot) {
+    } else if ((chooses ? heldAt(i) == 1 : ClosedSide(model, i)) == rightHot) {
       ++fixedHot;
       fixedHotSum += model.speed[i];
     }
@@ -141,7 +144,8 @@ double GroupedHotSide(const EventModel& model, bool rightHot, double perAtom) {
   best[0] = 0.0;
   int placed = 0;
   for (int i = 0; i < AtomCount; ++i) {
-    if (!model.free[i] || model.endsOnPartition[i] || Single(model, meetings, i)) continue;
+    if (!model.free[i] || model.endsOnPartition[i] || Single(model, meetings, i) || heldAt(i) >= 0)
+      continue;
     ++placed;
     for (int c = placed; c >= 1; --c)
       best[c] = std::max(best[c],
@@ -149,21 +153,25 @@ double GroupedHotSide(const EventModel& model, bool rightHot, double perAtom) {
   }
   std::vector<double> next(best.size());
   for (const StepMeetings& step : model.steps) {
-    // The step's levels, as (hot count, hot speed) of its single-meeting atoms.
+    // The step's levels, as (hot count, hot speed) of its single-meeting
+    // atoms; a level that puts a held atom off its held side is no choice.
     std::vector<std::pair<int, double>> levels;
     int hot = 0;
     double speed = 0.0;
     int members = 0;
+    int offHeld = 0;
     for (const Meeting& meeting : step.meetings) {
       if (!Single(model, meetings, meeting.atom)) continue;
       ++members;
-      if (model.endsRightClosed[meeting.atom] == rightHot) {
+      const bool right = model.endsRightClosed[meeting.atom];
+      if (right == rightHot) {
         ++hot;
         speed += model.speed[meeting.atom];
       }
+      if (heldAt(meeting.atom) >= 0 && (heldAt(meeting.atom) == 1) != right) ++offHeld;
     }
     if (members == 0) continue;
-    levels.emplace_back(hot, speed);
+    if (offHeld == 0) levels.emplace_back(hot, speed);
     for (std::size_t k = 0; k < step.meetings.size();) {
       const uint8_t door = step.meetings[k].leastDoor;
       for (; k < step.meetings.size() && step.meetings[k].leastDoor == door; ++k) {
@@ -173,8 +181,9 @@ double GroupedHotSide(const EventModel& model, bool rightHot, double perAtom) {
         const bool nowHot = model.endsRightClosed[atom] != rightHot;
         hot += nowHot ? 1 : -1;
         speed += nowHot ? model.speed[atom] : -model.speed[atom];
+        if (heldAt(atom) >= 0) offHeld += (heldAt(atom) == 1) == (nowHot == rightHot) ? -1 : 1;
       }
-      levels.emplace_back(hot, speed);
+      if (offHeld == 0) levels.emplace_back(hot, speed);
     }
     std::fill(next.begin(), next.end(), Unreachable);
     for (int c = 0; c <= placed; ++c) {
@@ -207,11 +216,11 @@ double GroupedHotSide(const EventModel& model, bool rightHot, double perAtom) {
 
 }  // namespace
 
-double GroupedBound(const EventModel& model, Aim aim) {
-  const double perAtom = AimBound(model, aim);
+double GroupedBound(const EventModel& model, Aim aim, const std::array<int8_t, AtomCount>* held) {
+  const double perAtom = AimBound(model, aim, nullptr, held);
   if (model.movements == 0) return perAtom;
-  if (aim == Aim::Pressure) return GroupedPressure(model, perAtom);
-  return GroupedHotSide(model, aim == Aim::RightHot, perAtom);
+  if (aim == Aim::Pressure) return held ? perAtom : GroupedPressure(model, perAtom);
+  return GroupedHotSide(model, aim == Aim::RightHot, perAtom, held);
 }
 
 }  // namespace demon::planner

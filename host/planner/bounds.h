@@ -87,7 +87,10 @@ double HotSideBound(const EventModel& model, bool rightHot,
                     std::array<bool, AtomCount>* target = nullptr,
                     const std::array<int8_t, AtomCount>* held = nullptr);
 
-// The grouped bound of the aim, or the per-atom one where that is tighter.
-double GroupedBound(const EventModel& model, Aim aim);
+// The grouped bound of the aim, or the per-atom one where that is tighter;
+// with `held` as for AimBound (for a hot side: a held single-meeting atom
+// allows only the levels of its step that leave it on its held side).
+double GroupedBound(const EventModel& model, Aim aim,
+                    const std::array<int8_t, AtomCount>* held = nullptr);
 
 }  // namespace demon::planner

@@ -235,24 +235,28 @@ class SideSolver {
 };
 
 // The best assignment of sides that no core forbids, branch by branch: each
-// node holds some atoms on given sides, and its value is the best any
-// assignment with those holds can reach (bounds.h), so the node on top
-// bounds everything not yet ruled out. The first one the solver can reach
-// is the optimum.
-std::optional<ExactResult> SolveHotSide(const EventModel& model, Aim aim, uint32_t seed,
-                                        const Budget& budget) {
+// node holds some atoms on given sides, and its value is the grouped bound
+// of every assignment with those holds (bounds.h), so the node on top
+// bounds everything not yet ruled out. Its sides are the per-atom bound's,
+// worth at least that value: the first such sides the solver can reach are
+// the optimum. Where the node on top is no better than the plan `reached`,
+// that plan is.
+std::optional<ExactResult> SolveHotSide(const EventModel& model, Aim aim, double reached,
+                                        uint32_t seed, const Budget& budget) {
   std::atomic<bool> interrupt{false};
   const Watch watch(budget, interrupt);
   SideSolver solver(interrupt, seed);
   if (!solver.Build(model, budget)) return std::nullopt;
   struct Node {
-    double value;
+    double value;  // the grouped bound
+    double reach;  // the value of `sides`, at least `value`
     std::array<int8_t, AtomCount> held;
     std::array<bool, AtomCount> sides;
   };
   const auto node = [&](const std::array<int8_t, AtomCount>& held) {
-    Node n{0.0, held, {}};
-    n.value = AimBound(model, aim, &n.sides, &held);
+    Node n{0.0, 0.0, held, {}};
+    n.reach = AimBound(model, aim, &n.sides, &held);
+    n.value = std::min(n.reach, GroupedBound(model, aim, &held));
     return n;
   };
   const auto lower = [](const Node& a, const Node& b) { return a.value < b.value; };
@@ -271,9 +275,9 @@ std::optional<ExactResult> SolveHotSide(const EventModel& model, Aim aim, uint32
     std::pop_heap(open.begin(), open.end(), lower);
     Node top = std::move(open.back());
     open.pop_back();
-    result.bound = top.value;
+    result.bound = std::max(top.value, reached);
     bounded = true;
-    if (budget.Over() || rounds > 20000) return result;
+    if (top.value <= reached || budget.Over() || rounds > 20000) return result;
     // A core the assignment runs into: branch on which of its atoms ends
     // elsewhere, holding the ones before it where the core has them.
     const std::vector<std::pair<int, bool>>* broken = nullptr;
@@ -308,6 +312,7 @@ std::optional<ExactResult> SolveHotSide(const EventModel& model, Aim aim, uint32
     if (answer == CMSat::l_Undef) return result;
     if (answer == CMSat::l_True) {
       result.doors = solver.Doors(model);
+      result.bound = std::max(top.reach, reached);
       return result;
     }
     if (core.empty()) return std::nullopt;  // nothing reachable at all: leave it to annealing
@@ -328,7 +333,7 @@ std::optional<ExactResult> SolveExactly(const EventModel& model, Aim aim, double
                                         uint32_t seed, const Budget& budget) {
   if (budget.Over()) return std::nullopt;
   if (aim == Aim::Pressure) return SolvePressure(model, reached, seed, budget);
-  return SolveHotSide(model, aim, seed, budget);
+  return SolveHotSide(model, aim, reached, seed, budget);
 }
 
 }  // namespace demon::planner
