@@ -235,12 +235,11 @@ class SideSolver {
 };
 
 // The best assignment of sides that no core forbids, branch by branch: each
-// node holds some atoms on given sides, and its value is the grouped bound
-// of every assignment with those holds (bounds.h), so the node on top
-// bounds everything not yet ruled out. Its sides are the per-atom bound's,
-// worth at least that value: the first such sides the solver can reach are
-// the optimum. Where the node on top is no better than the plan `reached`,
-// that plan is.
+// node holds some atoms on given sides, and its value is the best any
+// assignment with those holds can reach (bounds.h), so the node on top
+// bounds everything not yet ruled out. The first one the solver can reach
+// is the optimum; where the node on top is no better than the plan
+// `reached`, that plan is.
 std::optional<ExactResult> SolveHotSide(const EventModel& model, Aim aim, double reached,
                                         uint32_t seed, const Budget& budget) {
   std::atomic<bool> interrupt{false};
@@ -248,15 +247,15 @@ std::optional<ExactResult> SolveHotSide(const EventModel& model, Aim aim, double
   SideSolver solver(interrupt, seed);
   if (!solver.Build(model, budget)) return std::nullopt;
   struct Node {
-    double value;  // the grouped bound
-    double reach;  // the value of `sides`, at least `value`
+    double value;
     std::array<int8_t, AtomCount> held;
     std::array<bool, AtomCount> sides;
   };
+  // Valued by the per-atom bound under the holds: the grouped one is
+  // tighter, but its knapsack costs more than the nodes it saves.
   const auto node = [&](const std::array<int8_t, AtomCount>& held) {
-    Node n{0.0, 0.0, held, {}};
-    n.reach = AimBound(model, aim, &n.sides, &held);
-    n.value = std::min(n.reach, GroupedBound(model, aim, &held));
+    Node n{0.0, held, {}};
+    n.value = AimBound(model, aim, &n.sides, &held);
     return n;
   };
   const auto lower = [](const Node& a, const Node& b) { return a.value < b.value; };
@@ -312,7 +311,7 @@ std::optional<ExactResult> SolveHotSide(const EventModel& model, Aim aim, double
     if (answer == CMSat::l_Undef) return result;
     if (answer == CMSat::l_True) {
       result.doors = solver.Doors(model);
-      result.bound = std::max(top.reach, reached);
+      result.bound = std::max(top.value, reached);
       return result;
     }
     if (core.empty()) return std::nullopt;  // nothing reachable at all: leave it to annealing

@@ -52,9 +52,11 @@ EventModel SmallModel(uint32_t seed, int freeAtoms, int steps) {
   return model;
 }
 
-// The best value of each aim over every plan: at each step, the door shut
-// or just wide enough for one of its least doors.
-std::array<double, 3> BestByTryingEveryDoor(const EventModel& model) {
+// The best value of each aim over every plan (that ends the atoms `held`
+// gives as 0 or 1 on that side): at each step, the door shut or just wide
+// enough for one of its least doors.
+std::array<double, 3> BestByTryingEveryDoor(const EventModel& model,
+                                            const std::array<int8_t, AtomCount>* held = nullptr) {
   std::vector<std::vector<uint8_t>> choices;
   for (const auto& step : model.steps) {
     std::vector<uint8_t> doors = {0};
@@ -67,9 +69,12 @@ std::array<double, 3> BestByTryingEveryDoor(const EventModel& model) {
   std::vector<uint8_t> doors(static_cast<std::size_t>(model.calls), 0);
   for (;;) {
     for (std::size_t s = 0; s < choices.size(); ++s) doors[s] = choices[s][pick[s]];
-    const auto figures =
-        demon::planner::FiguresOfSides(model, demon::planner::ModelSides(model, doors));
-    for (std::size_t a = 0; a < 3; ++a)
+    const auto sides = demon::planner::ModelSides(model, doors);
+    bool keeps = true;
+    for (int i = 0; held && i < AtomCount; ++i)
+      keeps = keeps && ((*held)[i] < 0 || ((*held)[i] == 1) == sides[i]);
+    const auto figures = demon::planner::FiguresOfSides(model, sides);
+    for (std::size_t a = 0; a < 3 && keeps; ++a)
       best[a] = std::max(best[a], demon::planner::AimScore(Aims[a], figures));
     std::size_t s = 0;
     while (s < pick.size() && ++pick[s] == choices[s].size()) pick[s++] = 0;
@@ -116,6 +121,21 @@ TEST(PlannerSmallCases, TheBoundsAreNeverBelowTheBestPlan) {
       EXPECT_GE(grouped, best[a]);
       EXPECT_LE(grouped, perAtom);
       tighter += grouped < perAtom ? 1 : 0;
+    }
+  }
+  // And with holds, as the exact solver's branches have them: the first two
+  // free atoms held on the sides the shut doors leave them.
+  for (const Case& c : Cases) {
+    const EventModel model = SmallModel(c.seed, c.freeAtoms, c.steps);
+    std::array<int8_t, AtomCount> held;
+    held.fill(-1);
+    held[0] = model.endsRightClosed[0] ? 1 : 0;
+    held[1] = model.endsRightClosed[1] ? 1 : 0;
+    const std::array<double, 3> best = BestByTryingEveryDoor(model, &held);
+    for (std::size_t a = 0; a < 3; ++a) {
+      SCOPED_TRACE(Named(c, Aims[a]) + ", held");
+      EXPECT_GE(demon::planner::AimBound(model, Aims[a], nullptr, &held), best[a]);
+      EXPECT_GE(demon::planner::GroupedBound(model, Aims[a], &held), best[a]);
     }
   }
   // The grouped bound is worth its name only where it is the tighter.
