@@ -247,7 +247,9 @@ Plan PlanAim(const TStatusBlock& block, const EventModel& model, Aim aim,
 
   // Where the exact step parts from the forecast, the rest of the run is
   // planned again from the exact state there; the better plan stays.
-  if (depth < 8 && !budget.Stopped()) {
+  // Each repair builds a model and replays the run, tens of milliseconds
+  // whatever its budget, so none starts once the repairs' time is over.
+  if (depth < 8 && !budget.Stopped() && Clock::now() < lastRepair - RepairTime) {
     if (const std::optional<Divergence> parted = FirstDivergence(block, model, plan.doors)) {
       Budget repair = budget;
       repair.deadline = std::min(lastRepair, std::max(budget.deadline, Clock::now() + RepairTime));
