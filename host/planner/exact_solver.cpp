@@ -328,6 +328,25 @@ std::optional<ExactResult> SolveHotSide(const EventModel& model, Aim aim, double
 
 bool HaveExactSolver() { return true; }
 
+TargetAnswer ReachTarget(const EventModel& model, const std::array<bool, AtomCount>& target,
+                         uint32_t seed, const Budget& budget) {
+  TargetAnswer answer;
+  if (budget.Over()) return answer;
+  std::atomic<bool> interrupt{false};
+  const Watch watch(budget, interrupt);
+  SideSolver solver(interrupt, seed);
+  if (!solver.Build(model, budget)) return answer;
+  std::vector<int> core;
+  const CMSat::lbool reached = solver.Ask(target, core);
+  if (reached == CMSat::l_True) {
+    answer.reach = Reach::Yes;
+    answer.doors = solver.Doors(model);
+  } else if (reached == CMSat::l_False) {
+    answer.reach = Reach::No;
+  }
+  return answer;
+}
+
 std::optional<ExactResult> SolveExactly(const EventModel& model, Aim aim, double reached,
                                         uint32_t seed, const Budget& budget) {
   if (budget.Over()) return std::nullopt;

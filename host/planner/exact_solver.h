@@ -27,6 +27,16 @@ struct ExactResult {
 std::optional<ExactResult> SolveExactly(const EventModel& model, Aim aim, double reached,
                                         uint32_t seed, const Budget& budget);
 
+// Whether doors exist that put every atom a door can move on its side in
+// `target` (with such doors), or whether the budget ended the question.
+enum class Reach : uint8_t { Unknown, Yes, No };
+struct TargetAnswer {
+  Reach reach = Reach::Unknown;
+  std::vector<uint8_t> doors;  // with Yes
+};
+TargetAnswer ReachTarget(const EventModel& model, const std::array<bool, AtomCount>& target,
+                         uint32_t seed, const Budget& budget);
+
 // Whether the solver that proves optima was built in.
 bool HaveExactSolver();
 

@@ -6,6 +6,11 @@ namespace demon::planner {
 
 bool HaveExactSolver() { return false; }
 
+TargetAnswer ReachTarget(const EventModel&, const std::array<bool, AtomCount>&, uint32_t,
+                         const Budget&) {
+  return {};
+}
+
 std::optional<ExactResult> SolveExactly(const EventModel&, Aim, double, uint32_t, const Budget&) {
   return std::nullopt;
 }

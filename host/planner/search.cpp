@@ -28,6 +28,8 @@ uint64_t AttemptSeed(uint64_t seed, int attempt) {
 // what finds the last atoms.
 constexpr int FreshAttempts = 16;
 constexpr int LongAttempts = 8;
+// The first runs where the solver has shown the target out of reach.
+constexpr int UnreachableAttempts = 4;
 
 int64_t AttemptMoves(int attempt) {
   if (attempt >= FreshAttempts) return 3'000'000;
@@ -160,16 +162,35 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
     return chosen;
   };
 
-  // Where the solver is built in, the first runs have two thirds of the
-  // time at most.
-  const Clock::time_point now = Clock::now();
-  const Budget firstRuns =
-      withSolver ? budget.Until(now + (std::max(budget.deadline, now) - now) * 2 / 3) : budget;
-  phase(0, FreshAttempts, nullptr, threads, firstRuns, nullptr, nullptr);
-
+  // Where the solver is built in, it is asked first whether the target can
+  // be reached at all, with a tenth of the time at most. Where it cannot, no
+  // annealing run will reach it, and four first runs are enough to start
+  // the solver's search from; where it can, the first runs are made as
+  // without it (their seeds make the plan), and its doors are the plan only
+  // where none of them reaches the target. Either answer is the same on
+  // every machine, and so is the set of runs.
   Searched searched;
+  const Clock::time_point now = Clock::now();
+  const Clock::duration left = std::max(budget.deadline, now) - now;
+  int firstAttempts = FreshAttempts;
+  std::vector<uint8_t> reaching;
+  if (withSolver) {
+    TargetAnswer first = ReachTarget(model, target, static_cast<uint32_t>(options.seed),
+                                     budget.Until(now + left / 10));
+    if (first.reach == Reach::Yes) reaching = std::move(first.doors);
+    if (first.reach == Reach::No) firstAttempts = UnreachableAttempts;
+  }
+  // The first runs have two thirds of the time at most where the solver follows.
+  const Budget firstRuns = withSolver ? budget.Until(now + left * 2 / 3) : budget;
+  phase(0, firstAttempts, nullptr, threads, firstRuns, nullptr, nullptr);
+
+  if (winner.load() == INT_MAX && !reaching.empty()) {
+    searched.doors = std::move(reaching);
+    searched.attempts = static_cast<int>(results.size());
+    return searched;
+  }
   std::optional<ExactResult> exact;
-  const Result* chosen = bestResult(FreshAttempts);
+  const Result* chosen = bestResult(firstAttempts);
   if (winner.load() == INT_MAX && !budget.Over() && chosen) {
     const std::vector<uint8_t> from = chosen->levels;
     const std::vector<uint8_t> firstDoors = chosen->doors;
