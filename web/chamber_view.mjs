@@ -25,6 +25,7 @@ export class ChamberView {
     this.canvas = canvas;
     this.context = canvas.getContext('2d', { alpha: false });
     this.byShade = Array.from({ length: Shades }, () => []);
+    this.emphasis = 1;  // 2 in projector mode: atoms and the partition drawn larger
   }
 
   /** Sizes the drawing surface to the canvas's size on screen; true when it changed. */
@@ -51,7 +52,7 @@ export class ChamberView {
     context.fillRect(wall, wall, canvas.width - 2 * wall, canvas.height - 2 * wall);
 
     // A square a little smaller than one chamber unit, so neighbours one unit apart stay apart.
-    const side = Math.max(2, scale * 0.9);
+    const side = Math.max(2, scale * 0.9) * this.emphasis;
     for (const list of this.byShade) list.length = 0;
     for (let i = 0; i < atoms.length; i += 4)
       this.byShade[shadeOf(Math.abs(atoms[i + 2]) + Math.abs(atoms[i + 3]))].push(i);
@@ -67,7 +68,7 @@ export class ChamberView {
     context.restore();
 
     // The partition over the atoms, so an atom passing the door shows in the opening.
-    const thickness = Math.max(2, Math.round(scale * 1.2));
+    const thickness = Math.max(2, Math.round(scale * 1.2)) * this.emphasis;
     const band = (colour, low, high) => {
       context.fillStyle = css(colour);
       context.fillRect(x(100) - thickness / 2, y(high), thickness, y(low) - y(high));

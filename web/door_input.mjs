@@ -2,6 +2,7 @@
 // while Space is held, or a mouse button or a finger is down on the
 // chamber, and shut the moment all are let go (as in the window). The width
 // comes from the wheel over the chamber, Up/Down, or the slider.
+import { pageKeyAction } from './key_list.mjs';
 import { WidestDoor } from './kordun.mjs';
 
 /** The half-width a run starts with, as in the window. */
@@ -50,17 +51,18 @@ export class DoorInput {
 
     document.addEventListener('keydown', (event) => {
       if (event.ctrlKey || event.altKey || event.metaKey || ownsKeys(document.activeElement)) return;
-      if (event.code === 'Space') {
+      const action = pageKeyAction(event.code);
+      if (action === 'keyHold') {
         // Space is the door everywhere: it must not also press a focused button.
         event.preventDefault();
         if (!event.repeat && this.enabled) this.hold(() => { this.spaceHeld = true; });
-      } else if ((event.code === 'ArrowUp' || event.code === 'ArrowDown') && document.activeElement !== slider) {
+      } else if (action === 'keyWidth' && document.activeElement !== slider) {
         event.preventDefault();
         this.adjust(event.code === 'ArrowUp' ? 1 : -1);
       }
     });
     document.addEventListener('keyup', (event) => {
-      if (event.code !== 'Space' || !this.spaceHeld) return;
+      if (pageKeyAction(event.code) !== 'keyHold' || !this.spaceHeld) return;
       event.preventDefault();
       this.spaceHeld = false;
       this.onChange();

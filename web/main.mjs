@@ -12,6 +12,7 @@ import { download, fileStem } from './downloads.mjs';
 import { applyTexts, chooseLanguage, numberText, playerName, text } from './i18n.mjs';
 import { CallsPerRun, loadKordun } from './kordun.mjs';
 import { EntropyLedger, leastInformationBits } from './ledger.mjs';
+import { Lessons } from './lessons.mjs';
 import { drawHistogram, drawLines, fitCanvas, valueRange } from './plots.mjs';
 import { RunLoop } from './run_loop.mjs';
 import { callRow, csvTable, doorRecord, jsonSummary, runSummary, startRow } from './run_record.mjs';
@@ -52,6 +53,7 @@ let ledger;
 let view;
 let doorInput;
 let loop;
+let lessons;  // the lesson around the page (lessons.mjs)
 
 // Writes only what changed: a live region announces every write.
 function show(element, value) { if (element.textContent !== value) element.textContent = value; }
@@ -88,6 +90,7 @@ function applyLanguage(language) {
   fillPaceMenu(pace);
   showState();
   if (page.scoreboard) showScoreboard();
+  lessons?.applyLanguage();
 }
 
 /** Chooses who plays; returns false (with the reason shown) when the module refuses. */
@@ -141,6 +144,7 @@ function restart() {
   page.state = 'ready';
   $('scoreboard').hidden = true;
   for (const id of ['download-csv', 'download-record', 'download-json']) $(id).disabled = true;
+  lessons.onRestart(block);
   showState();
   draw();
 }
@@ -162,6 +166,7 @@ function makeCalls(count) {
     s.rightTemperature.push(block.rightTemperature);
     s.entropy.push(change);
     s.door.push(door);
+    lessons.afterCall(call, door, change, block);
   }
   if (page.call < CallsPerRun) return true;
   finish();
@@ -173,6 +178,7 @@ function finish() {
   page.state = 'finished';
   page.fingerprint = blockFingerprint(block.bytes);
   for (const id of ['download-csv', 'download-record', 'download-json']) $(id).disabled = false;
+  lessons.onFinish(block);
   showState();
   draw();
   // Let the last frame reach the screen before the library's modal report.
@@ -201,6 +207,7 @@ function showScoreboard() {
     }
     rows.append(line);
   });
+  lessons.markScoreboard(rows);
   $('scoreboard').hidden = false;
 }
 
@@ -263,6 +270,7 @@ function draw() {
     const canvas = $(id);
     drawHistogram(canvas, share, start, colour, Palette.start, top, fitCanvas(canvas, ratio));
   }
+  lessons.draw(ratio);
 }
 
 function play() {
@@ -308,6 +316,19 @@ async function start() {
     onHoldStart: () => { if (page.state === 'ready' && page.player === 'human') play(); },
   });
   doorInput.setWidth(StartWidth);
+  lessons = new Lessons(page, {
+    view,
+    redraw: () => { if (page.state !== 'playing') draw(); },
+    focusChamber: () => $('chamber').focus(),
+    play,
+    useScript: (name, script) => {
+      page.script = { name, text: script };
+      const chosen = choosePlayer(`script:${name}`);
+      if (chosen) restart();
+      fillPlayerMenu();
+      return chosen;
+    },
+  });
 
   $('legend').querySelector('.scale').style.background =
     `linear-gradient(to right, ${[0, 0.25, 0.5, 0.75, 1].map((t) => css(viridis(0.15 + 0.85 * t))).join(', ')})`;
@@ -368,6 +389,9 @@ async function start() {
 
   // A shared link to a demon starts it at once; a person starts by holding the door.
   if (page.player !== 'human' && options.player !== null) play();
+  // A shared link replays its run; a newcomer to a person's run meets the first-visit card.
+  if (!(await lessons.openShared(location.hash, (message) => { $('error').textContent = message; })) &&
+    !location.hash && options.player === null) lessons.firstVisit.showOnce();
 }
 
 start().catch((error) => {
