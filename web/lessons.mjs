@@ -115,7 +115,7 @@ export class Lessons {
     this.showBill();
   }
 
-  /** Adds the current goal's line to the scoreboard's table body. */
+  /** Adds the current goal's line to the scoreboard below the rows of runs. */
   markScoreboard(rows) {
     const mark = goalMark(this.goal);
     const language = this.page.language;
@@ -130,14 +130,22 @@ export class Lessons {
     }
     cell.textContent = text(language, 'goalLine', { mark: what });
     line.append(cell);
-    rows.append(line);
+    // Below the ranked rows, in the table's foot: it is a mark, not a run.
+    const table = rows.closest('table');
+    table.tFoot?.remove();
+    table.createTFoot().append(line);
+    // A table wider than a phone (or a projector's large type) scrolls: a keyboard must reach it too.
+    const scroller = rows.closest('.table-scroll');
+    scroller.tabIndex = 0;
+    scroller.setAttribute('role', 'region');
+    scroller.setAttribute('aria-label', text(language, 'scoreboard'));
     // The closed and open doors' figures, explained where the scoreboard shows them.
     let note = $('doors-note');
     if (!note) {
       note = document.createElement('p');
       note.id = 'doors-note';
       note.className = 'note';
-      rows.closest('.table-scroll').after(note);
+      scroller.after(note);
     }
     note.textContent = text(language, 'doorsNote');
   }

@@ -47,6 +47,8 @@ async function open(browser, search, { locale = null, width = 1280, height = 800
     const session = await page.createCDPSession();
     await session.send('Emulation.setLocaleOverride', { locale });
   }
+  // These tests play the run itself: the newcomer's card (lessons_page.test.mjs) is dismissed beforehand.
+  await page.evaluateOnNewDocument(() => localStorage.setItem('kordun.firstVisitDismissed', 'true'));
   await page.setViewport({ width, height });
   await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
   await page.goto(pageUrl(search), { waitUntil: 'load' });
