@@ -38,8 +38,10 @@ export class Lessons {
     page.lessons = this;         // tests read the lesson's state here
 
     $('help-open').addEventListener('click', () => this.firstVisit.show());
-    $('keys-open').addEventListener('click', () => $('keys-dialog').showModal());
-    $('about-open').addEventListener('click', () => $('about-dialog').showModal());
+    // A long dialog opens at its top, though its focus starts on its Close button.
+    const openAtTop = (dialog) => { dialog.showModal(); dialog.scrollTop = 0; };
+    $('keys-open').addEventListener('click', () => openAtTop($('keys-dialog')));
+    $('about-open').addEventListener('click', () => openAtTop($('about-dialog')));
     $('challenge-goal').addEventListener('change', (event) => {
       this.goal = event.target.value;
       this.lastResult = null;
