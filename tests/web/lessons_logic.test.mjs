@@ -157,6 +157,9 @@ test('a share link replays to the same block, and a damaged one is refused', asy
     good.replace('.', '.%%'),                                                            // not base64
   ];
   for (const fragment of damaged) assert.deepEqual(await readShareFragment(fragment), { error: 'damaged' }, fragment);
+  // A goal alone, for the board: no doors.
+  const goal = await shareFragment({ challenge: 'beat-pressure' });
+  assert.deepEqual(await readShareFragment(goal), { doors: [], challenge: 'beat-pressure', fingerprint: null });
   assert.deepEqual(await readShareFragment('#share=9.AAAA.0123456789abcdef'), { error: 'version' });
   assert.deepEqual(await readShareFragment('#other'), { error: 'form' });
 });

@@ -13,6 +13,7 @@ import { pathToFileURL } from 'node:url';
 
 import puppeteer from 'puppeteer-core';
 
+import { shareFragment } from '../../web/share_link.mjs';
 import { pagePath, root } from './paths.mjs';
 
 const chromium = process.env.KORDUN_CHROMIUM || '/usr/bin/chromium';
@@ -158,7 +159,14 @@ test("a person's run, shared by link, replays in a new page to the same block; a
     error: document.getElementById('error').textContent, player: window.kordunPage.player }));
   assert.deepEqual({ state: state.state, call: state.call, player: state.player }, { state: 'ready', call: 0, player: 'human' });
   assert.match(state.error, /This shared link is damaged .*nothing was started/);
-  assert.deepEqual([...seen.errors, ...shared.seen.errors, ...broken.seen.errors], []);
+
+  // A goal shared on its own chooses the goal and leaves the run to the person.
+  const goalOnly = await shareFragment({ challenge: 'beat-pressure' });
+  const board = await open(goalOnly, { context });
+  await pause(300);
+  assert.deepEqual(await board.page.evaluate(() => ({ goal: window.kordunPage.lessons.goal, state: window.kordunPage.state,
+    menu: document.getElementById('challenge-goal').value })), { goal: 'beat-pressure', state: 'ready', menu: 'beat-pressure' });
+  assert.deepEqual([...seen.errors, ...shared.seen.errors, ...broken.seen.errors, ...board.seen.errors], []);
   await context.close();
 });
 
