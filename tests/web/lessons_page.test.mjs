@@ -11,26 +11,17 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
-import puppeteer from 'puppeteer-core';
-
 import { shareFragment } from '../../web/share_link.mjs';
+import { launch } from './chromium.mjs';
 import { pagePath, root } from './paths.mjs';
 
-const chromium = process.env.KORDUN_CHROMIUM || '/usr/bin/chromium';
 const screenshots = process.env.KORDUN_SCREENSHOTS || path.join(root, 'build/web-test/screenshots');
 const pageUrl = (rest = '') => pathToFileURL(pagePath()).href + rest;
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
-const quietFlags = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-  '--disable-default-apps', '--disable-domain-reliability', '--no-first-run', '--no-default-browser-check',
-  '--disable-breakpad', '--metrics-recording-only', '--disable-features=Translate,MediaRouter,OptimizationHints',
-  '--autoplay-policy=no-user-gesture-required'];
-
 let browser;
 before(async () => {
-  const args = [...quietFlags, '--accept-lang=en-US', '--lang=en-US'];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  browser = await puppeteer.launch({ executablePath: chromium, headless: true, args });
+  browser = await launch('en-US');
   mkdirSync(screenshots, { recursive: true });
 });
 after(async () => { await browser?.close(); });
