@@ -211,8 +211,8 @@ test('the live region announces at the requested rate and at the end, and the ch
   await finished(page);
   const heard = await page.evaluate(() => window.heard);
   assert.equal(heard.length, 4, heard.join(' | '));
-  assert.match(heard[0], /^Call 250: left \d+ atoms at [\d.]+, right \d+ atoms at [\d.]+\.$/);
-  assert.match(heard[2], /^Call 750:/);
+  assert.match(heard[0], /^Turn 250: left \d+ atoms at [\d.]+, right \d+ atoms at [\d.]+\.$/);
+  assert.match(heard[2], /^Turn 750:/);
   assert.match(heard[3], /^The run is over: left 363 atoms at 3\.66, right 637 atoms at 6\.25\.$/);
   assert.ok(await page.evaluate(() => window.otherLive) < 6, 'the other live regions speak only when the state changes');
   assert.equal(await name(), before, "the chamber's name does not change during the run");
