@@ -66,7 +66,8 @@ test('the first visit shows its card once; Help opens it again', async () => {
   await page.screenshot({ path: path.join(screenshots, 'lesson-first-visit-1280x800.png') });
   await page.click('#first-visit-start');
   assert.equal(await dialogOpen(page, 'first-visit'), false);
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'chamber', 'Start leads to the chamber');
+  // The dialog's close event comes a task after the button: then Start hands the focus to the chamber.
+  await page.waitForFunction(() => document.activeElement?.id === 'chamber', { timeout: 2000 });
   await page.reload({ waitUntil: 'load' });
   await page.waitForFunction(() => window.kordunPage?.lessons !== undefined);
   await pause(200);
