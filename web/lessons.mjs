@@ -16,6 +16,8 @@ import { isShareFragment, readShareFragment, shareFragment, sharedRecordText } f
 import { DoorSound } from './sound.mjs';
 
 const $ = (id) => document.getElementById(id);
+// Writes only what changed: the bill is refreshed with every frame of a run.
+const show = (element, value) => { if (element.textContent !== value) element.textContent = value; };
 const SharedName = 'shared.doors';
 
 /**
@@ -187,10 +189,10 @@ export class Lessons {
     const language = this.page.language;
     const now = this.bill.now;
     const one = (value) => numberText(language, value, 1);
-    $('bill-least').textContent = text(language, 'billLeast', { bits: one(now.leastBits) });
-    $('bill-record').textContent = text(language, 'billRecord', { bits: one(now.recordBits) });
-    $('bill-work').textContent = text(language, 'billWork', { work: one(now.work) });
-    $('bill-erasure').textContent = text(language, 'billErasure', { cost: one(now.erasure), least: one(now.leastErasure) });
+    show($('bill-least'), text(language, 'billLeast', { bits: one(now.leastBits) }));
+    show($('bill-record'), text(language, 'billRecord', { bits: one(now.recordBits) }));
+    show($('bill-work'), text(language, 'billWork', { work: one(now.work) }));
+    show($('bill-erasure'), text(language, 'billErasure', { cost: one(now.erasure), least: one(now.leastErasure) }));
   }
 
   /** Draws the bill's two plots; called with the page's own redraws. */
