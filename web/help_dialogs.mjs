@@ -1,9 +1,17 @@
-// The keyboard help and the About box. The keys come from key_list.mjs, the
-// list the page's key handler reads, so the help names exactly the keys the
-// page answers; the window's keys are listed beside them for a class that
-// uses both.
+// The keyboard help and the About box. The keys come from the lists the
+// page's key handlers read (key_list.mjs for the door, run_keys.mjs for the
+// run), so the help names exactly the keys the page answers; the window's
+// keys are listed beside them for a class that uses both.
 import { PageGestures, PageKeys, WindowKeys } from './key_list.mjs';
 import { text } from './i18n.mjs';
+import { RunKeyActions } from './run_keys.mjs';
+
+// What each run key does, in the help's words.
+const RunKeyTexts = { playPause: 'keyPause', step: 'keyStep', restart: 'keyRestart' };
+
+/** The run's keys as the help lists them: P, N, R from their codes (KeyP ...). */
+export const RunKeys = Object.entries(RunKeyActions).map(([code, action]) =>
+  ({ codes: [code], label: code.replace(/^Key/, ''), action: RunKeyTexts[action] }));
 
 /** The release, put in by the page's build; "dev" for the page served from the tree. */
 export const PageVersion = typeof KORDUN_VERSION === 'string' ? KORDUN_VERSION : 'dev';
@@ -38,7 +46,7 @@ function fillTable(table, language, rows) {
 
 /** Fills the keyboard dialog's two tables in language. */
 export function fillKeyHelp(pageTable, windowTable, language) {
-  fillTable(pageTable, language, [...PageKeys, ...PageGestures]);
+  fillTable(pageTable, language, [...PageKeys, ...RunKeys, ...PageGestures]);
   fillTable(windowTable, language, WindowKeys);
 }
 

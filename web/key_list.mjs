@@ -1,9 +1,9 @@
-// Every key and gesture the page answers, and the window's (demon play's),
-// in one list: the page's key handler takes its keys from here, and the
-// keyboard help lists the same entries, so the help cannot name a key the
-// page ignores nor miss one it handles.
+// The door's keys and every gesture the page answers, and the window's
+// (demon play's) keys: the door's key handler (door_input.mjs) takes its keys
+// from here, the run's keys are run_keys.mjs's, and the keyboard help lists
+// both lists, so it cannot name a key the page ignores nor miss one it handles.
 
-/** The page's keys, by KeyboardEvent.code, and what each does (a text key). */
+/** The door's keys, by KeyboardEvent.code, and what each does (a text key). */
 export const PageKeys = [
   { codes: ['Space'], label: 'Space', action: 'keyHold' },
   { codes: ['ArrowUp', 'ArrowDown'], label: '↑ / ↓', action: 'keyWidth' },

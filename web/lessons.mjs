@@ -4,13 +4,12 @@
 // main.mjs calls the hooks below at the run's moments; everything the
 // lesson judges it reads from the status block or the run's rows.
 import { Challenges, finalFigures, goalMark, nextChallenge, passedChallenges, recordRun } from './challenges.mjs';
-import { Palette } from './colour_scale.mjs';
 import { FirstVisit } from './first_visit.mjs';
 import { fillAbout, fillKeyHelp } from './help_dialogs.mjs';
 import { numberText, text } from './i18n.mjs';
 import { InformationBill } from './information_bill.mjs';
 import { Announcer } from './announcer.mjs';
-import { drawLines, fitCanvas, valueRange } from './plots.mjs';
+import { LinePlot } from './plots.mjs';
 import { recall, remember } from './remembered.mjs';
 import { isShareFragment, readShareFragment, shareFragment, sharedRecordText } from './share_link.mjs';
 import { DoorSound } from './sound.mjs';
@@ -37,6 +36,8 @@ export class Lessons {
     this.sound.setOn(recall('sound', false) === true);
     this.announcer = new Announcer($('announcer'), (call, final) => this.announcement(call, final));
     this.firstVisit = new FirstVisit($('first-visit'), { onStart: () => hooks.focusChamber() });
+    const whole = (value) => numberText(this.page.language, value, 0);
+    this.plots = [new LinePlot($('plot-bill-bits'), { text: whole }), new LinePlot($('plot-bill-work'), { text: whole })];
     page.lessons = this;         // tests read the lesson's state here
 
     $('help-open').addEventListener('click', () => this.firstVisit.show());
@@ -79,6 +80,7 @@ export class Lessons {
     const language = this.page.language;
     fillKeyHelp($('keys-page'), $('keys-window'), language);
     fillAbout($('about-version'), $('about-cite'), language);
+    for (const plot of this.plots) plot.reset();
     this.showChallenges();
     this.showBill();
   }
@@ -86,6 +88,7 @@ export class Lessons {
   /** A new run: its layout is in block. */
   onRestart(block) {
     this.bill = new InformationBill(block.atoms.length / 4);
+    for (const plot of this.plots) plot.reset();
     this.sound.start(block.atoms);
     // A goal reached hands over to the next one.
     if (this.lastResult?.passed && this.lastResult.id === this.goal) this.goal = nextChallenge(this.progress);
@@ -127,12 +130,12 @@ export class Lessons {
     line.className = 'goal-line';
     const cell = document.createElement('td');
     cell.colSpan = 5;
-    let what = text(language, 'goalWhole');
+    let what = text(language, 'markWhole');
     if (mark) {
       const values = { op: mark.beyond ? '>' : '≥', mark: numberText(language, mark.mark, mark.figure === 'atoms' ? 0 : 1) };
-      what = text(language, mark.figure === 'atoms' ? 'goalAtoms' : 'goalRightHot', values);
+      what = text(language, mark.figure === 'atoms' ? 'markAtoms' : 'markRightHot', values);
     }
-    cell.textContent = text(language, 'goalLine', { mark: what });
+    cell.textContent = text(language, 'markLine', { mark: what });
     line.append(cell);
     // Below the ranked rows, in the table's foot: it is a mark, not a run.
     const table = rows.closest('table');
@@ -143,15 +146,15 @@ export class Lessons {
     scroller.tabIndex = 0;
     scroller.setAttribute('role', 'region');
     scroller.setAttribute('aria-label', text(language, 'scoreboard'));
-    // The closed and open doors' figures, explained where the scoreboard shows them.
-    let note = $('doors-note');
+    // The open door's figure, explained where the scoreboard shows it, after the closed door's.
+    let note = $('open-note');
     if (!note) {
       note = document.createElement('p');
-      note.id = 'doors-note';
+      note.id = 'open-note';
       note.className = 'note';
-      scroller.after(note);
+      $('closed-note').after(note);
     }
-    note.textContent = text(language, 'doorsNote');
+    note.textContent = text(language, 'openNote');
   }
 
   showChallenges() {
@@ -195,18 +198,13 @@ export class Lessons {
     show($('bill-erasure'), text(language, 'billErasure', { cost: one(now.erasure), least: one(now.leastErasure) }));
   }
 
-  /** Draws the bill's two plots; called with the page's own redraws. */
-  draw(ratio) {
+  /** Draws the bill's two plots (what is new since the last time) with the page's own plots. */
+  draw(colours, ratio) {
     this.showBill();
     const s = this.bill.series;
-    const whole = (value) => numberText(this.page.language, value, 0);
-    for (const [id, series] of [
-      ['plot-bill-bits', [{ values: s.leastBits, colour: Palette.entropy }, { values: s.recordBits, colour: Palette.door }]],
-      ['plot-bill-work', [{ values: s.work, colour: Palette.right }, { values: s.erasure, colour: Palette.left }]],
-    ]) {
-      const canvas = $(id);
-      drawLines(canvas, series, valueRange(series, 0), whole, fitCanvas(canvas, ratio));
-    }
+    const [bits, work] = this.plots;
+    bits.update([{ values: s.leastBits, colour: 'entropy' }, { values: s.recordBits, colour: 'door' }], colours, ratio);
+    work.update([{ values: s.work, colour: 'right' }, { values: s.erasure, colour: 'left' }], colours, ratio);
   }
 
   announcement(call, final) {
@@ -244,7 +242,8 @@ export class Lessons {
 
   /**
    * Opens a shared link from the URL's fragment: the goal it names, and its
-   * run replayed from its doors. A damaged link says so and starts nothing.
+   * run replayed from its doors. A damaged link says so (showError gets a
+   * writer of the message in a language) and starts nothing.
    * Returns whether a run was started.
    */
   async openShared(hash, showError) {
@@ -252,7 +251,7 @@ export class Lessons {
     const shared = await readShareFragment(hash);
     const language = this.page.language;
     if (shared.error) {
-      showError(text(language, 'shareDamaged', { reason: text(language, `shareError-${shared.error}`) }));
+      showError((shown) => text(shown, 'shareDamaged', { reason: text(shown, `shareError-${shared.error}`) }));
       this.sharedError = shared.error;
       return false;
     }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,7 @@ namespace {
 
 std::unique_ptr<demon::DoorPolicy> Chosen;  // null until a policy is chosen
 std::string LastError;                      // why the last choice failed
+std::string LastWarning;                    // what the last choice may not do as meant
 std::string ChosenName;                     // Chosen's written form
 
 int Adopt(demon::PolicyResult result) {
@@ -25,6 +27,7 @@ int Adopt(demon::PolicyResult result) {
   Chosen = std::move(result.policy);
   ChosenName = Chosen->Name();
   LastError.clear();
+  LastWarning = result.warning;
   return 1;
 }
 
@@ -67,6 +70,14 @@ int kordun_policy_choose_script(const char* name, const char* text) {
 
 // Why the last choice failed, as UTF-8; "" after a success.
 const char* kordun_policy_error() { return LastError.c_str(); }
+
+// What the last accepted choice will likely not do as meant (a door record
+// with no door, or more doors than a run has calls); "" when nothing.
+const char* kordun_policy_warning() { return LastWarning.c_str(); }
+
+// The language of the policies' messages from now on ("en", "ru", ...): the
+// page's own switch, not only the browser's language the module started with.
+void kordun_policy_language(const char* language) { setenv("LANG", language, 1); }
 
 // The chosen policy's written form, "" before the first choice.
 const char* kordun_policy_name() { return ChosenName.c_str(); }

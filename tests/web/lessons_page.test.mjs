@@ -169,14 +169,14 @@ test('the challenges: a demon\'s run is judged from its final block and the scor
     progress: window.kordunPage.lessons.progress,
     stored: JSON.parse(localStorage.getItem('kordun.challenges')),
     goalLine: document.querySelector('#scoreboard tfoot tr.goal-line')?.textContent,
-    note: document.getElementById('doors-note')?.textContent,
+    note: document.getElementById('open-note')?.textContent,
     result: document.getElementById('challenge-result').textContent,
   }));
   assert.deepEqual(Object.keys(lessons.progress), ['whole-run', 'hundred', 'right-hotter']);
   assert.deepEqual(lessons.stored, lessons.progress, 'kept in the browser');
   assert.equal(lessons.progress['right-hotter'].policy, 2586.418867111206);
   assert.equal(lessons.goalLine, 'Goal: finish the run');
-  assert.match(lessons.note, /−16 .* \+26/);
+  assert.match(lessons.note, /open door shows \+26/);
   assert.match(lessons.result, /^Goal reached/);
   // The next run offers the next goal, and the scoreboard's line follows it.
   await page.click('#restart');
