@@ -5,10 +5,13 @@
 
 const Prefix = 'kordun.';
 
+// Reading localStorage itself throws where the browser denies storage.
+const browserStorage = () => globalThis.localStorage;
+
 /** The value kept under key, or fallback when none is kept or storage is refused. */
-export function recall(key, fallback, storage = globalThis.localStorage) {
+export function recall(key, fallback, storage = null) {
   try {
-    const kept = storage?.getItem(Prefix + key);
+    const kept = (storage ?? browserStorage())?.getItem(Prefix + key);
     return kept === null || kept === undefined ? fallback : JSON.parse(kept);
   } catch {
     return fallback;
@@ -16,9 +19,9 @@ export function recall(key, fallback, storage = globalThis.localStorage) {
 }
 
 /** Keeps value under key; false when the browser refused. */
-export function remember(key, value, storage = globalThis.localStorage) {
+export function remember(key, value, storage = null) {
   try {
-    storage.setItem(Prefix + key, JSON.stringify(value));
+    (storage ?? browserStorage()).setItem(Prefix + key, JSON.stringify(value));
     return true;
   } catch {
     return false;

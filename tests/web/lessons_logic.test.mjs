@@ -20,6 +20,7 @@ import {
 import { DoorRecordBits, informationBill, workBack } from '../../web/information_bill.mjs';
 import { CallsPerRun, loadKordun } from '../../web/kordun.mjs';
 import { EntropyLedger } from '../../web/ledger.mjs';
+import { recall, remember } from '../../web/remembered.mjs';
 import { readShareFragment, shareFragment, sharedRecordText } from '../../web/share_link.mjs';
 import { passedAtoms, tickPitch } from '../../web/sound.mjs';
 import { demonProgram, modulePath, nativeLibrary } from './paths.mjs';
@@ -186,4 +187,23 @@ test("the sound's ticks: the atoms that changed sides, pitched by speed", () => 
   assert.equal(tickPitch(0.2), 220);
   assert.equal(tickPitch(10.2), 880);
   assert.ok(tickPitch(5) > tickPitch(2));
+});
+
+test('a browser that refuses storage still plays: the page forgets instead', () => {
+  const kept = new Map();
+  const storage = { getItem: (key) => kept.get(key) ?? null, setItem: (key, value) => kept.set(key, value) };
+  assert.equal(remember('sound', true, storage), true);
+  assert.equal(recall('sound', false, storage), true);
+  assert.equal(recall('projector', 'fallback', storage), 'fallback');
+  const refusing = { getItem() { throw new Error('denied'); }, setItem() { throw new Error('denied'); } };
+  assert.equal(remember('sound', true, refusing), false);
+  assert.equal(recall('sound', false, refusing), false);
+  // Where even reading localStorage throws (a document denied storage).
+  Object.defineProperty(globalThis, 'localStorage', { configurable: true, get() { throw new Error('SecurityError'); } });
+  try {
+    assert.equal(recall('sound', 'fallback'), 'fallback');
+    assert.equal(remember('sound', true), false);
+  } finally {
+    delete globalThis.localStorage;
+  }
 });

@@ -39,7 +39,10 @@ async function open(rest = '', { context = null, width = 1280, height = 800, dis
   page.on('request', (request) => {
     if (!/^(file|data|blob):/.test(request.url())) seen.errors.push(`network request: ${request.url()}`);
   });
-  if (dismissed) await page.evaluateOnNewDocument(() => localStorage.setItem('kordun.firstVisitDismissed', 'true'));
+  if (dismissed) await page.evaluateOnNewDocument(() => {
+    // Not every document may keep anything (an about:blank before the page): only the page's own.
+    try { localStorage.setItem('kordun.firstVisitDismissed', 'true'); } catch { /* not the page */ }
+  });
   await page.setViewport({ width, height });
   await page.goto(pageUrl(rest), { waitUntil: 'load' });
   await page.waitForFunction(() => window.kordunPage?.lessons !== undefined && window.kordunPage.state !== 'loading');
