@@ -487,7 +487,12 @@ async function start() {
   doorInput.setWidth(StartWidth);
   lessons = new Lessons(page, {
     view,
-    redraw: requestDraw,
+    // Projector mode changes the page's colours and line widths: the plots read them afresh.
+    redraw: () => {
+      colours = plotColours(document.documentElement);
+      page.colours = colours;
+      requestDraw();
+    },
     focusChamber: () => $('chamber').focus(),
     play,
     useScript: (name, script) => {

@@ -240,8 +240,10 @@ test('sound is off by default; the toggle and projector mode are remembered', as
   await page.reload({ waitUntil: 'load' });
   await page.waitForFunction(() => window.kordunPage?.lessons !== undefined);
   const kept = await page.evaluate(() => ({
-    sound: document.getElementById('sound').checked, projector: document.documentElement.classList.contains('projector') }));
-  assert.deepEqual(kept, { sound: true, projector: true });
+    sound: document.getElementById('sound').checked, projector: document.documentElement.classList.contains('projector'),
+    lines: window.kordunPage.colours.line, background: window.kordunPage.colours.background }));
+  // Projector mode: thicker plot lines, a black background, larger atoms (ChamberView.emphasis).
+  assert.deepEqual(kept, { sound: true, projector: true, lines: 2.5, background: '#000' });
   await page.screenshot({ path: path.join(screenshots, 'lesson-projector-1280x800.png') });
   assert.deepEqual(seen.errors, []);
   await context.close();
