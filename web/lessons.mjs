@@ -15,7 +15,7 @@ import { isShareFragment, readShareFragment, shareFragment, sharedRecordText } f
 import { DoorSound } from './sound.mjs';
 
 const $ = (id) => document.getElementById(id);
-// Writes only what changed: the bill is refreshed with every frame of a run.
+// Writes only what changed: the bill is refreshed with every frame of a run, and a live region speaks every write.
 const show = (element, value) => { if (element.textContent !== value) element.textContent = value; };
 const SharedName = 'shared.doors';
 
@@ -90,6 +90,8 @@ export class Lessons {
     this.bill = new InformationBill(block.atoms.length / 4);
     for (const plot of this.plots) plot.reset();
     this.sound.start(block.atoms);
+    // A shared run is checked against its link only while it is the one that plays.
+    if (this.page.player !== `script:${SharedName}`) this.shared = null;
     // A goal reached hands over to the next one.
     if (this.lastResult?.passed && this.lastResult.id === this.goal) this.goal = nextChallenge(this.progress);
     this.lastResult = null;
@@ -110,7 +112,6 @@ export class Lessons {
     this.progress = recordRun(this.progress, figures, this.page.player);
     remember('challenges', this.progress);
     this.lastResult = { id: this.goal, passed: passed.includes(this.goal) };
-    this.lastPassed = passed;
     if (this.shared?.fingerprint) {
       const same = this.shared.fingerprint === this.page.fingerprint;
       $('share-status').textContent = same
@@ -183,9 +184,9 @@ export class Lessons {
       list.append(item);
     }
     const result = $('challenge-result');
-    if (this.lastResult === null) result.textContent = '';
-    else result.textContent = text(language, this.lastResult.passed ? 'challengePassed' : 'challengeMissed',
-      { goal: text(language, `challenge-${this.lastResult.id}`) });
+    // A live region: written only when its words change.
+    show(result, this.lastResult === null ? '' : text(language, this.lastResult.passed ? 'challengePassed' : 'challengeMissed',
+      { goal: text(language, `challenge-${this.lastResult.id}`) }));
   }
 
   showBill() {
