@@ -132,10 +132,11 @@ constexpr std::array<std::string_view, 1> PngExtensions = {".png"};
 
 // A whole number low..high, with a plain message for anything else rather
 // than CLI11's own (whose ranges print as 309-digit numbers).
-CLI::Validator WholeNumber(int low, int high) {
+template <typename Number>
+CLI::Validator WholeNumber(Number low, Number high) {
   return CLI::Validator(
       [=](std::string& value) -> std::string {
-        int number = 0;
+        Number number = 0;
         const char* end = value.data() + value.size();
         const auto [stop, error] = std::from_chars(value.data(), end, number);
         if (error == std::errc() && stop == end && number >= low && number <= high) return {};
@@ -294,6 +295,7 @@ Command ParseCommandLine(int argc, const char* const* argv) {
                     Localized("planner: the search's seed (same seed, same plan)",
                               "планировщик: зерно поиска (то же зерно - тот же план)"))
         ->type_name("N")
+        ->check(WholeNumber<uint64_t>(0, UINT64_MAX))
         ->capture_default_str();
   };
 
@@ -359,9 +361,8 @@ Command ParseCommandLine(int argc, const char* const* argv) {
               "\n\n" + ReportNote() + "\n\n" + ClosedDoorNote() + "\n\n" + EntropyNote());
 
   PlayOptions& play = command.play;
-  CLI::App* playCommand =
-      addCommand("play", Localized("play the demon in a window (Linux, with SDL2), or watch one",
-                                   "играть за демона в окне (Linux, SDL2) или смотреть"));
+  CLI::App* playCommand = addCommand("play", Localized("play the demon in a window, or watch one",
+                                                       "играть за демона в окне или смотреть"));
   playCommand
       ->add_option("--policy,-p", play.policy,
                    Localized("who sets the door: human (you: Space or the mouse) or a policy below",
@@ -407,13 +408,13 @@ Command ParseCommandLine(int argc, const char* const* argv) {
           "Keys: hold Space (or the left mouse button over the chamber) to open the door;\n"
           "Up/Down or the wheel set its half-width 0..25; P pause, N one call while paused,\n"
           "R restart, A next demon to watch, B the planning demon takes over from this call,\n"
-          "+/- frames per second, E the demon's eye,\n"
+          "+/- calls per second, E the demon's eye,\n"
           "S save the run (to --record/--csv, else demon-run-<time>.doors/.csv), F12\n"
           "screenshot, Esc quit. A person's run starts paused: P starts it.\n\n",
           "Клавиши: держите пробел (или левую кнопку мыши над камерой), чтобы открыть дверцу;\n"
           "вверх/вниз или колесо задают полуширину 0..25; P пауза, N один вызов на паузе,\n"
           "R заново, A следующий демон, B планирующий демон берёт дверцу с этого вызова,\n"
-          "+/- кадров в секунду, E глаз демона,\n"
+          "+/- вызовов в секунду, E глаз демона,\n"
           "S сохранить прогон (в --record/--csv, иначе demon-run-<время>.doors/.csv), F12\n"
           "снимок окна, Esc выход. Прогон человека начинается с паузы: P запускает его.\n\n") +
       PolicyHelp() +

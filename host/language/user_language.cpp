@@ -4,6 +4,10 @@
 #include <cstring>
 #include <initializer_list>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 namespace demon {
 
 Language UserLanguage() {
@@ -13,7 +17,14 @@ Language UserLanguage() {
     if (value == nullptr || *value == '\0') continue;
     return std::strncmp(value, "ru", 2) == 0 ? Language::Russian : Language::English;
   }
+#if defined(_WIN32)
+  // Windows keeps the user's language in its settings, not in the
+  // environment: a Russian Windows gets the Russian window.
+  return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_RUSSIAN ? Language::Russian
+                                                                   : Language::English;
+#else
   return Language::English;
+#endif
 }
 
 }  // namespace demon

@@ -28,6 +28,14 @@ std::filesystem::path Canonical(const std::string& path) {
   return code ? absolute : canonical;
 }
 
+// Whether two names, neither of them standard output, reach one file.
+bool SameFile(const std::string& a, const std::string& b) {
+  if (Canonical(a) == Canonical(b)) return true;
+  // Hard links, and names the spelling alone does not give away.
+  std::error_code code;
+  return std::filesystem::equivalent(a, b, code) && !code;
+}
+
 bool EndsWithIgnoringCase(std::string_view text, std::string_view ending) {
   if (text.size() < ending.size()) return false;
   return std::equal(ending.begin(), ending.end(), text.end() - ending.size(), [](char a, char b) {
@@ -42,12 +50,11 @@ std::string OutputClash(std::span<const NamedOutput> outputs) {
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     if (outputs[i].path.empty()) continue;
     const bool toStandardOutput = outputs[i].path == StandardOutputName;
-    const std::filesystem::path first = toStandardOutput ? "" : Canonical(outputs[i].path);
     for (std::size_t j = i + 1; j < outputs.size(); ++j) {
       if (outputs[j].path.empty()) continue;
       const bool same = toStandardOutput ? outputs[j].path == StandardOutputName
                                          : outputs[j].path != StandardOutputName &&
-                                               Canonical(outputs[j].path) == first;
+                                               SameFile(outputs[i].path, outputs[j].path);
       if (!same) continue;
       const std::string a(outputs[i].option), b(outputs[j].option);
       if (toStandardOutput)
@@ -57,6 +64,24 @@ std::string OutputClash(std::span<const NamedOutput> outputs) {
       return a + " " + outputs[i].path + Localized(" and ", " и ") + b + " " + outputs[j].path +
              Localized(" name the same file: give each output its own",
                        " указывают один и тот же файл: дайте каждому выводу свой");
+    }
+  }
+  return {};
+}
+
+std::string OutputOverInput(std::span<const NamedOutput> outputs,
+                            std::span<const NamedInput> inputs) {
+  for (const NamedOutput& output : outputs) {
+    if (output.path.empty() || output.path == StandardOutputName) continue;
+    for (const NamedInput& input : inputs) {
+      if (input.path.empty() || input.path == "-" || !SameFile(output.path, input.path)) continue;
+      const bool library = input.option == "--library";
+      return std::string(output.option) + " " + output.path +
+             Localized(" would overwrite ", " затёр бы ") + input.path +
+             (library ? Localized(", the library of ", ", библиотеку ")
+                      : Localized(", the script of ", ", сценарий ")) +
+             std::string(input.option) +
+             Localized(": give the output another name", ": дайте выводу другое имя");
     }
   }
   return {};

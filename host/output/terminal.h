@@ -7,4 +7,9 @@ namespace demon {
 // (not a file or a pipe, which would keep every redraw).
 bool StandardErrorIsTerminal();
 
+// Makes standard output take bytes as they are, so that a file written to
+// it (--csv -) reaches the pipe exactly as it would reach the disk: on
+// Windows, no line feed turned into CR LF. Call before writing such a file.
+void WriteStandardOutputAsIs();
+
 }  // namespace demon

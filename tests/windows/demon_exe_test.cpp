@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,37 @@ TEST(DemonExe, TakesPathsOutsideTheAnsiCodePage) {
   RemoveDirectoryW(folder.c_str());
 }
 
+// "-" gives standard output exactly the file: line feeds, not CR LF.
+TEST(DemonExe, AnOutputOnStandardOutputIsTheFileByteForByte) {
+  const std::wstring folder = FolderOfThisProgram();
+  for (const wchar_t* option : {L"--csv", L"--json", L"--record"}) {
+    SCOPED_TRACE(std::string(option, option + std::wcslen(option)));
+    const std::wstring file = folder + L"\\piped-output.txt";
+    DeleteFileW(file.c_str());
+    const Finished saved = RunDemon(L"run --policy open --quiet --no-report " +
+                                    std::wstring(option) + L" \"" + file + L"\"");
+    ASSERT_EQ(saved.exitCode, 0u) << saved.out;
+    std::string content;
+    HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                0, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    char buffer[4096];
+    for (DWORD got = 0; ReadFile(handle, buffer, sizeof buffer, &got, nullptr) && got > 0;)
+      content.append(buffer, got);
+    CloseHandle(handle);
+    DeleteFileW(file.c_str());
+    ASSERT_GT(content.size(), 100u);
+    EXPECT_EQ(content.find('\r'), std::string::npos) << "the file itself has plain line feeds";
+    // Standard error's figures come first (before the file is written), in
+    // the same pipe here.
+    const Finished piped =
+        RunDemon(L"run --policy open --quiet --no-report " + std::wstring(option) + L" -");
+    ASSERT_EQ(piped.exitCode, 0u) << piped.out;
+    ASSERT_GE(piped.out.size(), content.size());
+    EXPECT_EQ(piped.out.substr(piped.out.size() - content.size()), content);
+  }
+}
+
 TEST(DemonExe, NamesALibraryThatCannotBeLoadedInUtf8) {
   const Finished run = RunDemon(L"--library нет\\B_KORDUN.dll run --policy open --quiet");
   EXPECT_NE(run.exitCode, 0u);
@@ -127,6 +159,60 @@ TEST(DemonExe, NamesALibraryThatCannotBeLoaded) {
   EXPECT_NE(run.out.find("cannot load the library no-such-folder\\B_KORDUN.dll"), std::string::npos)
       << run.out;
   EXPECT_TRUE(run.windows.empty());
+}
+
+// demon.exe plans with the same event model and exact solver (CaDiCaL
+// here) as the native demon, and prints the same figures. From the layout
+// the bound is reached; after 200 calls of doors 0, 7, 14, 21, 2, ... it is
+// out of reach and only the solver can prove the best plan.
+TEST(DemonExe, ThePlannerProvesTheBestRunsFiguresAsTheNativeDemonDoes) {
+  const std::wstring script = FolderOfThisProgram() + L"\\planner-prefix.txt";
+  {
+    std::string doors;
+    for (int call = 0; call < 200; ++call) doors += std::to_string(call * 7 % 26) + "\n";
+    HANDLE file = CreateFileW(script.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, doors.data(), static_cast<DWORD>(doors.size()), &written, nullptr);
+    CloseHandle(file);
+  }
+  const std::wstring prefix = L"--policy \"script:" + script + L"\" --then ";
+  struct Case {
+    std::wstring policy;
+    std::string start;  // the line's beginning, up to its seconds
+    std::string rest;   // after the seconds
+  };
+  const Case cases[] = {
+      {L"--policy planner:pressure", "planner:pressure planned calls 1 to 1000 in ",
+       ": 962, bound 962 (the bound is reached: no doors do better)"},
+      {L"--policy planner:report", "planner:report planned calls 1 to 1000 in ",
+       ": 3575.83856582642, bound 3575.83856582642 (the bound is reached: no doors do better)"},
+      {L"--policy planner:temperature", "planner:temperature planned calls 1 to 1000 in ",
+       ": 3524.36017990112, bound 3524.36017990112 (the bound is reached: no doors do better)"},
+      {prefix + L"planner:temperature", "planner:temperature planned calls 201 to 1000 in ",
+       ": 3458.38570594788, bound 3458.38570594788 (proven best by the exact solver; the "
+       "per-atom bound is 3464.47610855103)"},
+      {prefix + L"planner:pressure", "planner:pressure planned calls 201 to 1000 in ",
+       ": 942, bound 942 (proven best by the exact solver; the per-atom bound is 944)"},
+      {prefix + L"planner:report", "planner:report planned calls 201 to 1000 in ",
+       ": 3458.38570594788, bound 3458.38570594788 (proven best by the exact solver; the "
+       "per-atom bound is 3464.47610855103)"},
+  };
+  for (const Case& c : cases) {
+    const Finished run = RunDemon(L"run " + c.policy + L" --threads 2 --quiet");
+    EXPECT_EQ(run.exitCode, 0u) << run.out;
+    const std::size_t start = run.out.find(c.start);
+    ASSERT_NE(start, std::string::npos) << run.out;
+    const std::size_t end = run.out.find("\r\n", start);
+    ASSERT_NE(end, std::string::npos) << run.out;
+    const std::string line = run.out.substr(start, end - start);
+    // The seconds vary; everything after them is the plan.
+    EXPECT_TRUE(line.ends_with(" s" + c.rest)) << line;
+    // The solver says nothing of its own ("c ..." lines).
+    EXPECT_EQ(run.out.find("\nc "), std::string::npos) << run.out;
+  }
+  DeleteFileW(script.c_str());
 }
 
 }  // namespace
