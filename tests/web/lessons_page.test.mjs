@@ -278,6 +278,11 @@ for (const [width, height] of [[1280, 800], [375, 667]]) {
       await page.click(button);
       assert.equal(await dialogOpen(page, dialog), true);
       await axeViolations(page, `the ${dialog} dialog open`);
+      if (dialog === 'about-dialog') {
+        // The release the About box names is the project's own.
+        const version = /project\(B_KORDUN VERSION ([0-9.]+)/.exec(readFileSync(path.join(root, 'CMakeLists.txt'), 'utf8'))[1];
+        assert.equal(await page.$eval('#about-version', (line) => line.textContent.split(':')[0]), `B_KORDUN ${version}`);
+      }
       await page.screenshot({ path: path.join(screenshots, `lesson-${dialog}-${width}x${height}.png`) });
       await page.keyboard.press('Escape');
     }
