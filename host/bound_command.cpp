@@ -95,12 +95,20 @@ int RunBound(const BoundOptions& options) {
       search.progress = [&](double spent, double best) { progress.Update(spent, best); };
     const planner::Plan plan = planner::PlanRun(block, objective, search);
     progress.Finish();
+    // Where the plan is not proven, the bound beside it is the tightest
+    // the planner has, and the line says which it is.
+    const std::string which =
+        plan.boundSource == planner::BoundSource::ExactSolver
+            ? Localized("; the bound is the exact solver's", "; граница точного решателя")
+        : plan.boundSource == planner::BoundSource::Grouped
+            ? Localized("; the bound is the grouped one", "; граница по группам")
+            : Localized("; the bound is the per-atom one", "; граница по атомам");
     const std::string verdict =
         plan.boundReached ? Localized("the bound is reached", "граница достигнута")
         : plan.proven     ? Localized("proven best", "доказано лучшее")
-        : interrupt.Flag().load()
-            ? Localized("not proven (search stopped)", "не доказано (поиск прерван)")
-            : Localized("not proven", "не доказано");
+        : plan.stopped
+            ? Localized("not proven (search stopped)", "не доказано (поиск прерван)") + which
+            : Localized("not proven", "не доказано") + which;
     std::printf("%s%s%s%s\n", Padded(std::string(ObjectiveName(objective)), 13).c_str(),
                 Padded(FigureText(objective, plan.bound), 18).c_str(),
                 Padded(FigureText(objective, plan.value), 18).c_str(), verdict.c_str());
