@@ -192,7 +192,7 @@ function makeCalls(count) {
     s.rightTemperature.push(block.rightTemperature);
     s.entropy.push(change);
     s.door.push(door);
-    lessons.afterCall(call, door, change, block);
+    lessons.afterCall(call, door, block);
   }
   if (page.call < CallsPerRun) return true;
   finish();
