@@ -51,6 +51,12 @@ EMSCRIPTEN_KEEPALIVE double kordun_planner_value() { return lastPlan.value; }
 EMSCRIPTEN_KEEPALIVE double kordun_planner_bound() { return lastPlan.bound; }
 EMSCRIPTEN_KEEPALIVE double kordun_planner_atom_bound() { return lastPlan.atomBound; }
 EMSCRIPTEN_KEEPALIVE double kordun_planner_seconds() { return lastPlan.seconds; }
+// The exact replay's final figures: left and right atoms (int32), then the
+// left and right temperatures (float32), as the block holds them.
+EMSCRIPTEN_KEEPALIVE const demon::planner::Figures* kordun_planner_figures() {
+  static_assert(sizeof(demon::planner::Figures) == 16);
+  return &lastPlan.figures;
+}
 // 1: the bound is reached; 2: proven best; 4: stopped before the end.
 EMSCRIPTEN_KEEPALIVE int kordun_planner_flags() {
   return (lastPlan.boundReached ? 1 : 0) | (lastPlan.proven ? 2 : 0) |

@@ -1,7 +1,7 @@
 // The planner module (demon_planner.mjs, through web/planner.mjs) against
 // the native demon: the same figures, bound and proof from the seed layout
 // and after a hand-over, and a planning that stops when asked.
-import { test, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
@@ -12,7 +12,6 @@ import { createPlanner, figureText, GOALS } from '../../web/planner.mjs';
 
 const kordun = await (await import(modulePath())).default();
 const planner = await createPlanner((await import(plannerModulePath())).default, kordun);
-after(() => planner.close());
 
 const folder = mkdtempSync(path.join(tmpdir(), 'kordun-planner-'));
 
