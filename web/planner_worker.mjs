@@ -23,7 +23,11 @@ export async function servePlanner(scope, plannerFactory) {
       const plan = planner.planFromBlock(block, goal, {
         budget,
         seed,
-        onProgress: (spent, best) => scope.postMessage({ type: 'progress', id, spent, best }),
+        // Never asks for a stop: whatever postMessage answers (node's says true).
+        onProgress: (spent, best) => {
+          scope.postMessage({ type: 'progress', id, spent, best });
+          return false;
+        },
       });
       scope.postMessage({ type: 'plan', id, plan }, [plan.doors.buffer]);
     } catch (error) {
