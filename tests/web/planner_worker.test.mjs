@@ -4,16 +4,13 @@
 // are the native demon's from the seed layout and after a hand-over, and
 // stop() ends a planning under way, and its thread, at once.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import path from 'node:path';
 import { test } from 'node:test';
 import { Worker } from 'node:worker_threads';
 
 import { PlannerClient, PlanningStopped } from '../../web/planner_client.mjs';
-import { figureText, GOALS } from '../../web/planner.mjs';
-import { demonProgram, modulePath, nativeLibrary, plannerWorkerPath } from './paths.mjs';
+import { GOALS } from '../../web/planner.mjs';
+import { assertSameAsNative, nativePlan, temperatureDemonPrefix } from './native_planner.mjs';
+import { modulePath, plannerWorkerPath } from './paths.mjs';
 
 const source = (await import(plannerWorkerPath())).default;
 
@@ -55,23 +52,7 @@ function blockAfter(doors) {
   return kordun.HEAPU8.slice(block, block + 16020);
 }
 
-// The native demon's planner line: the figure, the bound, and how it is known.
-function nativePlan(policyArguments) {
-  const out = execFileSync(demonProgram(), ['run', '--quiet', '--library', nativeLibrary(), '--threads', '1',
-    ...policyArguments], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
-  const line = out.split('\n').find((text) => text.startsWith('planner:'));
-  const parts = line?.match(/^planner:\w+ planned calls (\d+) to \d+ in [\d.]+ s: ([^,]+), bound (\S+) \((.*)\)$/);
-  assert.ok(parts, out);
-  return { line, first: Number(parts[1]), value: parts[2], bound: parts[3], proven: !/not proven/.test(parts[4]) };
-}
-
-const folder = mkdtempSync(path.join(tmpdir(), 'kordun-planner-worker-'));
-const record = path.join(folder, 'temperature.doors');
-execFileSync(demonProgram(), ['run', '--quiet', '--library', nativeLibrary(), '--policy', 'temperature',
-  '--record', record], { stdio: 'ignore' });
-const handOver = readFileSync(record, 'utf8').split('\n').filter((line) => /^\d+$/.test(line)).map(Number).slice(0, 500);
-const prefix = path.join(folder, 'prefix.txt');
-writeFileSync(prefix, `${handOver.join('\n')}\n`);
+const { doors: handOver, script: prefix } = temperatureDemonPrefix(500);
 
 const cases = [
   ...GOALS.map((goal) => ({ name: `from the seed layout, ${goal}`, goal, doors: [], native: ['--policy', `planner:${goal}`] })),
@@ -84,12 +65,7 @@ for (const { name, goal, doors, native } of cases) {
   test(`the Worker plans ${name} with the native demon's figures`, async () => {
     let reports = 0;
     const plan = await client.plan(goal, blockAfter(doors), { onProgress: () => void ++reports });
-    const expected = nativePlan(native);
-    assert.equal(plan.plannedAt, expected.first, expected.line);
-    assert.equal(plan.doors.length, 1001 - expected.first);
-    assert.equal(figureText(goal, plan.value), expected.value, expected.line);
-    assert.equal(figureText(goal, plan.bound), expected.bound, expected.line);
-    assert.equal(plan.proven, expected.proven, expected.line);
+    assertSameAsNative(plan, nativePlan(native));
     assert.ok(reports > 0, 'progress was reported');
     assert.equal(client.haveExactSolver, true);
   });
