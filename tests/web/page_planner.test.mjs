@@ -1,0 +1,152 @@
+// The page's "best possible" rows in chromium, on demon.html opened from
+// disk: planned in the page's Worker with the native demon's figures from
+// the layout once a run plays, and from the next turn when the person
+// hands over (B) after 500 calls of the temperature demon, the planner then
+// playing its plan; the page's own thread runs no long task (over 50 ms)
+// while it plans; Stop ends a planning and its Worker; an idle page keeps
+// no Worker; both languages.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import { text } from '../../web/i18n.mjs';
+import { GOALS } from '../../web/planner.mjs';
+import { assertIdle, launch, open, pause } from './browser.mjs';
+import { assertSameAsNative, nativePlan, temperatureDemonPrefix } from './native_planner.mjs';
+
+let browser;
+before(async () => { browser = await launch('en-US'); });
+after(async () => { await browser?.close(); });
+
+// Long tasks of the page's own thread from now on, kept in the page.
+const watchLongTasks = (page) => page.evaluate(() => {
+  window.longTasks = [];
+  new PerformanceObserver((list) => window.longTasks.push(...list.getEntries().map((entry) =>
+    ({ start: entry.startTime, duration: entry.duration })))).observe({ type: 'longtask' });
+});
+
+// The rows' state, with each plan's doors as a plain list.
+const rows = (page) => page.evaluate(() => {
+  const best = window.kordunPage.bestPossible;
+  const plans = Object.fromEntries(Object.entries(best.plans).map(([goal, plan]) => [goal, { ...plan, doors: Array.from(plan.doors) }]));
+  return { ...best, plans, heading: document.getElementById('best-heading').textContent,
+    cells: [...document.querySelectorAll('#best-rows tr')].map((row) => [...row.cells].map((cell) => cell.textContent)) };
+});
+
+const done = (page, from) => page.waitForFunction((from) => {
+  const best = window.kordunPage.bestPossible;
+  return best.from === from && best.status === 'done';
+}, { timeout: 60000 }, from);
+
+// Long tasks that began while the rows were planned.
+const longTasksWhilePlanning = (page) => page.evaluate(() => {
+  const { started, done } = window.kordunPage.bestPossible.timing;
+  return window.longTasks.filter((task) => task.start >= started && task.start <= done);
+});
+
+function assertRowsShown(now, language) {
+  for (const [index, goal] of ['report', 'pressure', 'temperature'].entries()) {
+    const cells = now.cells[index];
+    assert.equal(cells.length, 5);
+    assert.equal(cells[4], text(language, now.plans[goal].proven ? 'bestProven' : 'bestFound'), `${goal}: ${cells}`);
+    assert.ok(cells.slice(1, 4).every((cell) => /\d/.test(cell)), `${goal}: ${cells}`);
+  }
+}
+
+test('once a run plays, the layout\'s three optima are proven in the Worker with the native demon\'s figures', async () => {
+  const { page, seen } = await open(browser, '');
+  const waiting = await rows(page);
+  assert.equal(waiting.status, 'waiting');
+  assert.equal(waiting.plannings, 0, 'a run waiting for its person plans nothing');
+  assert.equal(page.workers().length, 0);
+  await watchLongTasks(page);
+  await page.click('#play');
+  await done(page, 1);
+  const now = await rows(page);
+  assert.equal(now.heading, text('en', 'bestHeading'));
+  for (const goal of GOALS) {
+    assert.equal(now.plans[goal].proven, true, goal);
+    assertSameAsNative(now.plans[goal], nativePlan(['--policy', `planner:${goal}`]));
+  }
+  assertRowsShown(now, 'en');
+  assert.deepEqual(await longTasksWhilePlanning(page), []);
+  // Planned, paused: no Worker is kept and nothing is drawn.
+  await page.click('#play');
+  await page.waitForFunction(() => window.kordunPage.state === 'paused');
+  await pause(200);
+  assert.equal(page.workers().length, 0, 'the Worker ended once nothing was left to plan');
+  await assertIdle(page, 'a paused page with its rows planned');
+  // A new run keeps the layout's rows: nothing is planned again.
+  await page.click('#restart');
+  await page.click('#play');
+  await pause(300);
+  assert.equal((await rows(page)).plannings, 3);
+  assert.deepEqual(seen.errors, []);
+  await page.close();
+});
+
+test('after 500 calls of the temperature demon, B hands over: the report\'s plan plays, and every row is the native demon\'s', async () => {
+  const { doors, script } = temperatureDemonPrefix(500);
+  const { page, seen } = await open(browser, '?pace=5');
+  await page.select('#player', 'temperature');
+  await page.evaluate(() => { for (let call = 0; call < 500; ++call) document.getElementById('step').click(); });
+  assert.deepEqual(await page.evaluate(() => window.kordunPage.rows.map((row) => row.door)), doors);
+  await watchLongTasks(page);
+  await page.focus('#chamber');
+  await page.keyboard.press('KeyB');
+  await page.waitForFunction(() => window.kordunPage.takeOver !== null, { timeout: 30000 });
+  await done(page, 501);
+  const now = await rows(page);
+  assert.equal(now.heading, text('en', 'bestHeadingFrom', { call: 501 }));
+  for (const goal of GOALS) assertSameAsNative(now.plans[goal], nativePlan(['--policy', `script:${script}`, '--then', `planner:${goal}`]));
+  assertRowsShown(now, 'en');
+  assert.deepEqual(await longTasksWhilePlanning(page), []);
+  // The planner plays its report plan from turn 501 on.
+  await page.waitForFunction(() => window.kordunPage.call >= 505, { timeout: 30000 });
+  const played = await page.evaluate(() => window.kordunPage.rows.slice(500).map((row) => row.door));
+  assert.deepEqual(played, now.plans.report.doors.slice(0, played.length));
+  assert.equal(await page.evaluate(() => document.getElementById('hand-over').disabled), true);
+  assert.deepEqual(seen.errors, []);
+  await page.close();
+});
+
+test('Stop ends a hand-over\'s planning and its Worker; the run stays where it was, the person\'s', async () => {
+  const { page, seen } = await open(browser, '');
+  await page.type('#policy-text', 'random:42');
+  await page.click('#policy-use');
+  await page.evaluate(() => { for (let call = 0; call < 800; ++call) document.getElementById('step').click(); });
+  await page.click('#hand-over');
+  // After 800 calls of random doors the report is not proven in its budget.
+  await page.waitForFunction(() => window.kordunPage.bestPossible.planning === 'report');
+  await pause(500);
+  assert.equal(page.workers().length, 1);
+  assert.equal(await page.$eval('#best-status', (element) => element.textContent), text('en', 'bestHandingOver', { call: 801 }));
+  await page.click('#best-stop');
+  const now = await rows(page);
+  assert.equal(now.status, 'stopped');
+  assert.equal(now.planning, null);
+  assert.equal(now.handingOver, false);
+  assert.equal(now.from, 1, 'the rows are the layout\'s again');
+  const run = await page.evaluate(() => ({ state: window.kordunPage.state, call: window.kordunPage.call, takeOver: window.kordunPage.takeOver }));
+  assert.deepEqual(run, { state: 'paused', call: 800, takeOver: null });
+  // Chromium ends a Worker that is busy computing about 2 s after
+  // terminate() (its forcible termination delay); the page is done with it
+  // at once.
+  const stoppedAt = Date.now();
+  while (page.workers().length > 0 && Date.now() - stoppedAt < 4000) await pause(100);
+  assert.equal(page.workers().length, 0, 'the Worker was ended');
+  assert.equal(await page.$eval('#best-stop', (element) => element.textContent), text('en', 'planAgain'));
+  assert.deepEqual(seen.errors, []);
+  await page.close();
+});
+
+test('in Russian the rows and their buttons speak Russian', async () => {
+  const { page, seen } = await open(browser, '?lang=ru&policy=temperature');
+  await done(page, 1);
+  const now = await rows(page);
+  assert.equal(now.heading, text('ru', 'bestHeading'));
+  assertRowsShown(now, 'ru');
+  assert.match(now.cells[1][2], /^\d[\d\s]*,\d\d$/, 'a Russian decimal comma');
+  assert.equal(await page.$eval('#hand-over', (element) => element.textContent), text('ru', 'handOver'));
+  assert.deepEqual(seen.errors, []);
+  await page.close();
+});
