@@ -7,8 +7,8 @@
 // It is work done for a run that plays: the layout's rows are planned once
 // a run plays (every run starts from the same layout, so they are kept for
 // the page's life), a paused or finished run's planning is ended and goes
-// on, from the goal it had reached, when a run plays again, and Stop ends
-// it until the person asks again. The Worker is ended whenever nothing is
+// on, from the goal it had reached, when a run plays again or the person
+// asks ("Plan now"), and Stop ends it until the person asks again. The Worker is ended whenever nothing is
 // left to plan, so an idle page holds none. The run is followed through the
 // page's "kordun:state" events; while a planning is under way, and only
 // then, the progress is redrawn four times a second.
@@ -74,6 +74,7 @@ export class BestPossible {
       planning: null,      // the goal under way
       handingOver: false,  // the run waits for the report's plan to play it
       wanted: true,        // false once the person stopped the planning
+      asked: false,        // the person asked for the rows while no run plays
       status: source ? 'waiting' : 'none', // 'waiting', 'planning', 'suspended', 'stopped', 'done', 'failed', 'none'
       failure: '',
       plannings: 0,        // plannings started, so a test can see none start
@@ -119,9 +120,11 @@ export class BestPossible {
       // the layout's, and nothing is planned until it plays.
       this.layout.block ??= Uint8Array.from(this.run.block());
       this.state.handingOver = false;
+      this.state.asked = false;
       this.halt();
       this.useRows(this.layout);
     } else if (state === 'playing') {
+      this.state.asked = false;
       if (this.state.handingOver) {
         // The person played on: the hand-over is off.
         this.state.handingOver = false;
@@ -129,8 +132,8 @@ export class BestPossible {
         this.useRows(this.previous ?? this.layout);
       }
       if (this.state.wanted) this.planNext();
-    } else if (!this.state.handingOver && this.planningNow()) {
-      // Paused or finished: no work until a run plays.
+    } else if (!this.state.handingOver && !this.state.asked && this.planningNow()) {
+      // Paused or finished: no work until a run plays, or the person asks.
       this.halt();
       this.state.status = 'suspended';
     }
@@ -202,7 +205,7 @@ export class BestPossible {
       // rest are planned meanwhile.
       if (this.run.call() + 1 !== plan.plannedAt) this.handOver({ again: true });
       else this.takeOver(plan);
-    } else if (this.run.state() === 'playing' && this.state.wanted) {
+    } else if ((this.run.state() === 'playing' || this.state.asked) && this.state.wanted) {
       this.planNext();
     } else {
       this.client.stop();
@@ -234,9 +237,11 @@ export class BestPossible {
     this.show();
   }
 
+  /** Plans the rows' missing goals now, whether a run plays or not. */
   planAgain() {
     if (!this.client) return;
     this.state.wanted = true;
+    this.state.asked = this.run.state() !== 'playing';
     this.state.status = this.missing() ? 'waiting' : 'done';
     this.planNext();
   }
@@ -343,7 +348,9 @@ export class BestPossible {
     }
     const runState = this.run.state();
     $('hand-over').disabled = !this.client || this.state.handingOver || runState === 'finished' || this.takenOver;
-    $('best-stop').disabled = !this.client || (!this.planningNow() && (this.state.wanted || !this.missing()));
-    set($('best-stop'), text(language, this.planningNow() || this.state.wanted ? 'stopPlanning' : 'planAgain'));
+    // Stop while it plans; else, with goals left, plan them now.
+    const offer = this.planningNow() || !this.missing() ? 'stopPlanning' : this.state.wanted ? 'planNow' : 'planAgain';
+    $('best-stop').disabled = !this.client || (!this.planningNow() && !this.missing());
+    set($('best-stop'), text(language, offer));
   }
 }

@@ -107,7 +107,7 @@ const Texts = {
     bestPlanningStart: 'Planning {goal}…',
     bestHandingOver: 'The run waits while the planning demon plans from turn {call}.',
     bestDone: 'Planned.',
-    bestSuspended: 'Planning goes on when the run plays.',
+    bestSuspended: 'Planning goes on when a run plays, or now with “Plan now”.',
     bestStoppedNote: 'Planning stopped.',
     bestUnavailable: 'The planning demon cannot run in this browser: {why}',
     bestNoPlanner: 'This copy of the page has no planning demon.',
@@ -127,6 +127,7 @@ const Texts = {
     handOver: 'Hand over to the planner',
     stopPlanning: 'Stop planning',
     planAgain: 'Plan again',
+    planNow: 'Plan now',
   },
   ru: {
     title: 'Демон Максвелла',
@@ -230,7 +231,7 @@ const Texts = {
     bestPlanningStart: 'Планирую {goal}…',
     bestHandingOver: 'Прогон ждёт, пока планирующий демон планирует с хода {call}.',
     bestDone: 'Спланировано.',
-    bestSuspended: 'Планирование продолжится, когда прогон пойдёт.',
+    bestSuspended: 'Планирование продолжится, когда пойдёт прогон, или сейчас по кнопке «Планировать сейчас».',
     bestStoppedNote: 'Планирование остановлено.',
     bestUnavailable: 'Планирующий демон не может работать в этом браузере: {why}',
     bestNoPlanner: 'В этой копии страницы нет планирующего демона.',
@@ -250,6 +251,7 @@ const Texts = {
     handOver: 'Передать планировщику',
     stopPlanning: 'Остановить планирование',
     planAgain: 'Планировать снова',
+    planNow: 'Планировать сейчас',
   },
 };
 

@@ -3,8 +3,8 @@
 // the layout once a run plays, and from the next turn when the person
 // hands over (B) after 500 calls of the temperature demon, the planner then
 // playing its plan; the page's own thread runs no long task (over 50 ms)
-// while it plans; Stop ends a planning and its Worker; an idle page keeps
-// no Worker; both languages.
+// while it plans; Stop, and a pause, end a planning and its Worker, and
+// "Plan now" takes it up; an idle page keeps no Worker; both languages.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
@@ -135,6 +135,34 @@ test('Stop ends a hand-over\'s planning and its Worker; the run stays where it w
   while (page.workers().length > 0 && Date.now() - stoppedAt < 4000) await pause(100);
   assert.equal(page.workers().length, 0, 'the Worker was ended');
   assert.equal(await page.$eval('#best-stop', (element) => element.textContent), text('en', 'planAgain'));
+  assert.deepEqual(seen.errors, []);
+  await page.close();
+});
+
+test('a pause ends the planning under way and its Worker; "Plan now" plans the rest while the run stays paused', async () => {
+  const { page, seen } = await open(browser, '?pace=5');
+  await page.type('#policy-text', 'random:42');
+  await page.click('#policy-use');
+  await page.evaluate(() => { for (let call = 0; call < 800; ++call) document.getElementById('step').click(); });
+  await page.click('#hand-over');
+  await page.waitForFunction(() => window.kordunPage.takeOver !== null && window.kordunPage.bestPossible.planning !== null,
+    { timeout: 30000 });
+  await page.click('#play');
+  const paused = await rows(page);
+  assert.equal(paused.status, 'suspended');
+  assert.equal(paused.planning, null);
+  assert.equal(await page.$eval('#best-stop', (element) => element.textContent), text('en', 'planNow'));
+  const call = await page.evaluate(() => window.kordunPage.call);
+  const stoppedAt = Date.now();
+  while (page.workers().length > 0 && Date.now() - stoppedAt < 4000) await pause(100);
+  assert.equal(page.workers().length, 0, 'a paused page keeps no Worker');
+  assert.equal((await rows(page)).plannings, paused.plannings, 'nothing was planned since');
+  await page.click('#best-stop');
+  await done(page, 801);
+  const now = await rows(page);
+  assert.equal(now.plannings, paused.plannings + Object.keys(now.plans).length - Object.keys(paused.plans).length);
+  assertRowsShown(now, 'en');
+  assert.deepEqual(await page.evaluate(() => [window.kordunPage.state, window.kordunPage.call]), ['paused', call]);
   assert.deepEqual(seen.errors, []);
   await page.close();
 });
