@@ -20,7 +20,8 @@ export class PlannerClient {
    * a page opened from file:// can start from a Blob.
    */
   constructor(source, { makeWorker = (url) => new Worker(url, { name: 'planner' }) } = {}) {
-    this.url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+    this.source = source;
+    this.url = null; // the Blob's, made with the first Worker (not while the page loads)
     this.makeWorker = makeWorker;
     this.worker = null;
     this.pending = null; // {id, resolve, reject, onProgress} of the planning under way
@@ -53,6 +54,7 @@ export class PlannerClient {
   }
 
   start() {
+    this.url ??= URL.createObjectURL(new Blob([this.source], { type: 'text/javascript' }));
     const worker = this.makeWorker(this.url);
     worker.onmessage = ({ data }) => this.receive(data);
     // A Worker that cannot start or whose script fails says so once, and

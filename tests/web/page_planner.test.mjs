@@ -43,6 +43,17 @@ const longTasksWhilePlanning = (page) => page.evaluate(() => {
   return window.longTasks.filter((task) => task.start >= started && task.start <= done);
 });
 
+// A page that played 800 calls of random doors by N and then handed over
+// with the button: a report that is not proven in its budget from there.
+async function handOverLate(search) {
+  const opened = await open(browser, search);
+  await opened.page.type('#policy-text', 'random:42');
+  await opened.page.click('#policy-use');
+  await opened.page.evaluate(() => { for (let call = 0; call < 800; ++call) document.getElementById('step').click(); });
+  await opened.page.click('#hand-over');
+  return opened;
+}
+
 function assertRowsShown(now, language) {
   for (const [index, goal] of ['report', 'pressure', 'temperature'].entries()) {
     const cells = now.cells[index];
@@ -110,12 +121,7 @@ test('after 500 calls of the temperature demon, B hands over: the report\'s plan
 });
 
 test('Stop ends a hand-over\'s planning and its Worker; the run stays where it was, the person\'s', async () => {
-  const { page, seen } = await open(browser, '');
-  await page.type('#policy-text', 'random:42');
-  await page.click('#policy-use');
-  await page.evaluate(() => { for (let call = 0; call < 800; ++call) document.getElementById('step').click(); });
-  await page.click('#hand-over');
-  // After 800 calls of random doors the report is not proven in its budget.
+  const { page, seen } = await handOverLate('');
   await page.waitForFunction(() => window.kordunPage.bestPossible.planning === 'report');
   await pause(500);
   assert.equal(page.workers().length, 1);
@@ -140,11 +146,7 @@ test('Stop ends a hand-over\'s planning and its Worker; the run stays where it w
 });
 
 test('a pause ends the planning under way and its Worker; "Plan now" plans the rest while the run stays paused', async () => {
-  const { page, seen } = await open(browser, '?pace=5');
-  await page.type('#policy-text', 'random:42');
-  await page.click('#policy-use');
-  await page.evaluate(() => { for (let call = 0; call < 800; ++call) document.getElementById('step').click(); });
-  await page.click('#hand-over');
+  const { page, seen } = await handOverLate('?pace=5');
   await page.waitForFunction(() => window.kordunPage.takeOver !== null && window.kordunPage.bestPossible.planning !== null,
     { timeout: 30000 });
   await page.click('#play');
