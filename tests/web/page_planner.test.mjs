@@ -3,7 +3,8 @@
 // the layout once a run plays, and from the next turn when the person
 // hands over (B) after 500 calls of the temperature demon, the planner then
 // playing its plan; the page's own thread runs no long task (over 50 ms)
-// while it plans; Stop, and a pause, end a planning and its Worker, and
+// while it plans; B before the first turn plays at once, and Play calls a
+// hand-over off; Stop, and a pause, end a planning and its Worker, and
 // "Plan now" takes it up; an idle page keeps no Worker; both languages.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
@@ -118,6 +119,35 @@ test('after 500 calls of the temperature demon, B hands over: the report\'s plan
   assert.equal(await page.evaluate(() => document.getElementById('hand-over').disabled), true);
   assert.deepEqual(seen.errors, []);
   await page.close();
+});
+
+test('B before the first turn plays the layout\'s report plan at once; Play during a hand-over calls it off', async () => {
+  const { page, seen } = await open(browser, '?pace=5');
+  await page.click('#play');
+  await done(page, 1);
+  await page.click('#restart');
+  await page.focus('#chamber');
+  await page.keyboard.press('KeyB');
+  const takenOver = await page.evaluate(() => ({ state: window.kordunPage.state, from: window.kordunPage.takeOver?.from,
+    plannings: window.kordunPage.bestPossible.plannings, hint: document.getElementById('hint').textContent }));
+  assert.deepEqual(takenOver, { state: 'playing', from: 1, plannings: 3, hint: text('en', 'watching', { player: text('en', 'plannerName') }) });
+  await page.waitForFunction(() => window.kordunPage.call >= 3);
+  const { played, report } = await page.evaluate(() => ({ played: window.kordunPage.rows.map((row) => row.door),
+    report: Array.from(window.kordunPage.bestPossible.plans.report.doors) }));
+  assert.deepEqual(played, report.slice(0, played.length));
+  await page.close();
+
+  const late = await handOverLate('');
+  await late.page.waitForFunction(() => window.kordunPage.bestPossible.handingOver);
+  await late.page.focus('#chamber');
+  await late.page.keyboard.press('KeyP');
+  const now = await rows(late.page);
+  assert.equal(now.handingOver, false);
+  assert.equal(now.from, 1, 'the rows are the layout\'s again');
+  await late.page.waitForFunction(() => window.kordunPage.call > 800);
+  assert.equal(await late.page.evaluate(() => window.kordunPage.takeOver), null, 'the run is the policy\'s still');
+  assert.deepEqual([...seen.errors, ...late.seen.errors], []);
+  await late.page.close();
 });
 
 test('Stop ends a hand-over\'s planning and its Worker; the run stays where it was, the person\'s', async () => {
