@@ -9,7 +9,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { text } from '../../web/i18n.mjs';
+import { numberText, text } from '../../web/i18n.mjs';
 import { GOALS } from '../../web/planner.mjs';
 import { assertIdle, launch, open, pause } from './browser.mjs';
 import { assertSameAsNative, nativePlan, temperatureDemonPrefix } from './native_planner.mjs';
@@ -194,6 +194,15 @@ test('a pause ends the planning under way and its Worker; "Plan now" plans the r
   const now = await rows(page);
   assert.equal(now.plannings, paused.plannings + Object.keys(now.plans).length - Object.keys(paused.plans).length);
   assertRowsShown(now, 'en');
+  // From there no goal is proven in its budget (the native demon leaves gaps
+  // of over a hundred atoms and 400 in temperature): each row says "best
+  // found" beside a bound above its figure.
+  for (const [index, goal] of ['report', 'pressure', 'temperature'].entries()) {
+    assert.equal(now.plans[goal].proven, false, goal);
+    assert.ok(now.plans[goal].bound > now.plans[goal].value, goal);
+    assert.equal(now.cells[index][4], text('en', 'bestFound'));
+    assert.equal(now.cells[index][3], numberText('en', now.plans[goal].bound, goal === 'pressure' ? 0 : 2));
+  }
   assert.deepEqual(await page.evaluate(() => [window.kordunPage.state, window.kordunPage.call]), ['paused', call]);
   assert.deepEqual(seen.errors, []);
   await page.close();
