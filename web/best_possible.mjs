@@ -8,10 +8,12 @@
 // a run plays (every run starts from the same layout, so they are kept for
 // the page's life), a paused or finished run's planning is ended and goes
 // on, from the goal it had reached, when a run plays again or the person
-// asks ("Plan now"), and Stop ends it until the person asks again. The Worker is ended whenever nothing is
-// left to plan, so an idle page holds none. The run is followed through the
-// page's "kordun:state" events; while a planning is under way, and only
-// then, the progress is redrawn four times a second.
+// asks ("Plan now"), and Stop ends it until the person asks again. The
+// Worker is ended whenever nothing is left to plan, so an idle page holds
+// none. The run is followed through the page's "kordun:state" events; while
+// a planning is under way, and only then, the progress is redrawn four
+// times a second.
+import { ownsKeys } from './door_input.mjs';
 import { numberText, text } from './i18n.mjs';
 import { PlannerClient, PlanningStopped } from './planner_client.mjs';
 
@@ -53,18 +55,19 @@ export class BestPossible {
   /**
    * section: the element the rows go in. source: the Worker's script, or
    * null where the page has no planner. run: {block() (the status block's
-   * bytes now), call() (turns made), state() (the page's run state)}.
+   * bytes now), call() (turns made), state() (the page's run state),
+   * takenOver() (the planner plays the run)}.
    * onWait() pauses the run for a hand-over; onTakeOver(fromCall, doors)
    * has the planner's doors play from fromCall on.
    */
-  constructor({ document, section, source, language, run, onWait, onTakeOver, makeWorker }) {
+  constructor({ document, section, source, language, run, onWait, onTakeOver }) {
     this.document = document;
     this.section = section;
     this.language = language;
     this.run = run;
     this.onWait = onWait;
     this.onTakeOver = onTakeOver;
-    this.client = source ? new PlannerClient(source, makeWorker ? { makeWorker } : {}) : null;
+    this.client = source ? new PlannerClient(source) : null;
     section.innerHTML = html;
     this.$ = (id) => document.getElementById(id);
     // What tests read (kordunPage.bestPossible): every field plain data.
@@ -86,8 +89,10 @@ export class BestPossible {
       timing: null,
     };
     this.layout = newRows(1, null); // the layout's block and plans, kept
-    this.rows = this.layout;                 // the rows shown: the layout's or a hand-over's
-    this.generation = 0;                     // a planning answered after a change is dropped
+    this.rows = this.layout;        // the rows shown: the layout's or a hand-over's
+    this.state.plans = this.layout.plans;
+    this.state.timing = this.layout.timing;
+    this.generation = 0;            // a planning answered after a change is dropped
     this.timer = null;
     this.$('hand-over').addEventListener('click', () => this.handOver());
     this.$('best-stop').addEventListener('click', () => (this.planningNow() ? this.stop() : this.planAgain()));
@@ -96,8 +101,7 @@ export class BestPossible {
     // field or a menu has the keys).
     document.addEventListener('keydown', (event) => {
       if (event.code !== 'KeyB' || event.repeat || event.ctrlKey || event.altKey || event.metaKey || event.shiftKey) return;
-      const active = document.activeElement;
-      if (active && (/^(INPUT|SELECT|TEXTAREA)$/.test(active.tagName) || active.isContentEditable)) return;
+      if (ownsKeys(document.activeElement)) return;
       event.preventDefault();
       this.handOver();
     });
