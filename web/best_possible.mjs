@@ -13,7 +13,6 @@
 // none. The run is followed through the page's "kordun:state" events; while
 // a planning is under way, and only then, the progress is redrawn four
 // times a second.
-import { ownsKeys } from './door_input.mjs';
 import { numberText, text } from './i18n.mjs';
 import { PlannerClient, PlanningStopped } from './planner_client.mjs';
 
@@ -33,7 +32,7 @@ const html = `
   <span id="best-progress-text"></span>
 </div>
 <p class="note" id="best-status" role="status"></p>
-<div class="table-scroll">
+<div class="table-scroll" tabindex="0">
   <table>
     <thead><tr><th data-i18n="bestGoal"></th><th data-i18n="bestAtoms"></th><th data-i18n="bestTemperature"></th>
       <th data-i18n="bestBound"></th><th data-i18n="bestProof"></th></tr></thead>
@@ -97,14 +96,6 @@ export class BestPossible {
     this.$('hand-over').addEventListener('click', () => this.handOver());
     this.$('best-stop').addEventListener('click', () => (this.planningNow() ? this.stop() : this.planAgain()));
     document.addEventListener('kordun:state', ({ detail }) => this.follow(detail.state));
-    // B hands over, by the key's place, as the window's B (never while a
-    // field or a menu has the keys).
-    document.addEventListener('keydown', (event) => {
-      if (event.code !== 'KeyB' || event.repeat || event.ctrlKey || event.altKey || event.metaKey || event.shiftKey) return;
-      if (ownsKeys(document.activeElement)) return;
-      event.preventDefault();
-      this.handOver();
-    });
     this.show();
   }
 

@@ -142,11 +142,6 @@ export class Lessons {
     const table = rows.closest('table');
     table.tFoot?.remove();
     table.createTFoot().append(line);
-    // A table wider than a phone (or a projector's large type) scrolls: a keyboard must reach it too.
-    const scroller = rows.closest('.table-scroll');
-    scroller.tabIndex = 0;
-    scroller.setAttribute('role', 'region');
-    scroller.setAttribute('aria-label', text(language, 'scoreboard'));
     // The open door's figure, explained where the scoreboard shows it, after the closed door's.
     let note = $('open-note');
     if (!note) {

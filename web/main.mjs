@@ -444,7 +444,12 @@ function wireControls() {
   $('play').addEventListener('click', () => (page.state === 'playing' ? pause() : play()));
   $('step').addEventListener('click', step);
   $('restart').addEventListener('click', restart);
-  listenForRunKeys(document, { playPause: () => (page.state === 'playing' ? pause() : play()), step, restart });
+  listenForRunKeys(document, {
+    playPause: () => (page.state === 'playing' ? pause() : play()),
+    step,
+    restart,
+    handOver: () => bestPossible.handOver(),
+  });
   $('download-csv').addEventListener('click', () => offer('csv'));
   $('download-record').addEventListener('click', () => offer('record'));
   $('download-json').addEventListener('click', () => offer('json'));
