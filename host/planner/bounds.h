@@ -53,22 +53,71 @@
 // allows. That is a knapsack over counts: each step offers its levels (the
 // door shut, or just wide enough for one more group), each deciding how
 // many of its single-meeting atoms are hot and with what speed; each other
-// free atom is hot or not on its own; the fixed atoms are where they are.
-// Any plan's hot side is one of the knapsack's choices, so the best of them
-// is at least the plan's. The knapsack sums in double, not in the library's
-// float sums, so the bound adds what the float sums of 1000 speeds can
-// differ from the exact ones by (a float's last place of the mean for each
-// addition, for both chambers): under one unit of the figure.
-// Late in a run most free atoms meet the partition once or twice, and this
-// is where the per-atom bound is loosest.
+// free atom is hot or not on its own, and of c of those the c fastest are
+// the best (the swap argument); the fixed atoms are where they are. Any
+// plan's hot side is one of the knapsack's choices, so the best of them is
+// at least the plan's, and since its choices are a part of the per-atom
+// bound's, it is never above that bound. A held single-meeting atom keeps
+// only the levels of its step that leave it on its held side; a held atom
+// of any other kind is fixed there; either way every plan that keeps the
+// holds is still a choice, so the bound under holds bounds those plans.
+//
+// The knapsack sums in double; its figure is the library's float figure of
+// the sides it chose (FiguresOfSides), the number the report would print
+// for them, as for the per-atom bound. In exact sums the knapsack's best is
+// the highest; the float figures can order two assignments otherwise only
+// where their exact values lie within the float sums' rounding of each
+// other: an atom's |VX| + |VY| is added to its chamber's sum in double and
+// stored as a float, one rounding by at most 2^-24 of a sum no larger than
+// the chamber's whole, so the figure of any assignment is within 2^-24 x
+// 1000 x (the total speed + 2 x the fastest) of its exact value: about a
+// tenth of a unit from the seed layout. The tests check the bounds against
+// every plan of small cases and against the best plans found late in runs.
+//
+// The exact solver (exact_solver.h) branches on holds and values each
+// branch by the grouped relaxation under them (RelaxedSides): the branch on
+// top bounds every plan not yet ruled out, so the solver's bound falls with
+// every conflict it learns, and where the sides of the branch on top can be
+// reached, those doors are the best plan there is.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "host/planner/model.h"
 
 namespace demon::planner {
+
+// The grouped relaxation of one hot side, set up once for a model and then
+// solved under any holds (as GroupedBound's): the exact solver values its
+// branches with it, and asks for the sides it finds.
+class GroupedHotSides {
+ public:
+  GroupedHotSides(const EventModel& model, bool rightHot);
+
+  // The relaxation's highest difference (in that side's sign, summed in
+  // double; below -1e299 where no plan keeps the holds), and in `sides` an
+  // assignment that has it.
+  double Solve(const std::array<int8_t, AtomCount>* held, std::array<bool, AtomCount>* sides) const;
+
+ private:
+  const EventModel& model_;
+  bool rightHot_;
+  double total_ = 0.0;
+  std::array<bool, AtomCount> single_{};   // free, and meets the partition once more
+  std::array<bool, AtomCount> chooses_{};  // free, and not ending on the partition
+  std::vector<int> fastestFirst_;          // the free atoms that meet it more than once
+  std::vector<int32_t> groupSteps_;        // the steps with single-meeting atoms
+};
+
+// The sides of the tighter of the per-atom bound and the grouped
+// relaxation under `held` (as AimBound's), with the library's figure of
+// those sides, or below -1e299 where no plan keeps the holds: the value of
+// the exact solver's branches and the target that annealing aims at. For
+// Pressure, the per-atom bound's sides.
+double RelaxedSides(const EventModel& model, Aim aim, const GroupedHotSides* grouped,
+                    const std::array<int8_t, AtomCount>* held, std::array<bool, AtomCount>& sides);
 
 // The highest value the objective can reach from the model's state.
 // `target` receives the sides that reach it.

@@ -6,6 +6,7 @@
 // the slacks, built once, caps how many are set by an assumption on each
 // question, so that the solver keeps what it learnt from one to the next.
 #include <algorithm>
+#include <bitset>
 #include <thread>
 
 #include "host/planner/bounds.h"
@@ -241,68 +242,97 @@ std::optional<ExactResult> SolveHotSide(const EventModel& model, Aim aim, double
   const Watch watch(budget, interrupt);
   SideSolver solver(interrupt, seed, budget);
   if (!solver.Build(model, budget)) return std::nullopt;
+  // A branch: the atoms it holds (atom x 2 + side), the value of the
+  // relaxation under those holds, and the sides that reach it. A branch is
+  // pushed with its parent's value, which bounds it too, and valued only
+  // when it comes to the top: most branches of a long core never do.
   struct Node {
     double value;
-    std::array<int8_t, AtomCount> held;
-    std::array<bool, AtomCount> sides;
+    bool valued;
+    std::vector<int16_t> holds;
+    std::bitset<AtomCount> sides;
   };
-  // Valued by the per-atom bound under the holds: the grouped one is
-  // tighter, but its knapsack costs more than the nodes it saves.
-  const auto node = [&](const std::array<int8_t, AtomCount>& held) {
-    Node n{0.0, held, {}};
-    n.value = AimBound(model, aim, &n.sides, &held);
-    return n;
-  };
-  const auto lower = [](const Node& a, const Node& b) { return a.value < b.value; };
-  std::vector<Node> open;
   std::array<int8_t, AtomCount> start;
   start.fill(-1);
   // An atom that ends exactly on the partition counts as left whatever passed.
   for (int i = 0; i < AtomCount; ++i)
     if (model.endsOnPartition[i]) start[i] = 0;
-  open.push_back(node(start));
+  const auto heldOf = [&](const Node& n) {
+    std::array<int8_t, AtomCount> held = start;
+    for (const int16_t h : n.holds) held[h / 2] = static_cast<int8_t>(h % 2);
+    return held;
+  };
+  // Valued by the grouped relaxation under the holds, as the library's
+  // figure of the sides it finds, and asked for those sides: late in a run
+  // they already respect every conflict among the atoms that one step's
+  // door decides, which other sides would have to learn core by core. (In
+  // exact sums it is never above the per-atom bound: its choices are a
+  // part of that bound's.)
+  const GroupedHotSides grouped(model, aim == Aim::RightHot);
+  const auto value = [&](Node& n) {
+    const std::array<int8_t, AtomCount> held = heldOf(n);
+    std::array<bool, AtomCount> sides{};
+    const double relaxed = grouped.Solve(&held, &sides);
+    n.value = relaxed < -1e299 ? relaxed : AimScore(aim, FiguresOfSides(model, sides));
+    for (int i = 0; i < AtomCount; ++i) n.sides[static_cast<std::size_t>(i)] = sides[i];
+    n.valued = true;
+  };
+  const auto lower = [](const Node& a, const Node& b) { return a.value < b.value; };
+  std::vector<Node> open;
+  open.push_back(Node{0.0, false, {}, {}});
+  value(open.back());
   std::vector<std::vector<std::pair<int, bool>>> cores;  // atoms and the sides not all reachable
+  // The open branches' memory: a few hundred bytes each.
+  constexpr std::size_t MostOpen = 400'000;
 
   ExactResult result;
   bool bounded = false;
-  for (int rounds = 0; !open.empty(); ++rounds) {
+  while (!open.empty()) {
     std::pop_heap(open.begin(), open.end(), lower);
     Node top = std::move(open.back());
     open.pop_back();
     result.bound = std::max(top.value, reached);
     bounded = true;
-    if (top.value <= reached || budget.Over() || rounds > 20000) return result;
+    if (top.value <= reached || budget.Over() || open.size() > MostOpen) return result;
+    if (!top.valued) {
+      value(top);
+      open.push_back(std::move(top));
+      std::push_heap(open.begin(), open.end(), lower);
+      continue;
+    }
     // A core the assignment runs into: branch on which of its atoms ends
     // elsewhere, holding the ones before it where the core has them.
     const std::vector<std::pair<int, bool>>* broken = nullptr;
     for (const auto& core : cores) {
       bool all = true;
-      for (const auto& [atom, side] : core) all = all && top.sides[atom] == side;
+      for (const auto& [atom, side] : core)
+        all = all && top.sides[static_cast<std::size_t>(atom)] == side;
       if (all) {
         broken = &core;
         break;
       }
     }
     if (broken) {
-      std::array<int8_t, AtomCount> held = top.held;
+      std::array<int8_t, AtomCount> held = heldOf(top);
+      std::vector<int16_t> holds = top.holds;
       for (const auto& [atom, side] : *broken) {
         const int8_t other = side ? 0 : 1;
         if (held[atom] < 0) {
-          // A branch left unpushed would lose a part of the space, so
-          // running out of time here gives the bound of the node taken.
-          if (budget.Over()) return result;
-          std::array<int8_t, AtomCount> branch = held;
-          branch[atom] = other;
-          open.push_back(node(branch));
+          std::vector<int16_t> branch = holds;
+          branch.push_back(static_cast<int16_t>(atom * 2 + other));
+          open.push_back(Node{top.value, false, std::move(branch), {}});
           std::push_heap(open.begin(), open.end(), lower);
+          holds.push_back(static_cast<int16_t>(atom * 2 + (side ? 1 : 0)));
         }
         if (held[atom] == other) break;  // the core cannot bind past here
         held[atom] = side ? 1 : 0;
       }
       continue;
     }
+    std::array<bool, AtomCount> sides{};
+    for (int i = 0; i < AtomCount; ++i) sides[i] = top.sides[static_cast<std::size_t>(i)];
     std::vector<int> core;
-    const SatAnswer answer = solver.Ask(top.sides, core);
+    const SatAnswer answer = solver.Ask(sides, core);
     if (answer == SatAnswer::Unknown) return result;
     if (answer == SatAnswer::Yes) {
       result.doors = solver.Doors(model);
@@ -311,7 +341,7 @@ std::optional<ExactResult> SolveHotSide(const EventModel& model, Aim aim, double
     }
     if (core.empty()) return std::nullopt;  // nothing reachable at all: leave it to annealing
     std::vector<std::pair<int, bool>> forbidden;
-    for (int atom : core) forbidden.emplace_back(atom, top.sides[atom]);
+    for (int atom : core) forbidden.emplace_back(atom, sides[atom]);
     cores.push_back(std::move(forbidden));
     open.push_back(std::move(top));
     std::push_heap(open.begin(), open.end(), lower);

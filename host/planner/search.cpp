@@ -258,7 +258,11 @@ Plan PlanAim(const TStatusBlock& block, const EventModel& model, Aim aim,
   const Clock::time_point start = Clock::now();
   Plan plan;
   std::array<bool, AtomCount> target{};
-  plan.atomBound = AimBound(model, aim, &target);
+  plan.atomBound = AimBound(model, aim);
+  // The target: the sides of the tighter relaxation, which late in a run
+  // already respect what one step's door decides for several atoms.
+  const GroupedHotSides relaxation(model, aim == Aim::RightHot);
+  RelaxedSides(model, aim, &relaxation, nullptr, target);
   plan.bound = plan.atomBound;
   const double grouped = GroupedBound(model, aim);
   if (grouped < plan.bound) {
