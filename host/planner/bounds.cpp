@@ -1,6 +1,8 @@
 #include "host/planner/bounds.h"
 
 #include <algorithm>
+#include <climits>
+#include <limits>
 #include <vector>
 
 namespace demon::planner {
@@ -79,7 +81,51 @@ double HotSideBound(const EventModel& model, bool rightHot, std::array<bool, Ato
 
 namespace {
 
-constexpr double Unreachable = -1e300;
+constexpr double Unreachable = -std::numeric_limits<double>::infinity();
+
+// sum[n] = the highest of best[c] + concave[n - c] over the counts c of
+// `reached` (where best is reachable) with 0 <= n - c < concave.size(),
+// for n from low to high, and from[n] the c that gives it; only the c from
+// reached[first] to reached[last] are tried. `concave` is a prefix sum of
+// speeds fastest first, so its steps never grow. Then the highest c for n
+// never falls as n grows: were c2 < c1 the highest for n2 > n1 where c1 is
+// for n1, the two pairs (n1, c2) and (n2, c1) take counts n1 - c2 and n2 -
+// c1 of the concave sum, both between the counts n1 - c1 and n2 - c2 of the
+// pairs chosen and with the same total, so by concavity their sum is at
+// least those pairs' sum; c1 would then be at least as good as c2 for n2.
+// So each middle row is solved over the c its neighbours leave, and the
+// halves on either side over the c on that side of its answer: each row
+// costs a share of the tries, not all of them.
+void ConvolveWithConcave(const double* best, const std::vector<int>& reached,
+                         const std::vector<double>& concave, std::vector<double>& sum,
+                         std::vector<int>& from, int low, int high, std::size_t first,
+                         std::size_t last) {
+  if (low > high) return;
+  const int middle = low + (high - low) / 2;
+  const int widest = static_cast<int>(concave.size()) - 1;
+  double top = Unreachable;
+  int topAt = -1;
+  std::size_t topIndex = first;
+  for (std::size_t k = first; k <= last; ++k) {
+    const int c = reached[k];
+    if (c > middle) break;
+    if (middle - c > widest) continue;
+    const double value = best[c] + concave[static_cast<std::size_t>(middle - c)];
+    if (value >= top) {
+      top = value;
+      topAt = c;
+      topIndex = k;
+    }
+  }
+  sum[static_cast<std::size_t>(middle)] = top;
+  from[static_cast<std::size_t>(middle)] = topAt;
+  // A row with no pair at all within the range has none anywhere: it
+  // splits nothing.
+  const std::size_t leftLast = topAt < 0 ? last : topIndex;
+  const std::size_t rightFirst = topAt < 0 ? first : topIndex;
+  ConvolveWithConcave(best, reached, concave, sum, from, low, middle - 1, first, leftLast);
+  ConvolveWithConcave(best, reached, concave, sum, from, middle + 1, high, rightFirst, last);
+}
 
 // Each atom's remaining meetings, counted.
 std::array<int, AtomCount> MeetingCounts(const EventModel& model) {
@@ -132,14 +178,49 @@ GroupedHotSides::GroupedHotSides(const EventModel& model, bool rightHot)
     single_[i] = Single(model, meetings, i);
     chooses_[i] = model.free[i] && !model.endsOnPartition[i];
     if (chooses_[i] && !single_[i]) fastestFirst_.push_back(i);
+    singles_ += chooses_[i] && single_[i] ? 1 : 0;
   }
   std::stable_sort(fastestFirst_.begin(), fastestFirst_.end(),
                    [&](int a, int b) { return model.speed[a] > model.speed[b]; });
+  // Each step's levels, as (hot count, hot speed) of its single-meeting
+  // atoms: the door shut, then each door just wide enough for one more
+  // group that holds one of them. Each such atom switches at one level.
   for (std::size_t s = 0; s < model.steps.size(); ++s) {
-    bool any = false;
-    for (const Meeting& meeting : model.steps[s].meetings) any = any || single_[meeting.atom];
-    if (any) groupSteps_.push_back(static_cast<int32_t>(s));
+    const std::vector<Meeting>& step = model.steps[s].meetings;
+    int hot = 0;
+    double speed = 0.0;
+    int members = 0;
+    for (const Meeting& meeting : step) {
+      if (!single_[meeting.atom]) continue;
+      ++members;
+      if (model.endsRightClosed[meeting.atom] == rightHot) {
+        ++hot;
+        speed += model.speed[meeting.atom];
+      }
+    }
+    if (members == 0) continue;
+    const int32_t g = static_cast<int32_t>(groupSteps_.size());
+    groupSteps_.push_back(static_cast<int32_t>(s));
+    levelBegin_.push_back(static_cast<int32_t>(levels_.size()));
+    levels_.push_back({hot, speed});
+    for (std::size_t k = 0; k < step.size();) {
+      const uint8_t door = step[k].leastDoor;
+      bool switched = false;
+      for (; k < step.size() && step[k].leastDoor == door; ++k) {
+        const int atom = step[k].atom;
+        if (!single_[atom]) continue;
+        switched = true;
+        // Passing switches it: hot now exactly when it was cold shut.
+        const bool nowHot = model.endsRightClosed[atom] != rightHot;
+        hot += nowHot ? 1 : -1;
+        speed += nowHot ? model.speed[atom] : -model.speed[atom];
+        stepOf_[atom] = g;
+        switchesAt_[atom] = static_cast<int32_t>(levels_.size()) - levelBegin_.back();
+      }
+      if (switched) levels_.push_back({hot, speed});
+    }
   }
+  levelBegin_.push_back(static_cast<int32_t>(levels_.size()));
 }
 
 double GroupedHotSides::Solve(const std::array<int8_t, AtomCount>* held,
@@ -147,16 +228,24 @@ double GroupedHotSides::Solve(const std::array<int8_t, AtomCount>* held,
   const EventModel& model = model_;
   const bool rightHot = rightHot_;
   const auto heldAt = [&](int atom) -> int8_t { return held ? (*held)[atom] : int8_t{-1}; };
+  const std::size_t steps = groupSteps_.size();
   // Fixed: the atoms that cannot choose, and the held ones that are not
-  // decided by one step's door (a held single-meeting atom limits its
-  // step's levels instead).
+  // decided by one step's door. A held single-meeting atom limits its
+  // step's levels instead: to those before its switch, or from it on.
   int fixedHot = 0;
   double fixedHotSum = 0.0;
-  int singles = 0;
   std::array<bool, AtomCount> side{};
+  first_.assign(steps, 0);
+  last_.resize(steps);
+  for (std::size_t g = 0; g < steps; ++g) last_[g] = levelBegin_[g + 1] - levelBegin_[g] - 1;
   for (int i = 0; i < AtomCount; ++i) {
     if (chooses_[i] && single_[i]) {
-      ++singles;
+      if (heldAt(i) < 0) continue;
+      const std::size_t g = static_cast<std::size_t>(stepOf_[i]);
+      if ((heldAt(i) == 1) == model.endsRightClosed[i])
+        last_[g] = std::min(last_[g], switchesAt_[i] - 1);
+      else
+        first_[g] = std::max(first_[g], switchesAt_[i]);
       continue;
     }
     if (chooses_[i] && heldAt(i) < 0) continue;
@@ -175,103 +264,94 @@ double GroupedHotSides::Solve(const std::array<int8_t, AtomCount>* held,
   for (std::size_t c = 0; c < alone.size(); ++c)
     aloneSum[c + 1] = aloneSum[c] + model.speed[alone[c]];
 
-  // best[c]: the highest speed sum of c hot single-meeting atoms over the
-  // steps placed so far; choice[step][c], the level that gave it.
-  struct Level {
-    int hot;
-    double speed;
-    int32_t passed;  // the meetings of the step that pass, a prefix
-  };
-  std::vector<double> best(static_cast<std::size_t>(singles) + 1, Unreachable);
-  std::vector<double> next(best.size());
-  best[0] = 0.0;
-  std::vector<std::vector<Level>> stepLevels(groupSteps_.size());
-  std::vector<std::vector<uint8_t>> choice(groupSteps_.size());
-  int placed = 0;
-  for (std::size_t g = 0; g < groupSteps_.size(); ++g) {
-    const StepMeetings& step = model.steps[static_cast<std::size_t>(groupSteps_[g])];
-    std::vector<Level>& levels = stepLevels[g];
-    int hot = 0;
-    double speed = 0.0;
-    int members = 0;
-    int offHeld = 0;
-    for (const Meeting& meeting : step.meetings) {
-      if (!single_[meeting.atom]) continue;
-      ++members;
-      const bool right = model.endsRightClosed[meeting.atom];
-      if (right == rightHot) {
-        ++hot;
-        speed += model.speed[meeting.atom];
-      }
-      if (heldAt(meeting.atom) >= 0 && (heldAt(meeting.atom) == 1) != right) ++offHeld;
+  // Row g of the table: the highest speed sum of c hot single-meeting
+  // atoms over the first g steps, reachable for c from low_[g] to high_[g].
+  const std::size_t width = static_cast<std::size_t>(singles_) + 1;
+  table_.assign((steps + 1) * width, Unreachable);
+  low_.assign(steps + 1, 0);
+  high_.assign(steps + 1, 0);
+  table_[0] = 0.0;
+  bool possible = true;
+  for (std::size_t g = 0; g < steps && possible; ++g) {
+    if (first_[g] > last_[g]) {
+      possible = false;  // the holds leave this step no door
+      break;
     }
-    if (offHeld == 0) levels.push_back({hot, speed, 0});
-    for (std::size_t k = 0; k < step.meetings.size();) {
-      const uint8_t door = step.meetings[k].leastDoor;
-      bool switched = false;
-      for (; k < step.meetings.size() && step.meetings[k].leastDoor == door; ++k) {
-        const int atom = step.meetings[k].atom;
-        if (!single_[atom]) continue;
-        switched = true;
-        // Passing switches it: hot now exactly when it was cold shut.
-        const bool nowHot = model.endsRightClosed[atom] != rightHot;
-        hot += nowHot ? 1 : -1;
-        speed += nowHot ? model.speed[atom] : -model.speed[atom];
-        if (heldAt(atom) >= 0) offHeld += (heldAt(atom) == 1) == (nowHot == rightHot) ? -1 : 1;
-      }
-      if (switched && offHeld == 0) levels.push_back({hot, speed, static_cast<int32_t>(k)});
+    const double* row = table_.data() + g * width;
+    double* next = table_.data() + (g + 1) * width;
+    const Level* levels = levels_.data() + levelBegin_[g];
+    int lowest = INT_MAX;
+    int highest = INT_MIN;
+    for (int l = first_[g]; l <= last_[g]; ++l) {
+      lowest = std::min(lowest, levels[l].hot);
+      highest = std::max(highest, levels[l].hot);
     }
-    std::fill(next.begin(), next.end(), Unreachable);
-    std::vector<uint8_t>& chosen = choice[g];
-    chosen.assign(static_cast<std::size_t>(placed + members) + 1, 0);
-    for (int c = 0; c <= placed; ++c) {
-      if (best[c] == Unreachable) continue;
-      for (std::size_t l = 0; l < levels.size(); ++l) {
-        const double sum = best[c] + levels[l].speed;
-        if (sum > next[c + levels[l].hot]) {
-          next[c + levels[l].hot] = sum;
-          chosen[c + levels[l].hot] = static_cast<uint8_t>(l);
+    low_[g + 1] = low_[g] + lowest;
+    high_[g + 1] = high_[g] + highest;
+    for (int l = first_[g]; l <= last_[g]; ++l) {
+      const double speed = levels[l].speed;
+      double* to = next + levels[l].hot;
+      for (int c = low_[g]; c <= high_[g]; ++c) to[c] = std::max(to[c], row[c] + speed);
+    }
+  }
+  if (!possible) return Unreachable;
+  const double* best = table_.data() + steps * width;
+
+  // For each count of hot atoms the highest hot speed sum, over how they
+  // split between the steps' atoms and those that choose alone; only then
+  // the difference of the means, once per count.
+  std::vector<int> reached;
+  for (int c = low_[steps]; c <= high_[steps]; ++c)
+    if (best[c] != Unreachable) reached.push_back(c);
+  const std::size_t counts = width + aloneSum.size();
+  std::vector<double> highestSum(counts, Unreachable);
+  std::vector<int> singlesAt(counts, -1);
+  if (!reached.empty())
+    ConvolveWithConcave(best, reached, aloneSum, highestSum, singlesAt, 0,
+                        static_cast<int>(counts) - 1, 0, reached.size() - 1);
+  double top = Unreachable;
+  int bestCount = -1;
+  for (std::size_t n = 0; n < counts; ++n) {
+    if (highestSum[n] == Unreachable) continue;
+    const int hotCount = fixedHot + static_cast<int>(n);
+    const int coldCount = AtomCount - hotCount;
+    const double hotSum = fixedHotSum + highestSum[n];
+    const double hotMean = hotCount == 0 ? 0.0 : hotSum / hotCount;
+    const double coldMean = coldCount == 0 ? 0.0 : (total_ - hotSum) / coldCount;
+    const double value = (hotMean - coldMean) * 1000.0;
+    if (value > top) {
+      top = value;
+      bestCount = static_cast<int>(n);
+    }
+  }
+  if (sides && bestCount >= 0) {
+    const int bestSingles = singlesAt[static_cast<std::size_t>(bestCount)];
+    const std::size_t bestAlone = static_cast<std::size_t>(bestCount - bestSingles);
+    for (std::size_t a = 0; a < alone.size(); ++a) side[alone[a]] = (a < bestAlone) == rightHot;
+    // Back through the table: at each step a level that gives the row's
+    // sum from the row before (the same sums, so exactly equal).
+    int c = bestSingles;
+    for (std::size_t g = steps; g-- > 0;) {
+      const double* row = table_.data() + g * width;
+      const double want = table_[(g + 1) * width + static_cast<std::size_t>(c)];
+      const Level* levels = levels_.data() + levelBegin_[g];
+      int chosen = first_[g];
+      for (int l = first_[g]; l <= last_[g]; ++l) {
+        const int from = c - levels[l].hot;
+        if (from >= low_[g] && from <= high_[g] && row[from] + levels[l].speed == want) {
+          chosen = l;
+          break;
         }
       }
-    }
-    placed += members;
-    best.swap(next);
-  }
-  double highest = Unreachable;
-  int bestSingles = -1;
-  std::size_t bestAlone = 0;
-  for (int c = 0; c <= placed; ++c) {
-    if (best[c] == Unreachable) continue;
-    for (std::size_t a = 0; a < aloneSum.size(); ++a) {
-      const int hotCount = fixedHot + c + static_cast<int>(a);
-      const int coldCount = AtomCount - hotCount;
-      const double hotSum = fixedHotSum + best[c] + aloneSum[a];
-      const double hotMean = hotCount == 0 ? 0.0 : hotSum / hotCount;
-      const double coldMean = coldCount == 0 ? 0.0 : (total_ - hotSum) / coldCount;
-      const double value = (hotMean - coldMean) * 1000.0;
-      if (value > highest) {
-        highest = value;
-        bestSingles = c;
-        bestAlone = a;
-      }
-    }
-  }
-  if (sides && bestSingles >= 0) {
-    for (std::size_t a = 0; a < alone.size(); ++a) side[alone[a]] = (a < bestAlone) == rightHot;
-    int c = bestSingles;
-    for (std::size_t g = groupSteps_.size(); g-- > 0;) {
-      const Level& level = stepLevels[g][choice[g][static_cast<std::size_t>(c)]];
-      c -= level.hot;
-      const auto& meetings = model.steps[static_cast<std::size_t>(groupSteps_[g])].meetings;
-      for (std::size_t k = 0; k < meetings.size(); ++k) {
-        const int atom = meetings[k].atom;
-        if (single_[atom])
-          side[atom] = model.endsRightClosed[atom] != (static_cast<int32_t>(k) < level.passed);
-      }
+      c -= levels[chosen].hot;
+      for (const Meeting& meeting : model.steps[static_cast<std::size_t>(groupSteps_[g])].meetings)
+        if (single_[meeting.atom])
+          side[meeting.atom] =
+              model.endsRightClosed[meeting.atom] != (switchesAt_[meeting.atom] <= chosen);
     }
     *sides = side;
   }
-  return highest;
+  return top;
 }
 
 double RelaxedSides(const EventModel& model, Aim aim, const GroupedHotSides* grouped,

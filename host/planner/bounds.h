@@ -102,13 +102,26 @@ class GroupedHotSides {
   double Solve(const std::array<int8_t, AtomCount>* held, std::array<bool, AtomCount>* sides) const;
 
  private:
+  struct Level {
+    int hot;       // single-meeting atoms of the step on the hot side
+    double speed;  // and their speed sum
+  };
   const EventModel& model_;
   bool rightHot_;
   double total_ = 0.0;
-  std::array<bool, AtomCount> single_{};   // free, and meets the partition once more
-  std::array<bool, AtomCount> chooses_{};  // free, and not ending on the partition
-  std::vector<int> fastestFirst_;          // the free atoms that meet it more than once
-  std::vector<int32_t> groupSteps_;        // the steps with single-meeting atoms
+  int singles_ = 0;
+  std::array<bool, AtomCount> single_{};         // free, and meets the partition once more
+  std::array<bool, AtomCount> chooses_{};        // free, and not ending on the partition
+  std::array<int32_t, AtomCount> stepOf_{};      // a single-meeting atom's step, among groupSteps_
+  std::array<int32_t, AtomCount> switchesAt_{};  // and the first of its levels that passes it
+  std::vector<int> fastestFirst_;                // the free atoms that meet it more than once
+  std::vector<int32_t> groupSteps_;              // the steps with single-meeting atoms
+  std::vector<int32_t> levelBegin_;              // each one's levels in levels_
+  std::vector<Level> levels_;
+  // Solve's working rows, kept from one call to the next: one relaxation
+  // serves one thread.
+  mutable std::vector<double> table_;
+  mutable std::vector<int> low_, high_, first_, last_;
 };
 
 // The sides of the tighter of the per-atom bound and the grouped

@@ -194,8 +194,12 @@ class SideSolver {
     std::size_t k = 0;
     for (int i = 0; i < AtomCount; ++i) {
       side_[static_cast<std::size_t>(i)] = -1;
-      if (meets[static_cast<std::size_t>(i)] && !model.endsOnPartition[i])
-        side_[static_cast<std::size_t>(i)] = static_cast<int64_t>(encoding_.slack[k++]);
+      if (meets[static_cast<std::size_t>(i)] && !model.endsOnPartition[i]) {
+        const unsigned variable = encoding_.slack[k++];
+        side_[static_cast<std::size_t>(i)] = static_cast<int64_t>(variable);
+        if (atomOf_.size() <= variable) atomOf_.resize(variable + 1, -1);
+        atomOf_[variable] = i;
+      }
     }
     return true;
   }
@@ -203,21 +207,10 @@ class SideSolver {
   // Whether the movable atoms can all end on `sides`; on "no", `core`
   // receives the atoms whose sides conflict.
   SatAnswer Ask(const std::array<bool, AtomCount>& sides, std::vector<int>& core) {
-    std::vector<Lit> assumptions;
-    for (int i = 0; i < AtomCount; ++i) {
-      const int64_t v = side_[static_cast<std::size_t>(i)];
-      if (v < 0) continue;
-      assumptions.push_back(Lit{static_cast<unsigned>(v), !sides[i]});
-    }
-    const SatAnswer answer = solver_.Solve(assumptions);
-    core.clear();
-    if (answer == SatAnswer::No) {
-      for (const unsigned variable : solver_.Conflict())
-        for (int i = 0; i < AtomCount; ++i)
-          if (side_[static_cast<std::size_t>(i)] == static_cast<int64_t>(variable))
-            core.push_back(i);
-    }
-    return answer;
+    std::vector<int> atoms;
+    for (int i = 0; i < AtomCount; ++i)
+      if (side_[static_cast<std::size_t>(i)] >= 0) atoms.push_back(i);
+    return AskAbout(atoms, sides, core);
   }
 
   std::vector<uint8_t> Doors(const EventModel& model) const {
@@ -225,8 +218,28 @@ class SideSolver {
   }
 
  private:
+  // Whether `atoms` can all end on `sides`; on "no", the conflict's atoms.
+  SatAnswer AskAbout(const std::vector<int>& atoms, const std::array<bool, AtomCount>& sides,
+                     std::vector<int>& core) {
+    std::vector<Lit> assumptions;
+    for (const int i : atoms)
+      assumptions.push_back(
+          Lit{static_cast<unsigned>(side_[static_cast<std::size_t>(i)]), !sides[i]});
+    const SatAnswer answer = solver_.Solve(assumptions);
+    core.clear();
+    if (answer == SatAnswer::No) {
+      for (const unsigned variable : solver_.Conflict()) {
+        const int atom = atomOf_[variable];
+        if (atom >= 0) core.push_back(atom);
+      }
+      std::sort(core.begin(), core.end());
+    }
+    return answer;
+  }
+
   SatSolver solver_;
   Encoding encoding_;
+  std::vector<int> atomOf_;
   std::array<int64_t, AtomCount> side_{};
 };
 
