@@ -87,6 +87,19 @@ std::vector<uint8_t> DoorProblem::Doors(const std::vector<uint8_t>& levels) cons
   return doors;
 }
 
+std::vector<uint8_t> DoorProblem::Levels(const std::vector<uint8_t>& doors) const {
+  std::vector<uint8_t> levels(stepOf.size(), 0);
+  for (std::size_t a = 0; a < levels.size(); ++a) {
+    const std::size_t step = static_cast<std::size_t>(stepOf[a]);
+    const uint8_t door = step < doors.size() ? doors[step] : 0;
+    int level = 0;
+    while (firstGroup[a] + level < firstGroup[a + 1] && groups[firstGroup[a] + level].door <= door)
+      ++level;
+    levels[a] = static_cast<uint8_t>(level);
+  }
+  return levels;
+}
+
 namespace {
 
 // One annealing run's state: the doors as levels, every atom's side, and the
@@ -265,7 +278,7 @@ Anneal RunAnnealing(const DoorProblem& problem, uint64_t seed, int64_t moves,
   // The atoms still off them are taken as held where they are, the best
   // sides for the rest are worked out anew, and the run goes on towards
   // those, twice: it settles which side the contested atoms serve best.
-  const GroupedHotSides grouped(problem.model, problem.aim == Aim::RightHot);
+  const GroupedRelaxation grouped(problem.model, problem.aim);
   for (int round = 0; round < 2 && !cancel.load() && !(limit && limit->Over()); ++round) {
     annealer.Restore(best.levels);
     std::array<int8_t, AtomCount> held;

@@ -20,6 +20,8 @@ class DoorProblem {
   // The doors of the model's movements (then 0 for the last call) for
   // levels, one per active step.
   std::vector<uint8_t> Doors(const std::vector<uint8_t>& levels) const;
+  // The levels of doors, one per call: the inverse of Doors.
+  std::vector<uint8_t> Levels(const std::vector<uint8_t>& doors) const;
 
   struct Group {
     uint8_t door;        // the least door of its meetings

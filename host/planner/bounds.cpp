@@ -139,39 +139,11 @@ bool Single(const EventModel& model, const std::array<int, AtomCount>& meetings,
   return meetings[static_cast<std::size_t>(atom)] == 1 && !model.endsOnPartition[atom];
 }
 
-double GroupedPressure(const EventModel& model, double perAtom) {
-  const std::array<int, AtomCount> meetings = MeetingCounts(model);
-  int fewestOff = 0;
-  for (const StepMeetings& step : model.steps) {
-    // The door shut leaves off right those that end left shut; each wider
-    // level passes one more group, switching its atoms.
-    int off = 0;
-    bool any = false;
-    for (const Meeting& meeting : step.meetings) {
-      if (!Single(model, meetings, meeting.atom)) continue;
-      any = true;
-      off += model.endsRightClosed[meeting.atom] ? 0 : 1;
-    }
-    if (!any) continue;
-    int fewest = off;
-    for (std::size_t k = 0; k < step.meetings.size();) {
-      const uint8_t door = step.meetings[k].leastDoor;
-      for (; k < step.meetings.size() && step.meetings[k].leastDoor == door; ++k) {
-        const int atom = step.meetings[k].atom;
-        if (!Single(model, meetings, atom)) continue;
-        off += model.endsRightClosed[atom] ? 1 : -1;
-      }
-      fewest = std::min(fewest, off);
-    }
-    fewestOff += fewest;
-  }
-  return std::min(perAtom, perAtom - 2.0 * fewestOff);
-}
-
 }  // namespace
 
-GroupedHotSides::GroupedHotSides(const EventModel& model, bool rightHot)
-    : model_(model), rightHot_(rightHot) {
+GroupedRelaxation::GroupedRelaxation(const EventModel& model, Aim aim)
+    : model_(model), rightHot_(aim != Aim::LeftHot), pressure_(aim == Aim::Pressure) {
+  const bool rightHot = rightHot_;
   const std::array<int, AtomCount> meetings = MeetingCounts(model);
   for (int i = 0; i < AtomCount; ++i) {
     total_ += model.speed[i];
@@ -223,8 +195,8 @@ GroupedHotSides::GroupedHotSides(const EventModel& model, bool rightHot)
   levelBegin_.push_back(static_cast<int32_t>(levels_.size()));
 }
 
-double GroupedHotSides::Solve(const std::array<int8_t, AtomCount>* held,
-                              std::array<bool, AtomCount>* sides) const {
+double GroupedRelaxation::Solve(const std::array<int8_t, AtomCount>* held,
+                                std::array<bool, AtomCount>* sides) const {
   const EventModel& model = model_;
   const bool rightHot = rightHot_;
   const auto heldAt = [&](int atom) -> int8_t { return held ? (*held)[atom] : int8_t{-1}; };
@@ -318,7 +290,8 @@ double GroupedHotSides::Solve(const std::array<int8_t, AtomCount>* held,
     const double hotSum = fixedHotSum + highestSum[n];
     const double hotMean = hotCount == 0 ? 0.0 : hotSum / hotCount;
     const double coldMean = coldCount == 0 ? 0.0 : (total_ - hotSum) / coldCount;
-    const double value = (hotMean - coldMean) * 1000.0;
+    const double value =
+        pressure_ ? static_cast<double>(hotCount - coldCount) : (hotMean - coldMean) * 1000.0;
     if (value > top) {
       top = value;
       bestCount = static_cast<int>(n);
@@ -354,10 +327,10 @@ double GroupedHotSides::Solve(const std::array<int8_t, AtomCount>* held,
   return top;
 }
 
-double RelaxedSides(const EventModel& model, Aim aim, const GroupedHotSides* grouped,
+double RelaxedSides(const EventModel& model, Aim aim, const GroupedRelaxation* grouped,
                     const std::array<int8_t, AtomCount>* held, std::array<bool, AtomCount>& sides) {
   double value = AimBound(model, aim, &sides, held);
-  if (aim == Aim::Pressure || !grouped || model.movements == 0) return value;
+  if (!grouped || model.movements == 0) return value;
   std::array<bool, AtomCount> relaxed{};
   const double exact = grouped->Solve(held, &relaxed);
   if (exact < -1e299) return exact;
@@ -372,8 +345,7 @@ double RelaxedSides(const EventModel& model, Aim aim, const GroupedHotSides* gro
 double GroupedBound(const EventModel& model, Aim aim, const std::array<int8_t, AtomCount>* held) {
   const double perAtom = AimBound(model, aim, nullptr, held);
   if (model.movements == 0) return perAtom;
-  if (aim == Aim::Pressure) return held ? perAtom : GroupedPressure(model, perAtom);
-  const GroupedHotSides relaxation(model, aim == Aim::RightHot);
+  const GroupedRelaxation relaxation(model, aim);
   std::array<bool, AtomCount> sides{};
   return std::min(perAtom, RelaxedSides(model, aim, &relaxation, held, sides));
 }

@@ -89,16 +89,17 @@
 
 namespace demon::planner {
 
-// The grouped relaxation of one hot side, set up once for a model and then
+// The grouped relaxation of one aim, set up once for a model and then
 // solved under any holds (as GroupedBound's): the exact solver values its
-// branches with it, and asks for the sides it finds.
-class GroupedHotSides {
+// branches with it, and asks for the sides it finds. For Pressure the
+// right side counts as the hot one, and the count alone as the value.
+class GroupedRelaxation {
  public:
-  GroupedHotSides(const EventModel& model, bool rightHot);
+  GroupedRelaxation(const EventModel& model, Aim aim);
 
-  // The relaxation's highest difference (in that side's sign, summed in
-  // double; below -1e299 where no plan keeps the holds), and in `sides` an
-  // assignment that has it.
+  // The relaxation's highest value of the aim (a difference in that side's
+  // sign, summed in double; below -1e299 where no plan keeps the holds),
+  // and in `sides` an assignment that has it.
   double Solve(const std::array<int8_t, AtomCount>* held, std::array<bool, AtomCount>* sides) const;
 
  private:
@@ -108,6 +109,7 @@ class GroupedHotSides {
   };
   const EventModel& model_;
   bool rightHot_;
+  bool pressure_;
   double total_ = 0.0;
   int singles_ = 0;
   std::array<bool, AtomCount> single_{};         // free, and meets the partition once more
@@ -129,7 +131,7 @@ class GroupedHotSides {
 // those sides, or below -1e299 where no plan keeps the holds: the value of
 // the exact solver's branches and the target that annealing aims at. For
 // Pressure, the per-atom bound's sides.
-double RelaxedSides(const EventModel& model, Aim aim, const GroupedHotSides* grouped,
+double RelaxedSides(const EventModel& model, Aim aim, const GroupedRelaxation* grouped,
                     const std::array<int8_t, AtomCount>* held, std::array<bool, AtomCount>& sides);
 
 // The highest value the objective can reach from the model's state.

@@ -1,10 +1,10 @@
 // The doors as a SAT instance with XOR clauses (sat_solver.h). For the step
 // with meetings in G groups of least doors, variable "group g passes"
-// implies "group g - 1 passes": the door is a threshold. An
-// atom's passes XOR a slack variable equal the parity it needs to end on its
-// target side, and a slack set true lets it end off target; a counter over
-// the slacks, built once, caps how many are set by an assumption on each
-// question, so that the solver keeps what it learnt from one to the next.
+// implies "group g - 1 passes": the door is a threshold. An atom's passes
+// XOR a side variable equal the parity that ends it right: the side
+// variable is the atom's final side, and a question is a set of
+// assumptions on those, so that the solver keeps what it learnt from one
+// question to the next.
 #include <algorithm>
 #include <bitset>
 #include <thread>
@@ -50,17 +50,12 @@ struct Encoding {
   std::vector<int32_t> stepOf;                       // movement of each active step
   std::vector<std::vector<uint8_t>> groupDoors;      // per active step, the groups' least doors
   std::vector<std::vector<unsigned>> groupVariable;  // per active step, each group's variable
-  std::vector<unsigned> slack;                       // per atom that can move, its slack
-  // moreThan[j]: more than j slacks are true (implied, for j below the
-  // counter's width); assuming it false caps the slacks at j.
-  std::vector<unsigned> moreThan;
+  std::vector<unsigned> side;                        // per atom that can move, its final side
 };
 
-// Builds the instance in which the atoms that doors can move end on the
-// sides `target` unless their slack is set, with a counter of the slacks up
-// to `counterWidth`. False when the budget ran out first.
-bool Encode(SatSolver& solver, const EventModel& model, const std::array<bool, AtomCount>& target,
-            int counterWidth, const Budget& budget, Encoding& encoding) {
+// Builds the instance, with a side variable for each atom that a door can
+// move, in atom order. False when the budget ran out first.
+bool Encode(SatSolver& solver, const EventModel& model, const Budget& budget, Encoding& encoding) {
   const auto fresh = [&] { return solver.NewVariable(); };
   std::vector<std::vector<unsigned>> passesOf(AtomCount);
   for (std::size_t step = 0; step < model.steps.size(); ++step) {
@@ -84,38 +79,13 @@ bool Encode(SatSolver& solver, const EventModel& model, const std::array<bool, A
   for (int i = 0; i < AtomCount; ++i) {
     auto& passes = passesOf[static_cast<std::size_t>(i)];
     if (passes.empty() || model.endsOnPartition[i]) continue;
-    const unsigned slack = fresh();
-    encoding.slack.push_back(slack);
-    passes.push_back(slack);
-    // Ends right = closed side XOR the passes' parity; with the slack off
-    // that must be the target.
-    solver.AddXor(passes, model.endsRightClosed[i] != target[i]);
+    const unsigned side = fresh();
+    encoding.side.push_back(side);
+    passes.push_back(side);
+    // Ends right = closed side XOR the passes' parity, so the passes XOR
+    // the side are odd exactly when it ends right shut.
+    solver.AddXor(passes, model.endsRightClosed[i]);
   }
-  // A sequential counter: count[j] after slack i says that more than j of
-  // the slacks up to i are true. Only the implications towards "more" are
-  // needed: a cap assumes the last row's count[j] false.
-  const std::size_t n = encoding.slack.size();
-  const std::size_t k =
-      std::min<std::size_t>(static_cast<std::size_t>(std::max(counterWidth, 0)), n);
-  if (k == 0) return true;
-  std::vector<unsigned> previous;
-  for (std::size_t i = 0; i < n; ++i) {
-    if ((i & 31) == 0 && budget.Over()) return false;
-    std::vector<unsigned> count(k);
-    for (unsigned& v : count) v = fresh();
-    const Lit x{encoding.slack[i], false};
-    solver.AddClause({~x, Lit{count[0], false}});
-    if (i == 0) {
-      for (std::size_t j = 1; j < k; ++j) solver.AddClause({Lit{count[j], true}});
-    } else {
-      for (std::size_t j = 0; j < k; ++j)
-        solver.AddClause({Lit{previous[j], true}, Lit{count[j], false}});
-      for (std::size_t j = 1; j < k; ++j)
-        solver.AddClause({~x, Lit{previous[j - 1], true}, Lit{count[j], false}});
-    }
-    previous = std::move(count);
-  }
-  encoding.moreThan = std::move(previous);
   return true;
 }
 
@@ -131,47 +101,6 @@ std::vector<uint8_t> DoorsOf(const Encoding& encoding, const EventModel& model,
   return doors;
 }
 
-// Pressure: each atom off target costs 2 of R - L. The solver is asked for
-// one fewer atom off target than the best plan has, until it says no: then
-// that plan is the best there is.
-std::optional<ExactResult> SolvePressure(const EventModel& model, double reached, uint32_t seed,
-                                         const Budget& budget) {
-  std::array<bool, AtomCount> target{};
-  const double bound = AimBound(model, Aim::Pressure, &target);
-  ExactResult result;
-  result.bound = bound;
-  int off = static_cast<int>((bound - reached) / 2.0 + 0.5) - 1;
-  if (off < 0) return result;
-  std::atomic<bool> interrupt{false};
-  SatSolver solver(interrupt, seed, &budget);
-  const Watch watch(budget, interrupt);
-  Encoding encoding;
-  if (!Encode(solver, model, target, off + 1, budget, encoding)) return std::nullopt;
-  bool settled = false;
-  while (off >= 0 && !budget.Over()) {
-    std::vector<Lit> cap;
-    if (static_cast<std::size_t>(off) < encoding.moreThan.size())
-      cap.push_back(Lit{encoding.moreThan[static_cast<std::size_t>(off)], true});
-    const SatAnswer answer = solver.Solve(cap);
-    if (answer == SatAnswer::Unknown) break;
-    if (answer == SatAnswer::No) {
-      result.bound = bound - 2.0 * (off + 1);
-      settled = true;
-      break;
-    }
-    // A better plan: count how far off it still is and ask for better. The
-    // count never goes up, so the questions end even if the counter were wrong.
-    result.doors = DoorsOf(encoding, model, solver);
-    const std::array<bool, AtomCount> sides = ModelSides(model, result.doors);
-    int misses = 0;
-    for (int i = 0; i < AtomCount; ++i) misses += sides[i] != target[i] ? 1 : 0;
-    off = std::min(off, misses) - 1;
-    if (off < 0) settled = true;
-  }
-  if (!settled && result.doors.empty()) return std::nullopt;
-  return result;
-}
-
 // The temperature goals ask about whole assignments of sides, so the
 // instance keeps one variable per atom for its final side, and a question is
 // a set of assumptions on those. A "no" comes with the atoms whose asked
@@ -182,11 +111,9 @@ class SideSolver {
       : solver_(interrupt, seed, &budget) {}
 
   bool Build(const EventModel& model, const Budget& budget) {
-    std::array<bool, AtomCount> none{};
-    if (!Encode(solver_, model, none, 0, budget, encoding_)) return false;
-    // With every target left and no cap, an atom's slack is true exactly
-    // when the atom ends right: its side. Encode made one for each atom
-    // that meets the partition with a door that passes, in atom order.
+    if (!Encode(solver_, model, budget, encoding_)) return false;
+    // Encode made a side for each atom that meets the partition with a
+    // door that passes and does not end on it, in atom order.
     std::array<bool, AtomCount> meets{};
     for (const StepMeetings& step : model.steps)
       for (const Meeting& meeting : step.meetings)
@@ -195,7 +122,7 @@ class SideSolver {
     for (int i = 0; i < AtomCount; ++i) {
       side_[static_cast<std::size_t>(i)] = -1;
       if (meets[static_cast<std::size_t>(i)] && !model.endsOnPartition[i]) {
-        const unsigned variable = encoding_.slack[k++];
+        const unsigned variable = encoding_.side[k++];
         side_[static_cast<std::size_t>(i)] = static_cast<int64_t>(variable);
         if (atomOf_.size() <= variable) atomOf_.resize(variable + 1, -1);
         atomOf_[variable] = i;
@@ -217,7 +144,6 @@ class SideSolver {
     return DoorsOf(encoding_, model, solver_);
   }
 
- private:
   // Whether `atoms` can all end on `sides`; on "no", the conflict's atoms.
   SatAnswer AskAbout(const std::vector<int>& atoms, const std::array<bool, AtomCount>& sides,
                      std::vector<int>& core) {
@@ -237,6 +163,7 @@ class SideSolver {
     return answer;
   }
 
+ private:
   SatSolver solver_;
   Encoding encoding_;
   std::vector<int> atomOf_;
@@ -249,7 +176,7 @@ class SideSolver {
 // bounds everything not yet ruled out. The first one the solver can reach
 // is the optimum; where the node on top is no better than the plan
 // `reached`, that plan is.
-std::optional<ExactResult> SolveHotSide(const EventModel& model, Aim aim, double reached,
+std::optional<ExactResult> SolveBySides(const EventModel& model, Aim aim, double reached,
                                         uint32_t seed, const Budget& budget) {
   std::atomic<bool> interrupt{false};
   const Watch watch(budget, interrupt);
@@ -281,7 +208,7 @@ std::optional<ExactResult> SolveHotSide(const EventModel& model, Aim aim, double
   // door decides, which other sides would have to learn core by core. (In
   // exact sums it is never above the per-atom bound: its choices are a
   // part of that bound's.)
-  const GroupedHotSides grouped(model, aim == Aim::RightHot);
+  const GroupedRelaxation grouped(model, aim);
   const auto value = [&](Node& n) {
     const std::array<int8_t, AtomCount> held = heldOf(n);
     std::array<bool, AtomCount> sides{};
@@ -388,8 +315,7 @@ TargetAnswer ReachTarget(const EventModel& model, const std::array<bool, AtomCou
 std::optional<ExactResult> SolveExactly(const EventModel& model, Aim aim, double reached,
                                         uint32_t seed, const Budget& budget) {
   if (budget.Over()) return std::nullopt;
-  if (aim == Aim::Pressure) return SolvePressure(model, reached, seed, budget);
-  return SolveHotSide(model, aim, reached, seed, budget);
+  return SolveBySides(model, aim, reached, seed, budget);
 }
 
 }  // namespace demon::planner

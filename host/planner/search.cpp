@@ -199,9 +199,9 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
   std::optional<ExactResult> exact;
   const Result* chosen = bestResult(firstAttempts);
   if (winner.load() == INT_MAX && !budget.Over() && chosen) {
-    const std::vector<uint8_t> from = chosen->levels;
-    const std::vector<uint8_t> firstDoors = chosen->doors;
-    const double reached = chosen->value;
+    std::vector<uint8_t> from = chosen->levels;
+    std::vector<uint8_t> firstDoors = chosen->doors;
+    double reached = chosen->value;
     constexpr int AllAttempts = FreshAttempts + LongAttempts;
     if (withSolver) {
       std::atomic<bool> solverStop{false};
@@ -258,11 +258,14 @@ Plan PlanAim(const TStatusBlock& block, const EventModel& model, Aim aim,
   const Clock::time_point start = Clock::now();
   Plan plan;
   std::array<bool, AtomCount> target{};
-  plan.atomBound = AimBound(model, aim);
-  // The target: the sides of the tighter relaxation, which late in a run
-  // already respect what one step's door decides for several atoms.
-  const GroupedHotSides relaxation(model, aim == Aim::RightHot);
-  RelaxedSides(model, aim, &relaxation, nullptr, target);
+  plan.atomBound = AimBound(model, aim, &target);
+  // The target of a hot side: the sides of the tighter relaxation, which
+  // late in a run already respect what one step's door decides for several
+  // atoms. Pressure's annealing measured better aiming at every atom right.
+  if (aim != Aim::Pressure) {
+    const GroupedRelaxation relaxation(model, aim);
+    RelaxedSides(model, aim, &relaxation, nullptr, target);
+  }
   plan.bound = plan.atomBound;
   const double grouped = GroupedBound(model, aim);
   if (grouped < plan.bound) {
