@@ -28,6 +28,7 @@ uint64_t AttemptSeed(uint64_t seed, int attempt) {
 // what finds the last atoms.
 constexpr int FreshAttempts = 16;
 constexpr int LongAttempts = 8;
+constexpr int LongRounds = 4;
 // The first runs where the solver has shown the target out of reach.
 constexpr int UnreachableAttempts = 4;
 
@@ -202,7 +203,19 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
     std::vector<uint8_t> from = chosen->levels;
     std::vector<uint8_t> firstDoors = chosen->doors;
     double reached = chosen->value;
-    constexpr int AllAttempts = FreshAttempts + LongAttempts;
+    // The longer runs in rounds, each round from the best doors of every
+    // run before it, so that where the time allows, more threads buy more
+    // rounds; the set of runs is fixed, so the plan still does not depend
+    // on how they fell to the threads.
+    const auto longRuns = [&](int workers) {
+      for (int round = 0; round < LongRounds; ++round) {
+        if (budget.Over() || proven.load() || winner.load() != INT_MAX) return;
+        const Result* start = bestResult(INT_MAX);
+        const std::vector<uint8_t> levels = start ? start->levels : from;
+        const int first = FreshAttempts + round * LongAttempts;
+        phase(first, first + LongAttempts, &levels, workers, budget, nullptr, nullptr);
+      }
+    };
     if (withSolver) {
       std::atomic<bool> solverStop{false};
       std::atomic<bool> solving{true};
@@ -220,16 +233,18 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
       };
       if (HaveThreads) {
         std::thread solver(solve);
-        phase(FreshAttempts, AllAttempts, &from, threads - 1, budget, &solving, &solverStop);
+        if (threads > 1) longRuns(threads - 1);
+        // Then only the solver is left: wait for it, and stop it where a
+        // run has reached the target or the planning was stopped.
+        phase(0, 0, nullptr, 0, budget, &solving, &solverStop);
         solver.join();
       } else {
         solve();
       }
       // On one thread the longer runs wait for the solver.
-      if (threads == 1 && !proven.load())
-        phase(FreshAttempts, AllAttempts, &from, 1, budget, nullptr, nullptr);
+      if (threads == 1 && !proven.load()) longRuns(1);
     } else {
-      phase(FreshAttempts, AllAttempts, &from, threads, budget, nullptr, nullptr);
+      longRuns(threads);
     }
     if (exact) searched.solverBound = exact->bound;
     if (proven.load()) {
