@@ -53,6 +53,7 @@ struct Searched {
   std::vector<uint8_t> doors;
   int attempts = 0;
   std::optional<double> solverBound;  // the exact solver's bound of the aim, where it gave one
+  double found = 0.0;                 // when the doors were found, in seconds of the planning
 };
 
 // Anneals on the model until one attempt reaches the target (or the value
@@ -81,6 +82,10 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
     std::vector<uint8_t> levels;
     std::vector<uint8_t> doors;
     double value;  // the model's value of the aim
+    double found;  // when, in seconds of the planning
+  };
+  const auto now = [&] {
+    return std::chrono::duration<double>(Clock::now() - budget.start).count();
   };
   std::vector<Result> results;
   double best = -1e300;
@@ -113,7 +118,7 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
         const double value = modelValue(doors);
         {
           std::lock_guard<std::mutex> guard(lock);
-          results.push_back({attempt, std::move(result.levels), std::move(doors), value});
+          results.push_back({attempt, std::move(result.levels), std::move(doors), value, now()});
           best = std::max(best, value);
         }
         if (result.reachedTarget || value >= enough) {
@@ -178,18 +183,21 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
   // where none of them reaches the target. Either answer is the same on
   // every machine, and so is the set of runs.
   Searched searched;
-  const Clock::time_point now = Clock::now();
-  const Clock::duration left = std::max(budget.deadline, now) - now;
+  const Clock::time_point began = Clock::now();
+  const Clock::duration left = std::max(budget.deadline, began) - began;
   int firstAttempts = FreshAttempts;
   std::vector<uint8_t> reaching;
   if (withSolver) {
     TargetAnswer first = ReachTarget(model, target, static_cast<uint32_t>(options.seed),
-                                     budget.Until(now + left / 10));
-    if (first.reach == Reach::Yes) reaching = std::move(first.doors);
+                                     budget.Until(began + left / 10));
+    if (first.reach == Reach::Yes) {
+      reaching = std::move(first.doors);
+      searched.found = now();
+    }
     if (first.reach == Reach::No) firstAttempts = UnreachableAttempts;
   }
   // The first runs have two thirds of the time at most where the solver follows.
-  const Budget firstRuns = withSolver ? budget.Until(now + left * 2 / 3) : budget;
+  const Budget firstRuns = withSolver ? budget.Until(began + left * 2 / 3) : budget;
   phase(0, firstAttempts, nullptr, threads, firstRuns, nullptr, nullptr);
 
   if (winner.load() == INT_MAX && !reaching.empty()) {
@@ -198,10 +206,12 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
     return searched;
   }
   std::optional<ExactResult> exact;
+  double exactFound = 0.0;
   const Result* chosen = bestResult(firstAttempts);
   if (winner.load() == INT_MAX && !budget.Over() && chosen) {
     std::vector<uint8_t> from = chosen->levels;
     std::vector<uint8_t> firstDoors = chosen->doors;
+    const double firstFound = chosen->found;
     double reached = chosen->value;
     // The longer runs in rounds, each round from the best doors of every
     // run before it, so that where the time allows, more threads buy more
@@ -224,6 +234,7 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
       const auto solve = [&] {
         exact =
             SolveExactly(model, aim, reached, static_cast<uint32_t>(options.seed), solverBudget);
+        exactFound = now();
         if (exact) {
           const double found =
               exact->doors.empty() ? reached : std::max(reached, modelValue(exact->doors));
@@ -252,16 +263,22 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
       // reached it, otherwise the solver's.
       const bool solverBetter = !exact->doors.empty() && modelValue(exact->doors) > reached;
       searched.doors = solverBetter ? exact->doors : firstDoors;
+      searched.found = solverBetter ? exactFound : firstFound;
       searched.attempts = static_cast<int>(results.size());
       return searched;
     }
   }
 
   searched.attempts = static_cast<int>(results.size());
-  if (const Result* result = bestResult(INT_MAX)) searched.doors = result->doors;
+  if (const Result* result = bestResult(INT_MAX)) {
+    searched.doors = result->doors;
+    searched.found = result->found;
+  }
   if (exact && !exact->doors.empty() &&
-      (searched.doors.empty() || modelValue(exact->doors) > modelValue(searched.doors)))
+      (searched.doors.empty() || modelValue(exact->doors) > modelValue(searched.doors))) {
     searched.doors = exact->doors;
+    searched.found = exactFound;
+  }
   if (searched.doors.empty()) searched.doors.assign(static_cast<std::size_t>(model.calls), 0);
   return searched;
 }
@@ -293,6 +310,7 @@ Plan PlanAim(const TStatusBlock& block, const EventModel& model, Aim aim,
   Searched searched = Search(model, aim, target, plan.bound, options, budget, withSolver);
   plan.attempts = searched.attempts;
   plan.doors = std::move(searched.doors);
+  plan.foundSeconds = searched.found;
 
   const auto exactValue = [&](const std::vector<uint8_t>& doors, Figures& figures) {
     figures = FiguresOfBlock(ExactReplay(block, doors));
@@ -318,6 +336,8 @@ Plan PlanAim(const TStatusBlock& block, const EventModel& model, Aim aim,
       plan.repairs += 1 + repaired.repairs;
       plan.attempts += repaired.attempts;
       if (value >= plan.value) {
+        if (value > plan.value)
+          plan.foundSeconds = std::chrono::duration<double>(Clock::now() - budget.start).count();
         plan.doors = std::move(doors);
         plan.value = value;
         plan.figures = figures;
@@ -358,6 +378,7 @@ Plan PlanReport(const TStatusBlock& block, const EventModel& model, const Search
     plan.repairs += left.repairs;
     const double value = Score(Objective::Report, left.figures);
     if (value > plan.value) {
+      plan.foundSeconds = left.foundSeconds;
       plan.doors = left.doors;
       plan.figures = left.figures;
       plan.value = value;
