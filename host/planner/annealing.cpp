@@ -297,10 +297,11 @@ Anneal RunAnnealing(const DoorProblem& problem, uint64_t seed, int64_t moves,
       best.value = refined.value;
     }
   }
-  // Then on the value itself, with no target: late in a run no target is
-  // reachable, and the atoms it could not place are better traded off by
-  // what each is worth.
-  if (!cancel.load() && !(limit && limit->Over())) {
+  // A longer run, from the doors of earlier ones, then goes on on the value
+  // itself, with no target: late in a run no target is reachable, and the
+  // atoms it could not place are better traded off by what each is worth.
+  // (The first runs, which start the solver's search, stay short.)
+  if (from && !cancel.load() && !(limit && limit->Over())) {
     annealer.Restore(best.levels);
     Anneal direct = best;
     annealer.Run(moves, 1.0, 0.01, direct, cancel, limit, true);
