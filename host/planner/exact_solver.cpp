@@ -101,9 +101,9 @@ std::vector<uint8_t> DoorsOf(const Encoding& encoding, const EventModel& model,
   return doors;
 }
 
-// The temperature goals ask about whole assignments of sides, so the
-// instance keeps one variable per atom for its final side, and a question is
-// a set of assumptions on those. A "no" comes with the atoms whose asked
+// The goals ask about whole assignments of sides, so the instance keeps
+// one variable per atom for its final side, and a question is a set of
+// assumptions on those. A "no" comes with the atoms whose asked
 // sides conflict (a core): at least one of them must end elsewhere.
 class SideSolver {
  public:
