@@ -7,6 +7,7 @@
 // question to the next.
 #include <algorithm>
 #include <bitset>
+#include <cmath>
 #include <thread>
 
 #include "host/planner/bounds.h"
@@ -170,6 +171,29 @@ class SideSolver {
   std::array<int64_t, AtomCount> side_{};
 };
 
+// About what each atom costs a hot side off its side in `sides`: how far
+// its speed is from the one at which either chamber serves alike, which
+// lies between the two chambers' means.
+std::array<double, AtomCount> CostsOff(const EventModel& model, Aim aim,
+                                       const std::array<bool, AtomCount>& sides) {
+  const bool rightHot = aim == Aim::RightHot;
+  double hotSum = 0.0;
+  double coldSum = 0.0;
+  int hot = 0;
+  for (int i = 0; i < AtomCount; ++i) {
+    const bool isHot = sides[i] == rightHot;
+    (isHot ? hotSum : coldSum) += model.speed[i];
+    hot += isHot ? 1 : 0;
+  }
+  const int cold = AtomCount - hot;
+  const double hotMean = hot > 0 ? hotSum / hot : 0.0;
+  const double coldMean = cold > 0 ? coldSum / cold : 0.0;
+  const double even = (hotMean * cold + coldMean * hot) / AtomCount;
+  std::array<double, AtomCount> cost{};
+  for (int i = 0; i < AtomCount; ++i) cost[i] = std::fabs(model.speed[i] - even);
+  return cost;
+}
+
 // The best assignment of sides that no core forbids, branch by branch: each
 // node holds some atoms on given sides, and its value is the best any
 // assignment with those holds can reach (bounds.h), so the node on top
@@ -280,6 +304,14 @@ std::optional<ExactResult> SolveBySides(const EventModel& model, Aim aim, double
       return result;
     }
     if (core.empty()) return std::nullopt;  // nothing reachable at all: leave it to annealing
+    // The branches of a core hold more of its atoms the later they come,
+    // so the atoms that cost most off their asked side go first: their own
+    // branches fall far below the top and are seldom valued, while the
+    // cheap ones, whose branches are explored, come last with the most holds.
+    if (aim != Aim::Pressure) {
+      const std::array<double, AtomCount> cost = CostsOff(model, aim, sides);
+      std::stable_sort(core.begin(), core.end(), [&](int a, int b) { return cost[a] > cost[b]; });
+    }
     std::vector<std::pair<int, bool>> forbidden;
     for (int atom : core) forbidden.emplace_back(atom, sides[atom]);
     cores.push_back(std::move(forbidden));
