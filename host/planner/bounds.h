@@ -44,7 +44,9 @@
 // them, which is at least the fewest any door leaves; the steps' doors are
 // independent and each such atom belongs to one step, so the sum over the
 // steps is at most what any plan leaves off, and every atom off costs 2.
-// Each other free atom is still allowed its best side.
+// Each other free atom is still allowed its best side. (It is computed as
+// the knapsack below with the count on the right alone as the value, which
+// picks exactly that door at each step, and takes holds as that does.)
 //
 // The grouped bound of a hot side uses the same groups. For a given count
 // n of hot atoms, the difference of the means, S_hot / n - (S - S_hot) /
@@ -70,8 +72,8 @@
 // other: an atom's |VX| + |VY| is added to its chamber's sum in double and
 // stored as a float, one rounding by at most 2^-24 of a sum no larger than
 // the chamber's whole, so the figure of any assignment is within 2^-24 x
-// 1000 x (the total speed + 2 x the fastest) of its exact value: about a
-// tenth of a unit from the seed layout. The tests check the bounds against
+// 1000 x (the total speed + 2 x the fastest) of its exact value: a few
+// tenths of a unit at the most. The tests check the bounds against
 // every plan of small cases and against the best plans found late in runs.
 //
 // The exact solver (exact_solver.h) branches on holds and values each
