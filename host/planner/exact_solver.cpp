@@ -246,8 +246,10 @@ std::optional<ExactResult> SolveBySides(const EventModel& model, Aim aim, double
   open.push_back(Node{0.0, false, {}, {}});
   value(open.back());
   std::vector<std::vector<std::pair<int, bool>>> cores;  // atoms and the sides not all reachable
-  // The open branches' memory: a few hundred bytes each.
-  constexpr std::size_t MostOpen = 400'000;
+  // The open branches' memory: a few hundred bytes each, so at most about
+  // 60 MB (the page's module runs in a browser's memory); past that the
+  // bound so far stands.
+  constexpr std::size_t MostOpen = 200'000;
 
   ExactResult result;
   bool bounded = false;
