@@ -209,10 +209,10 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
   double exactFound = 0.0;
   const Result* chosen = bestResult(firstAttempts);
   if (winner.load() == INT_MAX && !budget.Over() && chosen) {
-    std::vector<uint8_t> from = chosen->levels;
-    std::vector<uint8_t> firstDoors = chosen->doors;
+    const std::vector<uint8_t> from = chosen->levels;
+    const std::vector<uint8_t> firstDoors = chosen->doors;
     const double firstFound = chosen->found;
-    double reached = chosen->value;
+    const double reached = chosen->value;
     // The longer runs in rounds, each round from the best doors of every
     // run before it, so that where the time allows, more threads buy more
     // rounds; the set of runs is fixed, so the plan still does not depend
