@@ -8,11 +8,13 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <random>
 #include <string>
 
 #include "bench/bench_checks.h"
+#include "host/planner/exact_replay.h"
 #include "host/planner/search.h"
 #include "host/policies/door_policy.h"
 #include "library/B_KORDUN.h"
@@ -149,10 +151,18 @@ void BudgetOverrun(benchmark::State& state, const Prefix& prefix, Objective obje
   state.counters["overrun_ms"] = worst * 1000.0;
 }
 
-// The default budget of 10 s on 1 and 4 threads: the figure reached, the
-// bound, the gap between them, whether it is proven, and the time used
-// (which is the time to the proof where it is proven). Minutes in all, so
-// these run only where KORDUN_PLANNER_TABLE is set (docs/performance.md).
+// The figure of a plan as the library's own step plays it.
+double ReplayedValue(const TStatusBlock& start, Objective objective,
+                     const std::vector<uint8_t>& doors) {
+  return demon::planner::Score(
+      objective, demon::planner::FiguresOfBlock(demon::planner::ExactReplay(start, doors)));
+}
+
+// The default budget of 10 s on 1 to 8 threads: the figure reached, the
+// bound, the gap between them, whether it is proven, the time used (which
+// is the time to the proof where it is proven) and the time at which the
+// plan's doors were found. Minutes in all, so these run only where
+// KORDUN_PLANNER_TABLE is set (docs/performance.md).
 void DefaultBudget(benchmark::State& state, const Prefix& prefix, Objective objective) {
   const TStatusBlock start = PrefixBlock(prefix);
   demon::planner::SearchOptions options;
@@ -162,11 +172,61 @@ void DefaultBudget(benchmark::State& state, const Prefix& prefix, Objective obje
     plan = demon::planner::PlanRun(start, objective, options);
     benchmark::DoNotOptimize(plan.doors.data());
   }
+  if (plan.value != ReplayedValue(start, objective, plan.doors))
+    return kordun_bench::Fail(state, "the plan's figure is not the exact replay's");
   state.counters["value"] = plan.value;
   state.counters["bound"] = plan.bound;
   state.counters["gap"] = plan.bound - plan.value;
   state.counters["proven"] = plan.proven ? 1 : 0;
   state.counters["seconds"] = plan.seconds;
+  state.counters["found_s"] = plan.foundSeconds;
+}
+
+// Prefixes whose optima the exact solver proved with a budget of a minute,
+// kept as fixtures (the figures as the host prints them): the planner
+// proves each within 2 s on one thread, and its figure is the exact
+// replay's.
+struct KnownOptimum {
+  const Prefix* prefix;
+  Objective objective;
+  double optimum;
+};
+constexpr KnownOptimum KnownOptima[] = {
+    {&Prefixes[0], Objective::Pressure, 956},
+    {&Prefixes[0], Objective::Temperature, 3502.12},
+    {&Prefixes[0], Objective::Report, 3565.57},
+    {&Prefixes[1], Objective::Pressure, 938},
+    {&Prefixes[1], Objective::Temperature, 3362.57},
+    {&Prefixes[1], Objective::Report, 3440.84},
+    {&Prefixes[2], Objective::Pressure, 928},
+    {&Prefixes[2], Objective::Temperature, 3221.14},
+    {&Prefixes[2], Objective::Report, 3221.14},
+    {&Prefixes[3], Objective::Pressure, 852},
+    {&Prefixes[3], Objective::Temperature, 3238.70},
+    {&Prefixes[3], Objective::Report, 3238.70},
+    {&Prefixes[4], Objective::Pressure, 872},
+    {&Prefixes[4], Objective::Temperature, 2979.89},
+    {&Prefixes[4], Objective::Report, 3101.04},
+};
+
+void TimeToKnownOptimum(benchmark::State& state, const KnownOptimum& known) {
+  const TStatusBlock start = PrefixBlock(*known.prefix);
+  demon::planner::SearchOptions options;
+  options.threads = static_cast<int>(state.range(0));
+  options.budgetSeconds = 2.0;
+  demon::planner::Plan plan;
+  for (auto _ : state) {
+    plan = demon::planner::PlanRun(start, known.objective, options);
+    benchmark::DoNotOptimize(plan.doors.data());
+  }
+  state.counters["value"] = plan.value;
+  state.counters["seconds"] = plan.seconds;
+  state.counters["found_s"] = plan.foundSeconds;
+  if (!plan.proven) return kordun_bench::Fail(state, "not proven within 2 s");
+  if (std::fabs(plan.value - known.optimum) >= 0.005)
+    return kordun_bench::Fail(state, "the proven figure is not the known optimum");
+  if (plan.value != ReplayedValue(start, known.objective, plan.doors))
+    return kordun_bench::Fail(state, "the plan's figure is not the exact replay's");
 }
 
 const bool registered = [] {
@@ -189,12 +249,27 @@ const bool registered = [] {
         const std::string name = std::string("DefaultBudget/") + prefix.name + "/" + goal;
         benchmark::RegisterBenchmark(name.c_str(), DefaultBudget, prefix, objective)
             ->Arg(1)
+            ->Arg(2)
             ->Arg(4)
+            ->Arg(8)
             ->ArgName("threads")
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->Iterations(1);
       }
+    for (const KnownOptimum& known : KnownOptima) {
+      const char* goal = known.objective == Objective::Pressure      ? "pressure"
+                         : known.objective == Objective::Temperature ? "temperature"
+                                                                     : "report";
+      const std::string name = std::string("TimeToKnownOptimum/") + known.prefix->name + "/" + goal;
+      benchmark::RegisterBenchmark(name.c_str(), TimeToKnownOptimum, known)
+          ->Arg(1)
+          ->Arg(4)
+          ->ArgName("threads")
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime()
+          ->Iterations(1);
+    }
   }
   return true;
 }();

@@ -87,11 +87,28 @@ std::vector<uint8_t> DoorProblem::Doors(const std::vector<uint8_t>& levels) cons
   return doors;
 }
 
+std::vector<uint8_t> DoorProblem::Levels(const std::vector<uint8_t>& doors) const {
+  std::vector<uint8_t> levels(stepOf.size(), 0);
+  for (std::size_t a = 0; a < levels.size(); ++a) {
+    const std::size_t step = static_cast<std::size_t>(stepOf[a]);
+    const uint8_t door = step < doors.size() ? doors[step] : 0;
+    int level = 0;
+    while (firstGroup[a] + level < firstGroup[a + 1] && groups[firstGroup[a] + level].door <= door)
+      ++level;
+    levels[a] = static_cast<uint8_t>(level);
+  }
+  return levels;
+}
+
 namespace {
 
 // One annealing run's state: the doors as levels, every atom's side, and the
 // atoms off the current target in a list with each one's place in it, so
 // that a move can start from one of them.
+// One atom moved between the chambers changes a temperature figure by a
+// few units: the value's weight that makes that about one.
+constexpr double ValueScale = 0.3;
+
 class Annealer {
  public:
   Annealer(const DoorProblem& problem, uint64_t seed)
@@ -133,14 +150,16 @@ class Annealer {
   // Anneals for `moves` moves from temperature `start` down to `finish`,
   // keeping the best doors in `best`.
   void Run(int64_t moves, double start, double finish, Anneal& best,
-           const std::atomic<bool>& cancel, const Budget* limit) {
+           const std::atomic<bool>& cancel, const Budget* limit, bool onValue = false) {
     const std::size_t active = levels_.size();
     if (active == 0) return;
     // The energy is the count of atoms off target, less a small share of the
-    // aim's value, so that of two near misses the better is kept.
-    const double valueWeight = problem_.aim == Aim::Pressure ? 0.0 : 0.02;
+    // aim's value, so that of two near misses the better is kept; or, on
+    // the value alone, the value in units of about one atom's worth.
+    const double offWeight = onValue ? 0.0 : 1.0;
+    const double valueWeight = onValue ? ValueScale : problem_.aim == Aim::Pressure ? 0.0 : 0.02;
     const auto energy = [&](double value) {
-      return static_cast<double>(off_.size()) - valueWeight * value;
+      return offWeight * static_cast<double>(off_.size()) - valueWeight * value;
     };
     double current = energy(Value());
     double temperature = start;
@@ -259,6 +278,7 @@ Anneal RunAnnealing(const DoorProblem& problem, uint64_t seed, int64_t moves,
   // The atoms still off them are taken as held where they are, the best
   // sides for the rest are worked out anew, and the run goes on towards
   // those, twice: it settles which side the contested atoms serve best.
+  const GroupedRelaxation grouped(problem.model, problem.aim);
   for (int round = 0; round < 2 && !cancel.load() && !(limit && limit->Over()); ++round) {
     annealer.Restore(best.levels);
     std::array<int8_t, AtomCount> held;
@@ -267,7 +287,7 @@ Anneal RunAnnealing(const DoorProblem& problem, uint64_t seed, int64_t moves,
     for (int i = 0; i < AtomCount; ++i)
       if (problem.movable[i] && sides[i] != problem.target[i]) held[i] = sides[i] ? 1 : 0;
     std::array<bool, AtomCount> target{};
-    HotSideBound(problem.model, problem.aim == Aim::RightHot, &target, &held);
+    RelaxedSides(problem.model, problem.aim, &grouped, &held, target);
     annealer.Retarget(target);
     Anneal refined = best;
     refined.reachedTarget = false;
@@ -275,6 +295,19 @@ Anneal RunAnnealing(const DoorProblem& problem, uint64_t seed, int64_t moves,
     if (refined.value > best.value) {
       best.levels = refined.levels;
       best.value = refined.value;
+    }
+  }
+  // A longer run, from the doors of earlier ones, then goes on on the value
+  // itself, with no target: late in a run no target is reachable, and the
+  // atoms it could not place are better traded off by what each is worth.
+  // (The first runs, which start the solver's search, stay short.)
+  if (from && !cancel.load() && !(limit && limit->Over())) {
+    annealer.Restore(best.levels);
+    Anneal direct = best;
+    annealer.Run(moves, 1.0, 0.01, direct, cancel, limit, true);
+    if (direct.value > best.value) {
+      best.levels = direct.levels;
+      best.value = direct.value;
     }
   }
   best.reachedTarget = false;

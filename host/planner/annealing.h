@@ -20,6 +20,8 @@ class DoorProblem {
   // The doors of the model's movements (then 0 for the last call) for
   // levels, one per active step.
   std::vector<uint8_t> Doors(const std::vector<uint8_t>& levels) const;
+  // The levels of doors, one per call: the inverse of Doors.
+  std::vector<uint8_t> Levels(const std::vector<uint8_t>& doors) const;
 
   struct Group {
     uint8_t door;        // the least door of its meetings
@@ -46,8 +48,9 @@ struct Anneal {
 };
 
 // One annealing run of `moves` moves, seeded, from all doors shut or from
-// the levels `from`. Ends early at the target, or when `cancel` reads true
-// (checked now and then), or, where `limit` is given, when it is over.
+// the levels `from` (then with as many more on the aim's value alone).
+// Ends early at the target, or when `cancel` reads true (checked now and
+// then), or, where `limit` is given, when it is over.
 Anneal RunAnnealing(const DoorProblem& problem, uint64_t seed, int64_t moves,
                     const std::atomic<bool>& cancel, const std::vector<uint8_t>* from = nullptr,
                     const Budget* limit = nullptr);

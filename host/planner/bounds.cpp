@@ -1,6 +1,8 @@
 #include "host/planner/bounds.h"
 
 #include <algorithm>
+#include <climits>
+#include <limits>
 #include <vector>
 
 namespace demon::planner {
@@ -79,6 +81,52 @@ double HotSideBound(const EventModel& model, bool rightHot, std::array<bool, Ato
 
 namespace {
 
+constexpr double Unreachable = -std::numeric_limits<double>::infinity();
+
+// sum[n] = the highest of best[c] + concave[n - c] over the counts c of
+// `reached` (where best is reachable) with 0 <= n - c < concave.size(),
+// for n from low to high, and from[n] the c that gives it; only the c from
+// reached[first] to reached[last] are tried. `concave` is a prefix sum of
+// speeds fastest first, so its steps never grow. Then the highest c for n
+// never falls as n grows: were c2 < c1 the highest for n2 > n1 where c1 is
+// for n1, the two pairs (n1, c2) and (n2, c1) take counts n1 - c2 and n2 -
+// c1 of the concave sum, both between the counts n1 - c1 and n2 - c2 of the
+// pairs chosen and with the same total, so by concavity their sum is at
+// least those pairs' sum; c1 would then be at least as good as c2 for n2.
+// So each middle row is solved over the c its neighbours leave, and the
+// halves on either side over the c on that side of its answer: each row
+// costs a share of the tries, not all of them.
+void ConvolveWithConcave(const double* best, const std::vector<int>& reached,
+                         const std::vector<double>& concave, std::vector<double>& sum,
+                         std::vector<int>& from, int low, int high, std::size_t first,
+                         std::size_t last) {
+  if (low > high) return;
+  const int middle = low + (high - low) / 2;
+  const int widest = static_cast<int>(concave.size()) - 1;
+  double top = Unreachable;
+  int topAt = -1;
+  std::size_t topIndex = first;
+  for (std::size_t k = first; k <= last; ++k) {
+    const int c = reached[k];
+    if (c > middle) break;
+    if (middle - c > widest) continue;
+    const double value = best[c] + concave[static_cast<std::size_t>(middle - c)];
+    if (value >= top) {
+      top = value;
+      topAt = c;
+      topIndex = k;
+    }
+  }
+  sum[static_cast<std::size_t>(middle)] = top;
+  from[static_cast<std::size_t>(middle)] = topAt;
+  // A row with no pair at all within the range has none anywhere: it
+  // splits nothing.
+  const std::size_t leftLast = topAt < 0 ? last : topIndex;
+  const std::size_t rightFirst = topAt < 0 ? first : topIndex;
+  ConvolveWithConcave(best, reached, concave, sum, from, low, middle - 1, first, leftLast);
+  ConvolveWithConcave(best, reached, concave, sum, from, middle + 1, high, rightFirst, last);
+}
+
 // Each atom's remaining meetings, counted.
 std::array<int, AtomCount> MeetingCounts(const EventModel& model) {
   std::array<int, AtomCount> meetings{};
@@ -91,136 +139,215 @@ bool Single(const EventModel& model, const std::array<int, AtomCount>& meetings,
   return meetings[static_cast<std::size_t>(atom)] == 1 && !model.endsOnPartition[atom];
 }
 
-double GroupedPressure(const EventModel& model, double perAtom) {
-  const std::array<int, AtomCount> meetings = MeetingCounts(model);
-  int fewestOff = 0;
-  for (const StepMeetings& step : model.steps) {
-    // The door shut leaves off right those that end left shut; each wider
-    // level passes one more group, switching its atoms.
-    int off = 0;
-    bool any = false;
-    for (const Meeting& meeting : step.meetings) {
-      if (!Single(model, meetings, meeting.atom)) continue;
-      any = true;
-      off += model.endsRightClosed[meeting.atom] ? 0 : 1;
-    }
-    if (!any) continue;
-    int fewest = off;
-    for (std::size_t k = 0; k < step.meetings.size();) {
-      const uint8_t door = step.meetings[k].leastDoor;
-      for (; k < step.meetings.size() && step.meetings[k].leastDoor == door; ++k) {
-        const int atom = step.meetings[k].atom;
-        if (!Single(model, meetings, atom)) continue;
-        off += model.endsRightClosed[atom] ? 1 : -1;
-      }
-      fewest = std::min(fewest, off);
-    }
-    fewestOff += fewest;
-  }
-  return std::min(perAtom, perAtom - 2.0 * fewestOff);
-}
+}  // namespace
 
-double GroupedHotSide(const EventModel& model, bool rightHot, double perAtom,
-                      const std::array<int8_t, AtomCount>* held) {
-  const auto heldAt = [&](int atom) -> int8_t { return held ? (*held)[atom] : int8_t{-1}; };
+GroupedRelaxation::GroupedRelaxation(const EventModel& model, Aim aim)
+    : model_(model), rightHot_(aim != Aim::LeftHot), pressure_(aim == Aim::Pressure) {
+  const bool rightHot = rightHot_;
   const std::array<int, AtomCount> meetings = MeetingCounts(model);
-  constexpr double Unreachable = -1e300;
-  int fixedHot = 0;
-  double fixedHotSum = 0.0;
-  double total = 0.0;
-  int choosers = 0;
   for (int i = 0; i < AtomCount; ++i) {
-    total += model.speed[i];
-    const bool chooses = model.free[i] && !model.endsOnPartition[i];
-    if (chooses && (heldAt(i) < 0 || Single(model, meetings, i))) {
-      ++choosers;
-    } else if ((chooses ? heldAt(i) == 1 : ClosedSide(model, i)) == rightHot) {
-      ++fixedHot;
-      fixedHotSum += model.speed[i];
-    }
+    total_ += model.speed[i];
+    single_[i] = Single(model, meetings, i);
+    chooses_[i] = model.free[i] && !model.endsOnPartition[i];
+    if (chooses_[i] && !single_[i]) fastestFirst_.push_back(i);
+    singles_ += chooses_[i] && single_[i] ? 1 : 0;
   }
-  // best[c]: the highest speed sum of c hot atoms among those placed so far.
-  std::vector<double> best(static_cast<std::size_t>(choosers) + 1, Unreachable);
-  best[0] = 0.0;
-  int placed = 0;
-  for (int i = 0; i < AtomCount; ++i) {
-    if (!model.free[i] || model.endsOnPartition[i] || Single(model, meetings, i) || heldAt(i) >= 0)
-      continue;
-    ++placed;
-    for (int c = placed; c >= 1; --c)
-      best[c] = std::max(best[c],
-                         best[c - 1] == Unreachable ? Unreachable : best[c - 1] + model.speed[i]);
-  }
-  std::vector<double> next(best.size());
-  for (const StepMeetings& step : model.steps) {
-    // The step's levels, as (hot count, hot speed) of its single-meeting
-    // atoms; a level that puts a held atom off its held side is no choice.
-    std::vector<std::pair<int, double>> levels;
+  std::stable_sort(fastestFirst_.begin(), fastestFirst_.end(),
+                   [&](int a, int b) { return model.speed[a] > model.speed[b]; });
+  // Each step's levels, as (hot count, hot speed) of its single-meeting
+  // atoms: the door shut, then each door just wide enough for one more
+  // group that holds one of them. Each such atom switches at one level.
+  for (std::size_t s = 0; s < model.steps.size(); ++s) {
+    const std::vector<Meeting>& step = model.steps[s].meetings;
     int hot = 0;
     double speed = 0.0;
     int members = 0;
-    int offHeld = 0;
-    for (const Meeting& meeting : step.meetings) {
-      if (!Single(model, meetings, meeting.atom)) continue;
+    for (const Meeting& meeting : step) {
+      if (!single_[meeting.atom]) continue;
       ++members;
-      const bool right = model.endsRightClosed[meeting.atom];
-      if (right == rightHot) {
+      if (model.endsRightClosed[meeting.atom] == rightHot) {
         ++hot;
         speed += model.speed[meeting.atom];
       }
-      if (heldAt(meeting.atom) >= 0 && (heldAt(meeting.atom) == 1) != right) ++offHeld;
     }
     if (members == 0) continue;
-    if (offHeld == 0) levels.emplace_back(hot, speed);
-    for (std::size_t k = 0; k < step.meetings.size();) {
-      const uint8_t door = step.meetings[k].leastDoor;
-      for (; k < step.meetings.size() && step.meetings[k].leastDoor == door; ++k) {
-        const int atom = step.meetings[k].atom;
-        if (!Single(model, meetings, atom)) continue;
+    const int32_t g = static_cast<int32_t>(groupSteps_.size());
+    groupSteps_.push_back(static_cast<int32_t>(s));
+    levelBegin_.push_back(static_cast<int32_t>(levels_.size()));
+    levels_.push_back({hot, speed});
+    for (std::size_t k = 0; k < step.size();) {
+      const uint8_t door = step[k].leastDoor;
+      bool switched = false;
+      for (; k < step.size() && step[k].leastDoor == door; ++k) {
+        const int atom = step[k].atom;
+        if (!single_[atom]) continue;
+        switched = true;
         // Passing switches it: hot now exactly when it was cold shut.
         const bool nowHot = model.endsRightClosed[atom] != rightHot;
         hot += nowHot ? 1 : -1;
         speed += nowHot ? model.speed[atom] : -model.speed[atom];
-        if (heldAt(atom) >= 0) offHeld += (heldAt(atom) == 1) == (nowHot == rightHot) ? -1 : 1;
+        stepOf_[atom] = g;
+        switchesAt_[atom] = static_cast<int32_t>(levels_.size()) - levelBegin_.back();
       }
-      if (offHeld == 0) levels.emplace_back(hot, speed);
+      if (switched) levels_.push_back({hot, speed});
     }
-    std::fill(next.begin(), next.end(), Unreachable);
-    for (int c = 0; c <= placed; ++c) {
-      if (best[c] == Unreachable) continue;
-      for (const auto& [count, sum] : levels)
-        next[c + count] = std::max(next[c + count], best[c] + sum);
-    }
-    placed += members;
-    best.swap(next);
   }
-  double highest = Unreachable;
-  for (int c = 0; c <= placed; ++c) {
-    if (best[c] == Unreachable) continue;
-    const int hotCount = fixedHot + c;
-    const int coldCount = AtomCount - hotCount;
-    const double hotSum = fixedHotSum + best[c];
-    const double hotMean = hotCount == 0 ? 0.0 : hotSum / hotCount;
-    const double coldMean = coldCount == 0 ? 0.0 : (total - hotSum) / coldCount;
-    const double value = (hotMean - coldMean) * 1000.0;
-    highest = std::max(highest, value);
-  }
-  // The float sums' rounding: each of the 1000 additions may be off by half
-  // a last place of a sum no larger than the whole, and each mean's
-  // division and store by one more: that much of each mean, and no mean is
-  // above the fastest atom's speed.
-  const double fastest = *std::max_element(model.speed.begin(), model.speed.end());
-  const double rounding = (AtomCount + 2) * 0x1p-24 * 2.0 * fastest;
-  return std::min(perAtom, highest + rounding * 1000.0);
+  levelBegin_.push_back(static_cast<int32_t>(levels_.size()));
 }
 
-}  // namespace
+double GroupedRelaxation::Solve(const std::array<int8_t, AtomCount>* held,
+                                std::array<bool, AtomCount>* sides) const {
+  const EventModel& model = model_;
+  const bool rightHot = rightHot_;
+  const auto heldAt = [&](int atom) -> int8_t { return held ? (*held)[atom] : int8_t{-1}; };
+  const std::size_t steps = groupSteps_.size();
+  // Fixed: the atoms that cannot choose, and the held ones that are not
+  // decided by one step's door. A held single-meeting atom limits its
+  // step's levels instead: to those before its switch, or from it on.
+  int fixedHot = 0;
+  double fixedHotSum = 0.0;
+  std::array<bool, AtomCount> side{};
+  first_.assign(steps, 0);
+  last_.resize(steps);
+  for (std::size_t g = 0; g < steps; ++g) last_[g] = levelBegin_[g + 1] - levelBegin_[g] - 1;
+  for (int i = 0; i < AtomCount; ++i) {
+    if (chooses_[i] && single_[i]) {
+      if (heldAt(i) < 0) continue;
+      const std::size_t g = static_cast<std::size_t>(stepOf_[i]);
+      if ((heldAt(i) == 1) == model.endsRightClosed[i])
+        last_[g] = std::min(last_[g], switchesAt_[i] - 1);
+      else
+        first_[g] = std::max(first_[g], switchesAt_[i]);
+      continue;
+    }
+    if (chooses_[i] && heldAt(i) < 0) continue;
+    side[i] = chooses_[i] ? heldAt(i) == 1 : ClosedSide(model, i);
+    if (side[i] == rightHot) {
+      ++fixedHot;
+      fixedHotSum += model.speed[i];
+    }
+  }
+  // The atoms that choose alone, fastest first: for c of them hot, the c
+  // fastest are the best (the swap argument).
+  std::vector<int> alone;
+  for (int i : fastestFirst_)
+    if (heldAt(i) < 0) alone.push_back(i);
+  std::vector<double> aloneSum(alone.size() + 1, 0.0);
+  for (std::size_t c = 0; c < alone.size(); ++c)
+    aloneSum[c + 1] = aloneSum[c] + model.speed[alone[c]];
+
+  // Row g of the table: the highest speed sum of c hot single-meeting
+  // atoms over the first g steps, reachable for c from low_[g] to high_[g].
+  const std::size_t width = static_cast<std::size_t>(singles_) + 1;
+  table_.assign((steps + 1) * width, Unreachable);
+  low_.assign(steps + 1, 0);
+  high_.assign(steps + 1, 0);
+  table_[0] = 0.0;
+  bool possible = true;
+  for (std::size_t g = 0; g < steps && possible; ++g) {
+    if (first_[g] > last_[g]) {
+      possible = false;  // the holds leave this step no door
+      break;
+    }
+    const double* row = table_.data() + g * width;
+    double* next = table_.data() + (g + 1) * width;
+    const Level* levels = levels_.data() + levelBegin_[g];
+    int lowest = INT_MAX;
+    int highest = INT_MIN;
+    for (int l = first_[g]; l <= last_[g]; ++l) {
+      lowest = std::min(lowest, levels[l].hot);
+      highest = std::max(highest, levels[l].hot);
+    }
+    low_[g + 1] = low_[g] + lowest;
+    high_[g + 1] = high_[g] + highest;
+    for (int l = first_[g]; l <= last_[g]; ++l) {
+      const double speed = levels[l].speed;
+      double* to = next + levels[l].hot;
+      for (int c = low_[g]; c <= high_[g]; ++c) to[c] = std::max(to[c], row[c] + speed);
+    }
+  }
+  if (!possible) return Unreachable;
+  const double* best = table_.data() + steps * width;
+
+  // For each count of hot atoms the highest hot speed sum, over how they
+  // split between the steps' atoms and those that choose alone; only then
+  // the difference of the means, once per count.
+  std::vector<int> reached;
+  for (int c = low_[steps]; c <= high_[steps]; ++c)
+    if (best[c] != Unreachable) reached.push_back(c);
+  const std::size_t counts = width + aloneSum.size();
+  std::vector<double> highestSum(counts, Unreachable);
+  std::vector<int> singlesAt(counts, -1);
+  if (!reached.empty())
+    ConvolveWithConcave(best, reached, aloneSum, highestSum, singlesAt, 0,
+                        static_cast<int>(counts) - 1, 0, reached.size() - 1);
+  double top = Unreachable;
+  int bestCount = -1;
+  for (std::size_t n = 0; n < counts; ++n) {
+    if (highestSum[n] == Unreachable) continue;
+    const int hotCount = fixedHot + static_cast<int>(n);
+    const int coldCount = AtomCount - hotCount;
+    const double hotSum = fixedHotSum + highestSum[n];
+    const double hotMean = hotCount == 0 ? 0.0 : hotSum / hotCount;
+    const double coldMean = coldCount == 0 ? 0.0 : (total_ - hotSum) / coldCount;
+    const double value =
+        pressure_ ? static_cast<double>(hotCount - coldCount) : (hotMean - coldMean) * 1000.0;
+    if (value > top) {
+      top = value;
+      bestCount = static_cast<int>(n);
+    }
+  }
+  if (sides && bestCount >= 0) {
+    const int bestSingles = singlesAt[static_cast<std::size_t>(bestCount)];
+    const std::size_t bestAlone = static_cast<std::size_t>(bestCount - bestSingles);
+    for (std::size_t a = 0; a < alone.size(); ++a) side[alone[a]] = (a < bestAlone) == rightHot;
+    // Back through the table: at each step a level that gives the row's
+    // sum from the row before (the same sums, so exactly equal).
+    int c = bestSingles;
+    for (std::size_t g = steps; g-- > 0;) {
+      const double* row = table_.data() + g * width;
+      const double want = table_[(g + 1) * width + static_cast<std::size_t>(c)];
+      const Level* levels = levels_.data() + levelBegin_[g];
+      int chosen = first_[g];
+      for (int l = first_[g]; l <= last_[g]; ++l) {
+        const int from = c - levels[l].hot;
+        if (from >= low_[g] && from <= high_[g] && row[from] + levels[l].speed == want) {
+          chosen = l;
+          break;
+        }
+      }
+      c -= levels[chosen].hot;
+      for (const Meeting& meeting : model.steps[static_cast<std::size_t>(groupSteps_[g])].meetings)
+        if (single_[meeting.atom])
+          side[meeting.atom] =
+              model.endsRightClosed[meeting.atom] != (switchesAt_[meeting.atom] <= chosen);
+    }
+    *sides = side;
+  }
+  return top;
+}
+
+double RelaxedSides(const EventModel& model, Aim aim, const GroupedRelaxation* grouped,
+                    const std::array<int8_t, AtomCount>* held, std::array<bool, AtomCount>& sides) {
+  double value = AimBound(model, aim, &sides, held);
+  if (!grouped || model.movements == 0) return value;
+  std::array<bool, AtomCount> relaxed{};
+  const double exact = grouped->Solve(held, &relaxed);
+  if (exact < -1e299) return exact;
+  const double figure = AimScore(aim, FiguresOfSides(model, relaxed));
+  if (figure < value) {
+    value = figure;
+    sides = relaxed;
+  }
+  return value;
+}
 
 double GroupedBound(const EventModel& model, Aim aim, const std::array<int8_t, AtomCount>* held) {
   const double perAtom = AimBound(model, aim, nullptr, held);
   if (model.movements == 0) return perAtom;
-  if (aim == Aim::Pressure) return held ? perAtom : GroupedPressure(model, perAtom);
-  return GroupedHotSide(model, aim == Aim::RightHot, perAtom, held);
+  const GroupedRelaxation relaxation(model, aim);
+  std::array<bool, AtomCount> sides{};
+  return std::min(perAtom, RelaxedSides(model, aim, &relaxation, held, sides));
 }
 
 }  // namespace demon::planner

@@ -44,7 +44,9 @@
 // them, which is at least the fewest any door leaves; the steps' doors are
 // independent and each such atom belongs to one step, so the sum over the
 // steps is at most what any plan leaves off, and every atom off costs 2.
-// Each other free atom is still allowed its best side.
+// Each other free atom is still allowed its best side. (It is computed as
+// the knapsack below with the count on the right alone as the value, which
+// picks exactly that door at each step, and takes holds as that does.)
 //
 // The grouped bound of a hot side uses the same groups. For a given count
 // n of hot atoms, the difference of the means, S_hot / n - (S - S_hot) /
@@ -53,22 +55,86 @@
 // allows. That is a knapsack over counts: each step offers its levels (the
 // door shut, or just wide enough for one more group), each deciding how
 // many of its single-meeting atoms are hot and with what speed; each other
-// free atom is hot or not on its own; the fixed atoms are where they are.
-// Any plan's hot side is one of the knapsack's choices, so the best of them
-// is at least the plan's. The knapsack sums in double, not in the library's
-// float sums, so the bound adds what the float sums of 1000 speeds can
-// differ from the exact ones by (a float's last place of the mean for each
-// addition, for both chambers): under one unit of the figure.
-// Late in a run most free atoms meet the partition once or twice, and this
-// is where the per-atom bound is loosest.
+// free atom is hot or not on its own, and of c of those the c fastest are
+// the best (the swap argument); the fixed atoms are where they are. Any
+// plan's hot side is one of the knapsack's choices, so the best of them is
+// at least the plan's, and since its choices are a part of the per-atom
+// bound's, it is never above that bound. A held single-meeting atom keeps
+// only the levels of its step that leave it on its held side; a held atom
+// of any other kind is fixed there; either way every plan that keeps the
+// holds is still a choice, so the bound under holds bounds those plans.
+//
+// The knapsack sums in double; its figure is the library's float figure of
+// the sides it chose (FiguresOfSides), the number the report would print
+// for them, as for the per-atom bound. In exact sums the knapsack's best is
+// the highest; the float figures can order two assignments otherwise only
+// where their exact values lie within the float sums' rounding of each
+// other: an atom's |VX| + |VY| is added to its chamber's sum in double and
+// stored as a float, one rounding by at most 2^-24 of a sum no larger than
+// the chamber's whole, so the figure of any assignment is within 2^-24 x
+// 1000 x (the total speed + 2 x the fastest) of its exact value: a few
+// tenths of a unit at the most. The tests check the bounds against
+// every plan of small cases and against the best plans found late in runs.
+//
+// The exact solver (exact_solver.h) branches on holds and values each
+// branch by the grouped relaxation under them (RelaxedSides): the branch on
+// top bounds every plan not yet ruled out, so the solver's bound falls with
+// every conflict it learns, and where the sides of the branch on top can be
+// reached, those doors are the best plan there is.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "host/planner/model.h"
 
 namespace demon::planner {
+
+// The grouped relaxation of one aim, set up once for a model and then
+// solved under any holds (as GroupedBound's): the exact solver values its
+// branches with it, and asks for the sides it finds. For Pressure the
+// right side counts as the hot one, and the count alone as the value.
+class GroupedRelaxation {
+ public:
+  GroupedRelaxation(const EventModel& model, Aim aim);
+
+  // The relaxation's highest value of the aim (a difference in that side's
+  // sign, summed in double; below -1e299 where no plan keeps the holds),
+  // and in `sides` an assignment that has it.
+  double Solve(const std::array<int8_t, AtomCount>* held, std::array<bool, AtomCount>* sides) const;
+
+ private:
+  struct Level {
+    int hot;       // single-meeting atoms of the step on the hot side
+    double speed;  // and their speed sum
+  };
+  const EventModel& model_;
+  bool rightHot_;
+  bool pressure_;
+  double total_ = 0.0;
+  int singles_ = 0;
+  std::array<bool, AtomCount> single_{};         // free, and meets the partition once more
+  std::array<bool, AtomCount> chooses_{};        // free, and not ending on the partition
+  std::array<int32_t, AtomCount> stepOf_{};      // a single-meeting atom's step, among groupSteps_
+  std::array<int32_t, AtomCount> switchesAt_{};  // and the first of its levels that passes it
+  std::vector<int> fastestFirst_;                // the free atoms that meet it more than once
+  std::vector<int32_t> groupSteps_;              // the steps with single-meeting atoms
+  std::vector<int32_t> levelBegin_;              // each one's levels in levels_
+  std::vector<Level> levels_;
+  // Solve's working rows, kept from one call to the next: one relaxation
+  // serves one thread.
+  mutable std::vector<double> table_;
+  mutable std::vector<int> low_, high_, first_, last_;
+};
+
+// The sides of the tighter of the per-atom bound and the grouped
+// relaxation under `held` (as AimBound's), with the library's figure of
+// those sides, or below -1e299 where no plan keeps the holds: the value of
+// the exact solver's branches and the target that annealing aims at. For
+// Pressure, the per-atom bound's sides.
+double RelaxedSides(const EventModel& model, Aim aim, const GroupedRelaxation* grouped,
+                    const std::array<int8_t, AtomCount>* held, std::array<bool, AtomCount>& sides);
 
 // The highest value the objective can reach from the model's state.
 // `target` receives the sides that reach it.

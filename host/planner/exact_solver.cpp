@@ -1,11 +1,13 @@
 // The doors as a SAT instance with XOR clauses (sat_solver.h). For the step
 // with meetings in G groups of least doors, variable "group g passes"
-// implies "group g - 1 passes": the door is a threshold. An
-// atom's passes XOR a slack variable equal the parity it needs to end on its
-// target side, and a slack set true lets it end off target; a counter over
-// the slacks, built once, caps how many are set by an assumption on each
-// question, so that the solver keeps what it learnt from one to the next.
+// implies "group g - 1 passes": the door is a threshold. An atom's passes
+// XOR a side variable equal the parity that ends it right: the side
+// variable is the atom's final side, and a question is a set of
+// assumptions on those, so that the solver keeps what it learnt from one
+// question to the next.
 #include <algorithm>
+#include <bitset>
+#include <cmath>
 #include <thread>
 
 #include "host/planner/bounds.h"
@@ -49,17 +51,12 @@ struct Encoding {
   std::vector<int32_t> stepOf;                       // movement of each active step
   std::vector<std::vector<uint8_t>> groupDoors;      // per active step, the groups' least doors
   std::vector<std::vector<unsigned>> groupVariable;  // per active step, each group's variable
-  std::vector<unsigned> slack;                       // per atom that can move, its slack
-  // moreThan[j]: more than j slacks are true (implied, for j below the
-  // counter's width); assuming it false caps the slacks at j.
-  std::vector<unsigned> moreThan;
+  std::vector<unsigned> side;                        // per atom that can move, its final side
 };
 
-// Builds the instance in which the atoms that doors can move end on the
-// sides `target` unless their slack is set, with a counter of the slacks up
-// to `counterWidth`. False when the budget ran out first.
-bool Encode(SatSolver& solver, const EventModel& model, const std::array<bool, AtomCount>& target,
-            int counterWidth, const Budget& budget, Encoding& encoding) {
+// Builds the instance, with a side variable for each atom that a door can
+// move, in atom order. False when the budget ran out first.
+bool Encode(SatSolver& solver, const EventModel& model, const Budget& budget, Encoding& encoding) {
   const auto fresh = [&] { return solver.NewVariable(); };
   std::vector<std::vector<unsigned>> passesOf(AtomCount);
   for (std::size_t step = 0; step < model.steps.size(); ++step) {
@@ -83,38 +80,13 @@ bool Encode(SatSolver& solver, const EventModel& model, const std::array<bool, A
   for (int i = 0; i < AtomCount; ++i) {
     auto& passes = passesOf[static_cast<std::size_t>(i)];
     if (passes.empty() || model.endsOnPartition[i]) continue;
-    const unsigned slack = fresh();
-    encoding.slack.push_back(slack);
-    passes.push_back(slack);
-    // Ends right = closed side XOR the passes' parity; with the slack off
-    // that must be the target.
-    solver.AddXor(passes, model.endsRightClosed[i] != target[i]);
+    const unsigned side = fresh();
+    encoding.side.push_back(side);
+    passes.push_back(side);
+    // Ends right = closed side XOR the passes' parity, so the passes XOR
+    // the side are odd exactly when it ends right shut.
+    solver.AddXor(passes, model.endsRightClosed[i]);
   }
-  // A sequential counter: count[j] after slack i says that more than j of
-  // the slacks up to i are true. Only the implications towards "more" are
-  // needed: a cap assumes the last row's count[j] false.
-  const std::size_t n = encoding.slack.size();
-  const std::size_t k =
-      std::min<std::size_t>(static_cast<std::size_t>(std::max(counterWidth, 0)), n);
-  if (k == 0) return true;
-  std::vector<unsigned> previous;
-  for (std::size_t i = 0; i < n; ++i) {
-    if ((i & 31) == 0 && budget.Over()) return false;
-    std::vector<unsigned> count(k);
-    for (unsigned& v : count) v = fresh();
-    const Lit x{encoding.slack[i], false};
-    solver.AddClause({~x, Lit{count[0], false}});
-    if (i == 0) {
-      for (std::size_t j = 1; j < k; ++j) solver.AddClause({Lit{count[j], true}});
-    } else {
-      for (std::size_t j = 0; j < k; ++j)
-        solver.AddClause({Lit{previous[j], true}, Lit{count[j], false}});
-      for (std::size_t j = 1; j < k; ++j)
-        solver.AddClause({~x, Lit{previous[j - 1], true}, Lit{count[j], false}});
-    }
-    previous = std::move(count);
-  }
-  encoding.moreThan = std::move(previous);
   return true;
 }
 
@@ -130,50 +102,9 @@ std::vector<uint8_t> DoorsOf(const Encoding& encoding, const EventModel& model,
   return doors;
 }
 
-// Pressure: each atom off target costs 2 of R - L. The solver is asked for
-// one fewer atom off target than the best plan has, until it says no: then
-// that plan is the best there is.
-std::optional<ExactResult> SolvePressure(const EventModel& model, double reached, uint32_t seed,
-                                         const Budget& budget) {
-  std::array<bool, AtomCount> target{};
-  const double bound = AimBound(model, Aim::Pressure, &target);
-  ExactResult result;
-  result.bound = bound;
-  int off = static_cast<int>((bound - reached) / 2.0 + 0.5) - 1;
-  if (off < 0) return result;
-  std::atomic<bool> interrupt{false};
-  SatSolver solver(interrupt, seed, &budget);
-  const Watch watch(budget, interrupt);
-  Encoding encoding;
-  if (!Encode(solver, model, target, off + 1, budget, encoding)) return std::nullopt;
-  bool settled = false;
-  while (off >= 0 && !budget.Over()) {
-    std::vector<Lit> cap;
-    if (static_cast<std::size_t>(off) < encoding.moreThan.size())
-      cap.push_back(Lit{encoding.moreThan[static_cast<std::size_t>(off)], true});
-    const SatAnswer answer = solver.Solve(cap);
-    if (answer == SatAnswer::Unknown) break;
-    if (answer == SatAnswer::No) {
-      result.bound = bound - 2.0 * (off + 1);
-      settled = true;
-      break;
-    }
-    // A better plan: count how far off it still is and ask for better. The
-    // count never goes up, so the questions end even if the counter were wrong.
-    result.doors = DoorsOf(encoding, model, solver);
-    const std::array<bool, AtomCount> sides = ModelSides(model, result.doors);
-    int misses = 0;
-    for (int i = 0; i < AtomCount; ++i) misses += sides[i] != target[i] ? 1 : 0;
-    off = std::min(off, misses) - 1;
-    if (off < 0) settled = true;
-  }
-  if (!settled && result.doors.empty()) return std::nullopt;
-  return result;
-}
-
-// The temperature goals ask about whole assignments of sides, so the
-// instance keeps one variable per atom for its final side, and a question is
-// a set of assumptions on those. A "no" comes with the atoms whose asked
+// The goals ask about whole assignments of sides, so the instance keeps
+// one variable per atom for its final side, and a question is a set of
+// assumptions on those. A "no" comes with the atoms whose asked
 // sides conflict (a core): at least one of them must end elsewhere.
 class SideSolver {
  public:
@@ -181,11 +112,9 @@ class SideSolver {
       : solver_(interrupt, seed, &budget) {}
 
   bool Build(const EventModel& model, const Budget& budget) {
-    std::array<bool, AtomCount> none{};
-    if (!Encode(solver_, model, none, 0, budget, encoding_)) return false;
-    // With every target left and no cap, an atom's slack is true exactly
-    // when the atom ends right: its side. Encode made one for each atom
-    // that meets the partition with a door that passes, in atom order.
+    if (!Encode(solver_, model, budget, encoding_)) return false;
+    // Encode made a side for each atom that meets the partition with a
+    // door that passes and does not end on it, in atom order.
     std::array<bool, AtomCount> meets{};
     for (const StepMeetings& step : model.steps)
       for (const Meeting& meeting : step.meetings)
@@ -193,8 +122,12 @@ class SideSolver {
     std::size_t k = 0;
     for (int i = 0; i < AtomCount; ++i) {
       side_[static_cast<std::size_t>(i)] = -1;
-      if (meets[static_cast<std::size_t>(i)] && !model.endsOnPartition[i])
-        side_[static_cast<std::size_t>(i)] = static_cast<int64_t>(encoding_.slack[k++]);
+      if (meets[static_cast<std::size_t>(i)] && !model.endsOnPartition[i]) {
+        const unsigned variable = encoding_.side[k++];
+        side_[static_cast<std::size_t>(i)] = static_cast<int64_t>(variable);
+        if (atomOf_.size() <= variable) atomOf_.resize(variable + 1, -1);
+        atomOf_[variable] = i;
+      }
     }
     return true;
   }
@@ -202,32 +135,64 @@ class SideSolver {
   // Whether the movable atoms can all end on `sides`; on "no", `core`
   // receives the atoms whose sides conflict.
   SatAnswer Ask(const std::array<bool, AtomCount>& sides, std::vector<int>& core) {
-    std::vector<Lit> assumptions;
-    for (int i = 0; i < AtomCount; ++i) {
-      const int64_t v = side_[static_cast<std::size_t>(i)];
-      if (v < 0) continue;
-      assumptions.push_back(Lit{static_cast<unsigned>(v), !sides[i]});
-    }
-    const SatAnswer answer = solver_.Solve(assumptions);
-    core.clear();
-    if (answer == SatAnswer::No) {
-      for (const unsigned variable : solver_.Conflict())
-        for (int i = 0; i < AtomCount; ++i)
-          if (side_[static_cast<std::size_t>(i)] == static_cast<int64_t>(variable))
-            core.push_back(i);
-    }
-    return answer;
+    std::vector<int> atoms;
+    for (int i = 0; i < AtomCount; ++i)
+      if (side_[static_cast<std::size_t>(i)] >= 0) atoms.push_back(i);
+    return AskAbout(atoms, sides, core);
   }
 
   std::vector<uint8_t> Doors(const EventModel& model) const {
     return DoorsOf(encoding_, model, solver_);
   }
 
+  // Whether `atoms` can all end on `sides`; on "no", the conflict's atoms.
+  SatAnswer AskAbout(const std::vector<int>& atoms, const std::array<bool, AtomCount>& sides,
+                     std::vector<int>& core) {
+    std::vector<Lit> assumptions;
+    for (const int i : atoms)
+      assumptions.push_back(
+          Lit{static_cast<unsigned>(side_[static_cast<std::size_t>(i)]), !sides[i]});
+    const SatAnswer answer = solver_.Solve(assumptions);
+    core.clear();
+    if (answer == SatAnswer::No) {
+      for (const unsigned variable : solver_.Conflict()) {
+        const int atom = atomOf_[variable];
+        if (atom >= 0) core.push_back(atom);
+      }
+      std::sort(core.begin(), core.end());
+    }
+    return answer;
+  }
+
  private:
   SatSolver solver_;
   Encoding encoding_;
+  std::vector<int> atomOf_;
   std::array<int64_t, AtomCount> side_{};
 };
+
+// About what each atom costs a hot side off its side in `sides`: how far
+// its speed is from the one at which either chamber serves alike, which
+// lies between the two chambers' means.
+std::array<double, AtomCount> CostsOff(const EventModel& model, Aim aim,
+                                       const std::array<bool, AtomCount>& sides) {
+  const bool rightHot = aim == Aim::RightHot;
+  double hotSum = 0.0;
+  double coldSum = 0.0;
+  int hot = 0;
+  for (int i = 0; i < AtomCount; ++i) {
+    const bool isHot = sides[i] == rightHot;
+    (isHot ? hotSum : coldSum) += model.speed[i];
+    hot += isHot ? 1 : 0;
+  }
+  const int cold = AtomCount - hot;
+  const double hotMean = hot > 0 ? hotSum / hot : 0.0;
+  const double coldMean = cold > 0 ? coldSum / cold : 0.0;
+  const double even = (hotMean * cold + coldMean * hot) / AtomCount;
+  std::array<double, AtomCount> cost{};
+  for (int i = 0; i < AtomCount; ++i) cost[i] = std::fabs(model.speed[i] - even);
+  return cost;
+}
 
 // The best assignment of sides that no core forbids, branch by branch: each
 // node holds some atoms on given sides, and its value is the best any
@@ -235,74 +200,105 @@ class SideSolver {
 // bounds everything not yet ruled out. The first one the solver can reach
 // is the optimum; where the node on top is no better than the plan
 // `reached`, that plan is.
-std::optional<ExactResult> SolveHotSide(const EventModel& model, Aim aim, double reached,
+std::optional<ExactResult> SolveBySides(const EventModel& model, Aim aim, double reached,
                                         uint32_t seed, const Budget& budget) {
   std::atomic<bool> interrupt{false};
   const Watch watch(budget, interrupt);
   SideSolver solver(interrupt, seed, budget);
   if (!solver.Build(model, budget)) return std::nullopt;
+  // A branch: the atoms it holds (atom x 2 + side), the value of the
+  // relaxation under those holds, and the sides that reach it. A branch is
+  // pushed with its parent's value, which bounds it too, and valued only
+  // when it comes to the top: most branches of a long core never do.
   struct Node {
     double value;
-    std::array<int8_t, AtomCount> held;
-    std::array<bool, AtomCount> sides;
+    bool valued;
+    std::vector<int16_t> holds;
+    std::bitset<AtomCount> sides;
   };
-  // Valued by the per-atom bound under the holds: the grouped one is
-  // tighter, but its knapsack costs more than the nodes it saves.
-  const auto node = [&](const std::array<int8_t, AtomCount>& held) {
-    Node n{0.0, held, {}};
-    n.value = AimBound(model, aim, &n.sides, &held);
-    return n;
-  };
-  const auto lower = [](const Node& a, const Node& b) { return a.value < b.value; };
-  std::vector<Node> open;
   std::array<int8_t, AtomCount> start;
   start.fill(-1);
   // An atom that ends exactly on the partition counts as left whatever passed.
   for (int i = 0; i < AtomCount; ++i)
     if (model.endsOnPartition[i]) start[i] = 0;
-  open.push_back(node(start));
+  const auto heldOf = [&](const Node& n) {
+    std::array<int8_t, AtomCount> held = start;
+    for (const int16_t h : n.holds) held[h / 2] = static_cast<int8_t>(h % 2);
+    return held;
+  };
+  // Valued by the grouped relaxation under the holds, as the library's
+  // figure of the sides it finds, and asked for those sides: late in a run
+  // they already respect every conflict among the atoms that one step's
+  // door decides, which other sides would have to learn core by core. (In
+  // exact sums it is never above the per-atom bound: its choices are a
+  // part of that bound's.)
+  const GroupedRelaxation grouped(model, aim);
+  const auto value = [&](Node& n) {
+    const std::array<int8_t, AtomCount> held = heldOf(n);
+    std::array<bool, AtomCount> sides{};
+    const double relaxed = grouped.Solve(&held, &sides);
+    n.value = relaxed < -1e299 ? relaxed : AimScore(aim, FiguresOfSides(model, sides));
+    for (int i = 0; i < AtomCount; ++i) n.sides[static_cast<std::size_t>(i)] = sides[i];
+    n.valued = true;
+  };
+  const auto lower = [](const Node& a, const Node& b) { return a.value < b.value; };
+  std::vector<Node> open;
+  open.push_back(Node{0.0, false, {}, {}});
+  value(open.back());
   std::vector<std::vector<std::pair<int, bool>>> cores;  // atoms and the sides not all reachable
+  // The open branches' memory: a few hundred bytes each, so at most about
+  // 60 MB (the page's module runs in a browser's memory); past that the
+  // bound so far stands.
+  constexpr std::size_t MostOpen = 200'000;
 
   ExactResult result;
   bool bounded = false;
-  for (int rounds = 0; !open.empty(); ++rounds) {
+  while (!open.empty()) {
     std::pop_heap(open.begin(), open.end(), lower);
     Node top = std::move(open.back());
     open.pop_back();
     result.bound = std::max(top.value, reached);
     bounded = true;
-    if (top.value <= reached || budget.Over() || rounds > 20000) return result;
+    if (top.value <= reached || budget.Over() || open.size() > MostOpen) return result;
+    if (!top.valued) {
+      value(top);
+      open.push_back(std::move(top));
+      std::push_heap(open.begin(), open.end(), lower);
+      continue;
+    }
     // A core the assignment runs into: branch on which of its atoms ends
     // elsewhere, holding the ones before it where the core has them.
     const std::vector<std::pair<int, bool>>* broken = nullptr;
     for (const auto& core : cores) {
       bool all = true;
-      for (const auto& [atom, side] : core) all = all && top.sides[atom] == side;
+      for (const auto& [atom, side] : core)
+        all = all && top.sides[static_cast<std::size_t>(atom)] == side;
       if (all) {
         broken = &core;
         break;
       }
     }
     if (broken) {
-      std::array<int8_t, AtomCount> held = top.held;
+      std::array<int8_t, AtomCount> held = heldOf(top);
+      std::vector<int16_t> holds = top.holds;
       for (const auto& [atom, side] : *broken) {
         const int8_t other = side ? 0 : 1;
         if (held[atom] < 0) {
-          // A branch left unpushed would lose a part of the space, so
-          // running out of time here gives the bound of the node taken.
-          if (budget.Over()) return result;
-          std::array<int8_t, AtomCount> branch = held;
-          branch[atom] = other;
-          open.push_back(node(branch));
+          std::vector<int16_t> branch = holds;
+          branch.push_back(static_cast<int16_t>(atom * 2 + other));
+          open.push_back(Node{top.value, false, std::move(branch), {}});
           std::push_heap(open.begin(), open.end(), lower);
+          holds.push_back(static_cast<int16_t>(atom * 2 + (side ? 1 : 0)));
         }
         if (held[atom] == other) break;  // the core cannot bind past here
         held[atom] = side ? 1 : 0;
       }
       continue;
     }
+    std::array<bool, AtomCount> sides{};
+    for (int i = 0; i < AtomCount; ++i) sides[i] = top.sides[static_cast<std::size_t>(i)];
     std::vector<int> core;
-    const SatAnswer answer = solver.Ask(top.sides, core);
+    const SatAnswer answer = solver.Ask(sides, core);
     if (answer == SatAnswer::Unknown) return result;
     if (answer == SatAnswer::Yes) {
       result.doors = solver.Doors(model);
@@ -310,8 +306,16 @@ std::optional<ExactResult> SolveHotSide(const EventModel& model, Aim aim, double
       return result;
     }
     if (core.empty()) return std::nullopt;  // nothing reachable at all: leave it to annealing
+    // The branches of a core hold more of its atoms the later they come,
+    // so the atoms that cost most off their asked side go first: their own
+    // branches fall far below the top and are seldom valued, while the
+    // cheap ones, whose branches are explored, come last with the most holds.
+    if (aim != Aim::Pressure) {
+      const std::array<double, AtomCount> cost = CostsOff(model, aim, sides);
+      std::stable_sort(core.begin(), core.end(), [&](int a, int b) { return cost[a] > cost[b]; });
+    }
     std::vector<std::pair<int, bool>> forbidden;
-    for (int atom : core) forbidden.emplace_back(atom, top.sides[atom]);
+    for (int atom : core) forbidden.emplace_back(atom, sides[atom]);
     cores.push_back(std::move(forbidden));
     open.push_back(std::move(top));
     std::push_heap(open.begin(), open.end(), lower);
@@ -345,8 +349,7 @@ TargetAnswer ReachTarget(const EventModel& model, const std::array<bool, AtomCou
 std::optional<ExactResult> SolveExactly(const EventModel& model, Aim aim, double reached,
                                         uint32_t seed, const Budget& budget) {
   if (budget.Over()) return std::nullopt;
-  if (aim == Aim::Pressure) return SolvePressure(model, reached, seed, budget);
-  return SolveHotSide(model, aim, reached, seed, budget);
+  return SolveBySides(model, aim, reached, seed, budget);
 }
 
 }  // namespace demon::planner

@@ -3,8 +3,10 @@
 // wider door passes every narrower meeting too) and an atom's final side is
 // its closed-door side switched by the XOR of its passes, so whether a given
 // set of atoms can end on their target sides is a SAT instance with XOR
-// clauses. Asking with fewer and fewer atoms allowed off target proves the
-// best count, or tightens the bound, where annealing stalls.
+// clauses. Branch and bound over the grouped relaxation (bounds.h), asking
+// for the sides of the best branch and branching on the conflicts the
+// solver reports, proves the optimum, or tightens the bound, where
+// annealing stalls.
 #pragma once
 
 #include <cstdint>

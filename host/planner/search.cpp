@@ -28,6 +28,7 @@ uint64_t AttemptSeed(uint64_t seed, int attempt) {
 // what finds the last atoms.
 constexpr int FreshAttempts = 16;
 constexpr int LongAttempts = 8;
+constexpr int LongRounds = 4;
 // The first runs where the solver has shown the target out of reach.
 constexpr int UnreachableAttempts = 4;
 
@@ -52,6 +53,7 @@ struct Searched {
   std::vector<uint8_t> doors;
   int attempts = 0;
   std::optional<double> solverBound;  // the exact solver's bound of the aim, where it gave one
+  double found = 0.0;                 // when the doors were found, in seconds of the planning
 };
 
 // Anneals on the model until one attempt reaches the target (or the value
@@ -80,6 +82,10 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
     std::vector<uint8_t> levels;
     std::vector<uint8_t> doors;
     double value;  // the model's value of the aim
+    double found;  // when, in seconds of the planning
+  };
+  const auto now = [&] {
+    return std::chrono::duration<double>(Clock::now() - budget.start).count();
   };
   std::vector<Result> results;
   double best = -1e300;
@@ -112,7 +118,7 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
         const double value = modelValue(doors);
         {
           std::lock_guard<std::mutex> guard(lock);
-          results.push_back({attempt, std::move(result.levels), std::move(doors), value});
+          results.push_back({attempt, std::move(result.levels), std::move(doors), value, now()});
           best = std::max(best, value);
         }
         if (result.reachedTarget || value >= enough) {
@@ -177,18 +183,21 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
   // where none of them reaches the target. Either answer is the same on
   // every machine, and so is the set of runs.
   Searched searched;
-  const Clock::time_point now = Clock::now();
-  const Clock::duration left = std::max(budget.deadline, now) - now;
+  const Clock::time_point began = Clock::now();
+  const Clock::duration left = std::max(budget.deadline, began) - began;
   int firstAttempts = FreshAttempts;
   std::vector<uint8_t> reaching;
   if (withSolver) {
     TargetAnswer first = ReachTarget(model, target, static_cast<uint32_t>(options.seed),
-                                     budget.Until(now + left / 10));
-    if (first.reach == Reach::Yes) reaching = std::move(first.doors);
+                                     budget.Until(began + left / 10));
+    if (first.reach == Reach::Yes) {
+      reaching = std::move(first.doors);
+      searched.found = now();
+    }
     if (first.reach == Reach::No) firstAttempts = UnreachableAttempts;
   }
   // The first runs have two thirds of the time at most where the solver follows.
-  const Budget firstRuns = withSolver ? budget.Until(now + left * 2 / 3) : budget;
+  const Budget firstRuns = withSolver ? budget.Until(began + left * 2 / 3) : budget;
   phase(0, firstAttempts, nullptr, threads, firstRuns, nullptr, nullptr);
 
   if (winner.load() == INT_MAX && !reaching.empty()) {
@@ -197,12 +206,26 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
     return searched;
   }
   std::optional<ExactResult> exact;
+  double exactFound = 0.0;
   const Result* chosen = bestResult(firstAttempts);
   if (winner.load() == INT_MAX && !budget.Over() && chosen) {
     const std::vector<uint8_t> from = chosen->levels;
     const std::vector<uint8_t> firstDoors = chosen->doors;
+    const double firstFound = chosen->found;
     const double reached = chosen->value;
-    constexpr int AllAttempts = FreshAttempts + LongAttempts;
+    // The longer runs in rounds, each round from the best doors of every
+    // run before it, so that where the time allows, more threads buy more
+    // rounds; the set of runs is fixed, so the plan still does not depend
+    // on how they fell to the threads.
+    const auto longRuns = [&](int workers) {
+      for (int round = 0; round < LongRounds; ++round) {
+        if (budget.Over() || proven.load() || winner.load() != INT_MAX) return;
+        const Result* start = bestResult(INT_MAX);
+        const std::vector<uint8_t> levels = start ? start->levels : from;
+        const int first = FreshAttempts + round * LongAttempts;
+        phase(first, first + LongAttempts, &levels, workers, budget, nullptr, nullptr);
+      }
+    };
     if (withSolver) {
       std::atomic<bool> solverStop{false};
       std::atomic<bool> solving{true};
@@ -211,6 +234,7 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
       const auto solve = [&] {
         exact =
             SolveExactly(model, aim, reached, static_cast<uint32_t>(options.seed), solverBudget);
+        exactFound = now();
         if (exact) {
           const double found =
               exact->doors.empty() ? reached : std::max(reached, modelValue(exact->doors));
@@ -220,16 +244,18 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
       };
       if (HaveThreads) {
         std::thread solver(solve);
-        phase(FreshAttempts, AllAttempts, &from, threads - 1, budget, &solving, &solverStop);
+        if (threads > 1) longRuns(threads - 1);
+        // Then only the solver is left: wait for it, and stop it where a
+        // run has reached the target or the planning was stopped.
+        phase(0, 0, nullptr, 0, budget, &solving, &solverStop);
         solver.join();
       } else {
         solve();
       }
       // On one thread the longer runs wait for the solver.
-      if (threads == 1 && !proven.load())
-        phase(FreshAttempts, AllAttempts, &from, 1, budget, nullptr, nullptr);
+      if (threads == 1 && !proven.load()) longRuns(1);
     } else {
-      phase(FreshAttempts, AllAttempts, &from, threads, budget, nullptr, nullptr);
+      longRuns(threads);
     }
     if (exact) searched.solverBound = exact->bound;
     if (proven.load()) {
@@ -237,16 +263,22 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
       // reached it, otherwise the solver's.
       const bool solverBetter = !exact->doors.empty() && modelValue(exact->doors) > reached;
       searched.doors = solverBetter ? exact->doors : firstDoors;
+      searched.found = solverBetter ? exactFound : firstFound;
       searched.attempts = static_cast<int>(results.size());
       return searched;
     }
   }
 
   searched.attempts = static_cast<int>(results.size());
-  if (const Result* result = bestResult(INT_MAX)) searched.doors = result->doors;
+  if (const Result* result = bestResult(INT_MAX)) {
+    searched.doors = result->doors;
+    searched.found = result->found;
+  }
   if (exact && !exact->doors.empty() &&
-      (searched.doors.empty() || modelValue(exact->doors) > modelValue(searched.doors)))
+      (searched.doors.empty() || modelValue(exact->doors) > modelValue(searched.doors))) {
     searched.doors = exact->doors;
+    searched.found = exactFound;
+  }
   if (searched.doors.empty()) searched.doors.assign(static_cast<std::size_t>(model.calls), 0);
   return searched;
 }
@@ -259,6 +291,13 @@ Plan PlanAim(const TStatusBlock& block, const EventModel& model, Aim aim,
   Plan plan;
   std::array<bool, AtomCount> target{};
   plan.atomBound = AimBound(model, aim, &target);
+  // The target of a hot side: the sides of the tighter relaxation, which
+  // late in a run already respect what one step's door decides for several
+  // atoms. Pressure's annealing measured better aiming at every atom right.
+  if (aim != Aim::Pressure) {
+    const GroupedRelaxation relaxation(model, aim);
+    RelaxedSides(model, aim, &relaxation, nullptr, target);
+  }
   plan.bound = plan.atomBound;
   const double grouped = GroupedBound(model, aim);
   if (grouped < plan.bound) {
@@ -271,6 +310,7 @@ Plan PlanAim(const TStatusBlock& block, const EventModel& model, Aim aim,
   Searched searched = Search(model, aim, target, plan.bound, options, budget, withSolver);
   plan.attempts = searched.attempts;
   plan.doors = std::move(searched.doors);
+  plan.foundSeconds = searched.found;
 
   const auto exactValue = [&](const std::vector<uint8_t>& doors, Figures& figures) {
     figures = FiguresOfBlock(ExactReplay(block, doors));
@@ -296,6 +336,8 @@ Plan PlanAim(const TStatusBlock& block, const EventModel& model, Aim aim,
       plan.repairs += 1 + repaired.repairs;
       plan.attempts += repaired.attempts;
       if (value >= plan.value) {
+        if (value > plan.value)
+          plan.foundSeconds = std::chrono::duration<double>(Clock::now() - budget.start).count();
         plan.doors = std::move(doors);
         plan.value = value;
         plan.figures = figures;
@@ -336,6 +378,7 @@ Plan PlanReport(const TStatusBlock& block, const EventModel& model, const Search
     plan.repairs += left.repairs;
     const double value = Score(Objective::Report, left.figures);
     if (value > plan.value) {
+      plan.foundSeconds = left.foundSeconds;
       plan.doors = left.doors;
       plan.figures = left.figures;
       plan.value = value;

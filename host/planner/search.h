@@ -48,6 +48,7 @@ struct Plan {
   int attempts = 0;      // annealing runs made
   int repairs = 0;       // times the forecast was corrected by the exact step
   double seconds = 0.0;
+  double foundSeconds = 0.0;  // when the plan's doors were found, in seconds of the planning
 };
 
 // Plans every remaining call of the block's run. The same block and options

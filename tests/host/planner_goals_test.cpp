@@ -81,6 +81,12 @@ TEST_F(PlannerGoals, LateInARunNoPlanFoundBeatsTheBounds) {
       options.budgetSeconds = 0.5;
       const demon::planner::Plan plan = demon::planner::PlanRun(state.block, objective, options);
       EXPECT_LE(plan.value, demon::planner::UpperBound(model, objective));
+      // The bound of a short planning (the solver's, late in a run) holds
+      // for the plan of a longer one, and the other way round.
+      options.budgetSeconds = 1.5;
+      const demon::planner::Plan longer = demon::planner::PlanRun(state.block, objective, options);
+      EXPECT_LE(longer.value, plan.bound);
+      EXPECT_LE(plan.value, longer.bound);
       using demon::planner::Aim;
       const auto grouped = [&](Aim aim) { return demon::planner::GroupedBound(model, aim); };
       EXPECT_LE(plan.value, objective == Objective::Pressure ? grouped(Aim::Pressure)

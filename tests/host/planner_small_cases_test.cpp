@@ -123,21 +123,48 @@ TEST(PlannerSmallCases, TheBoundsAreNeverBelowTheBestPlan) {
       tighter += grouped < perAtom ? 1 : 0;
     }
   }
-  // And with holds, as the exact solver's branches have them: the first two
-  // free atoms held on the sides the shut doors leave them.
+  // And with holds, as the exact solver's branches have them: the first
+  // free atoms held where the shut doors leave them, on the other side, or
+  // some of each. The relaxation that values a branch bounds every plan
+  // that keeps its holds, and its sides keep them.
+  struct Holds {
+    const char* name;
+    std::array<int, 3> other;  // per held atom: 0 on its shut-door side, 1 on the other
+  };
+  constexpr Holds HoldTable[] = {
+      {"where the shut doors leave them", {0, 0, -1}},
+      {"on the other side", {1, 1, -1}},
+      {"some of each", {0, 1, 1}},
+  };
+  int kept = 0;
   for (const Case& c : Cases) {
     const EventModel model = SmallModel(c.seed, c.freeAtoms, c.steps);
-    std::array<int8_t, AtomCount> held;
-    held.fill(-1);
-    held[0] = model.endsRightClosed[0] ? 1 : 0;
-    held[1] = model.endsRightClosed[1] ? 1 : 0;
-    const std::array<double, 3> best = BestByTryingEveryDoor(model, &held);
-    for (std::size_t a = 0; a < 3; ++a) {
-      SCOPED_TRACE(Named(c, Aims[a]) + ", held");
-      EXPECT_GE(demon::planner::AimBound(model, Aims[a], nullptr, &held), best[a]);
-      EXPECT_GE(demon::planner::GroupedBound(model, Aims[a], &held), best[a]);
+    for (const Holds& holds : HoldTable) {
+      std::array<int8_t, AtomCount> held;
+      held.fill(-1);
+      for (int i = 0; i < 3; ++i)
+        if (holds.other[static_cast<std::size_t>(i)] >= 0)
+          held[i] =
+              (model.endsRightClosed[i] != (holds.other[static_cast<std::size_t>(i)] == 1)) ? 1 : 0;
+      const std::array<double, 3> best = BestByTryingEveryDoor(model, &held);
+      for (std::size_t a = 0; a < 3; ++a) {
+        SCOPED_TRACE(Named(c, Aims[a]) + ", held " + holds.name);
+        if (best[a] < -1e299) continue;  // no plan keeps these holds
+        ++kept;
+        EXPECT_GE(demon::planner::AimBound(model, Aims[a], nullptr, &held), best[a]);
+        EXPECT_GE(demon::planner::GroupedBound(model, Aims[a], &held), best[a]);
+        const demon::planner::GroupedRelaxation relaxation(model, Aims[a]);
+        std::array<bool, AtomCount> sides{};
+        EXPECT_GE(demon::planner::RelaxedSides(model, Aims[a], &relaxation, &held, sides), best[a]);
+        for (int i = 0; i < AtomCount; ++i) {
+          if (held[i] >= 0 && model.free[i]) {
+            EXPECT_EQ(sides[i], held[i] == 1) << "atom " << i;
+          }
+        }
+      }
     }
   }
+  EXPECT_GE(kept, static_cast<int>(Cases.size()));
   // The grouped bound is worth its name only where it is the tighter.
   EXPECT_GE(tighter, static_cast<int>(Cases.size()) / 6);
 }
