@@ -1,5 +1,5 @@
-// The step as one writes it first: one atom at a time, in double precision,
-// with the tallies kept in the module's variables. The library does not use
+// The step as one writes it first: one atom at a time, in double precision
+// (movement.h's MoveAtoms on the module's atoms). The library does not use
 // it; tests check the fast StepChamber against it bit for bit and the
 // benchmarks measure the fast one against it.
 #pragma once

@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "host/policies/crossing_forecast.h"
-#include "simulation/atom_rules.h"
+#include "simulation/movement.h"
 
 namespace demon::planner {
 
-// The loop is the library's step over its own copy of the atoms: the
-// chamber's StepChamber works on the module's one set of atoms, which a
+// The chamber's own straightforward movement, on a copy of the atoms: the
+// library's StepChamber works on the module's one set of atoms, which a
 // planner in a background thread must not share with anything else.
 TStatusBlock ExactReplay(const TStatusBlock& start, std::span<const uint8_t> doors) {
   TStatusBlock block = start;
@@ -21,24 +21,11 @@ TStatusBlock ExactReplay(const TStatusBlock& start, std::span<const uint8_t> doo
     if (block.StepsLeft == 0) continue;
     block.StepsLeft = block.StepsLeft - 1;
     if (block.StepsLeft <= 0) continue;
-    const int32_t d = B_DEMON::rules::CappedDoor(door);
-    int32_t left = 0;
-    int32_t right = 0;
-    float leftSum = 0.0f;
-    float rightSum = 0.0f;
-    for (B_DEMON::TAtom& atom : atoms) {
-      if (B_DEMON::rules::MoveAtom(atom, d)) {
-        ++right;
-        rightSum = B_DEMON::rules::AddToSpeedSum(rightSum, atom.VX, atom.VY);
-      } else {
-        ++left;
-        leftSum = B_DEMON::rules::AddToSpeedSum(leftSum, atom.VX, atom.VY);
-      }
-    }
-    block.LeftAtoms = left;
-    block.RightAtoms = right;
-    block.LeftTemperature = B_DEMON::rules::Mean(leftSum, left);
-    block.RightTemperature = B_DEMON::rules::Mean(rightSum, right);
+    const B_DEMON::Tally tally = B_DEMON::MoveAtoms(atoms.data(), AtomCount, door);
+    block.LeftAtoms = tally.leftAtoms;
+    block.RightAtoms = tally.rightAtoms;
+    block.LeftTemperature = tally.leftTemperature;
+    block.RightTemperature = tally.rightTemperature;
   }
   std::memcpy(block.Atoms, atoms.data(), sizeof block.Atoms);
   return block;
