@@ -2,13 +2,15 @@
 
 #include <cmath>
 
+#include "library/B_KORDUN.h"
+
 namespace demon {
 namespace {
 
 ChamberEntropy ChamberOf(const TStatusBlock& block, bool right) {
   ChamberEntropy chamber;
   for (const TAtom& atom : block.Atoms) {
-    if ((atom.X > 100.0f) != right) continue;
+    if ((atom.X > KORDUN_PARTITION_X) != right) continue;
     ++chamber.atoms;
     const double vx = atom.VX;
     const double vy = atom.VY;

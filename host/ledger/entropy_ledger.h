@@ -26,7 +26,8 @@ struct ChamberEntropy {
 };
 
 // The area of each chamber, in square chamber units.
-inline constexpr double ChamberArea = 100.0 * 100.0;
+inline constexpr double ChamberArea =
+    static_cast<double>(KORDUN_PARTITION_X) * KORDUN_CHAMBER_HEIGHT;
 
 // S/k of N atoms with total kinetic energy E on area A, constant dropped.
 double IdealGasEntropy(int atoms, double energy, double area);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "library/B_KORDUN.h"
+
 namespace demon::play {
 namespace {
 
@@ -14,7 +16,9 @@ constexpr int ThreeColumnPlotWidth = 200;
 constexpr int PlotSpacing = 8;
 
 // A whole number of pixels per unit keeps the walls and atoms crisp.
-int ScaleFor(int width, int height) { return std::max(1, std::min(width / 200, height / 100)); }
+int ScaleFor(int width, int height) {
+  return std::max(1, std::min(width / KORDUN_CHAMBER_WIDTH, height / KORDUN_CHAMBER_HEIGHT));
+}
 
 int PlotColumns(int plotsWidth) {
   // Dear ImGui pads the plots' window by one spacing on each side.
@@ -39,8 +43,8 @@ WindowLayout LayOutWindow(int width, int height) {
   layout.panelBelow = belowScale > sideScale;
   layout.scale = layout.panelBelow ? belowScale : sideScale;
 
-  const int chamberWidth = 200 * layout.scale;
-  const int chamberHeight = 100 * layout.scale;
+  const int chamberWidth = KORDUN_CHAMBER_WIDTH * layout.scale;
+  const int chamberHeight = KORDUN_CHAMBER_HEIGHT * layout.scale;
   const int area = layout.panelBelow ? fullArea : sideArea;
   layout.chamber = {Margin + (area - chamberWidth) / 2, Margin, chamberWidth, chamberHeight};
   const int plotsTop = layout.chamber.y + chamberHeight + Margin;

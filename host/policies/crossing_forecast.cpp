@@ -6,10 +6,10 @@
 namespace demon {
 namespace {
 
-constexpr double Width = 200.0;
-constexpr double Height = 100.0;
-constexpr double Partition = 100.0;
-constexpr double DoorCentre = 50.0;
+constexpr double Width = KORDUN_CHAMBER_WIDTH;
+constexpr double Height = KORDUN_CHAMBER_HEIGHT;
+constexpr double Partition = KORDUN_PARTITION_X;
+constexpr double DoorCentre = KORDUN_DOOR_CENTRE_Y;
 
 // The chamber stores every new position in single precision; the forecast
 // must round in the same places or an atom grazing a wall or the partition

@@ -11,6 +11,7 @@
 #include "host/policies/door_number.h"
 #include "host/policies/policy_makers.h"
 #include "host/utf8_path.h"
+#include "library/B_KORDUN.h"
 
 namespace demon {
 namespace {
@@ -35,7 +36,7 @@ class ScriptPolicy final : public DoorPolicy {
 };
 
 // The calls of a run, each of which plays one line of the script.
-constexpr std::size_t CallsInScript = 1000;
+constexpr std::size_t CallsInScript = KORDUN_CALLS_PER_RUN;
 
 std::string_view Trimmed(std::string_view text) {
   const char* const blanks = " \t\r";
