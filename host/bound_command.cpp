@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "host/exit_codes.h"
-#include "host/language/localized.h"
+#include "host/language/text.h"
 #include "host/loader/kordun_library.h"
 #include "host/output/terminal.h"
 #include "host/planner/interrupt.h"
@@ -33,20 +33,16 @@ int RunBound(const BoundOptions& options) {
         MakeHandOver(options.policy, options.then, SettingsFor(options.planning, terminal));
     if (!made.policy) return UsageError("--policy: " + made.error, "bound");
     if (!made.warning.empty())
-      std::fprintf(stderr, "demon: %s %s\n", Localized("warning:", "предупреждение:").c_str(),
-                   made.warning.c_str());
+      std::fprintf(stderr, "demon: %s\n",
+                   Format(Tr("warning: {warning}"), {{"warning", made.warning}}).c_str());
     if (made.policy->LastCall() == DoorPolicy::NeverEnds)
-      return UsageError("--policy: '" + made.policy->Name() +
-                            Localized("' never ends, so no state is left to bound (a "
-                                      "script:FILE ends)",
-                                      "' не кончается, и не остаётся состояния для границ "
-                                      "(script:FILE кончается)"),
+      return UsageError(Format(Tr("--policy: '{policy}' never ends, so no state is left to bound "
+                                  "(a script:FILE ends)"),
+                               {{"policy", made.policy->Name()}}),
                         "bound");
     policy = std::move(made.policy);
   } else if (!options.then.empty()) {
-    return UsageError(Localized("--then needs a --policy to take over from",
-                                "--then нужна --policy, после которой он вступает"),
-                      "bound");
+    return UsageError(Tr("--then needs a --policy to take over from"), "bound");
   }
 
   const std::string path = options.library.empty() ? DefaultKordunLibraryPath() : options.library;
@@ -57,9 +53,7 @@ int RunBound(const BoundOptions& options) {
   }
   RunSession session(loaded.library);
   if (!session.Begin()) {
-    std::fprintf(stderr, "demon: %s%s%s\n", Localized("the library ", "библиотека ").c_str(),
-                 path.c_str(),
-                 Localized(" handed out no status block", " не выдала блок состояния").c_str());
+    std::fprintf(stderr, "demon: %s\n", NoStatusBlock(path).c_str());
     return ExitLibrary;
   }
   int calls = 0;
@@ -72,15 +66,15 @@ int RunBound(const BoundOptions& options) {
   }
 
   const TStatusBlock& block = session.Block();
-  std::fputs((Localized("after ", "после ") + std::to_string(calls) +
-              Localized(" calls (", " вызовов (осталось ") + std::to_string(block.StepsLeft) +
-              Localized(" left): the best each goal could still reach\n",
-                        "): лучшее, чего ещё может достичь каждая цель\n"))
+  std::fputs(Format(TrN("after {calls} call ({left} left): the best each goal could still reach\n",
+                        "after {calls} calls ({left} left): the best each goal could still reach\n",
+                        static_cast<unsigned long>(calls)),
+                    {{"calls", std::to_string(calls)}, {"left", std::to_string(block.StepsLeft)}})
                  .c_str(),
              stdout);
-  std::printf("%s%s%s\n", Padded(Localized("goal", "цель"), 13).c_str(),
-              Padded(Localized("bound", "граница"), 18).c_str(),
-              Padded(Localized("planned", "план"), 18).c_str());
+  std::printf("%s%s%s\n", Padded(TrC("table heading", "goal"), 13).c_str(),
+              Padded(TrC("table heading", "bound"), 18).c_str(),
+              Padded(TrC("table heading", "planned"), 18).c_str());
   const PlannerSettings settings = SettingsFor(options.planning, terminal);
   // One Ctrl-C ends the search of every goal: the bounds need none, and
   // each goal's best plan so far is printed.
@@ -95,12 +89,10 @@ int RunBound(const BoundOptions& options) {
       search.progress = [&](double spent, double best) { progress.Update(spent, best); };
     const planner::Plan plan = planner::PlanRun(block, objective, search);
     progress.Finish();
-    const std::string verdict =
-        plan.boundReached ? Localized("the bound is reached", "граница достигнута")
-        : plan.proven     ? Localized("proven best", "доказано лучшее")
-        : interrupt.Flag().load()
-            ? Localized("not proven (search stopped)", "не доказано (поиск прерван)")
-            : Localized("not proven", "не доказано");
+    const std::string verdict = plan.boundReached         ? Tr("the bound is reached")
+                                : plan.proven             ? Tr("proven best")
+                                : interrupt.Flag().load() ? Tr("not proven (search stopped)")
+                                                          : Tr("not proven");
     std::printf("%s%s%s%s\n", Padded(std::string(ObjectiveName(objective)), 13).c_str(),
                 Padded(FigureText(objective, plan.bound), 18).c_str(),
                 Padded(FigureText(objective, plan.value), 18).c_str(), verdict.c_str());

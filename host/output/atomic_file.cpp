@@ -6,17 +6,29 @@
 #include <random>
 #include <system_error>
 
-#include "host/language/localized.h"
+#include "host/language/system_error.h"
+#include "host/language/text.h"
 #include "host/utf8_path.h"
 
 namespace demon {
 namespace {
 
-std::string CannotWrite(const std::string& path) {
-  return Localized("cannot write ", "не удаётся записать ") + path + ": ";
+std::string CannotWrite(const std::string& path, const std::string& reason) {
+  return Format(Tr("cannot write {file}: {reason}"), {{"file", path}, {"reason", reason}});
 }
 
-std::string Reason() { return errno != 0 ? std::strerror(errno) : "unknown error"; }
+// A file system error in the system's words: errno values where they are
+// (every category on POSIX, the generic one on Windows).
+std::string CodeText(const std::error_code& code) {
+#if defined(_WIN32)
+  if (code.category() != std::generic_category()) return code.message();
+#endif
+  return SystemErrorText(code.value());
+}
+
+std::string Reason() {
+  return errno != 0 ? SystemErrorText(errno) : std::string(Tr("unknown error"));
+}
 
 // A name no other demon writing beside the same target will pick.
 std::filesystem::path TemporaryBeside(const std::filesystem::path& target) {
@@ -32,7 +44,7 @@ std::filesystem::path TemporaryBeside(const std::filesystem::path& target) {
 
 std::optional<AtomicFile> AtomicFile::Create(const std::string& path, std::string& error) {
   if (path.empty()) {
-    error = Localized("an output file name is empty", "пустое имя файла вывода");
+    error = Tr("an output file name is empty");
     return std::nullopt;
   }
   AtomicFile file;
@@ -45,7 +57,7 @@ std::optional<AtomicFile> AtomicFile::Create(const std::string& path, std::strin
   std::error_code code;
   const std::filesystem::file_status status = std::filesystem::status(file.target_, code);
   if (std::filesystem::is_directory(status)) {
-    error = CannotWrite(path) + Localized("it is a folder", "это папка");
+    error = CannotWrite(path, Tr("it is a folder"));
     return std::nullopt;
   }
   const bool stream = std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
@@ -59,7 +71,7 @@ std::optional<AtomicFile> AtomicFile::Create(const std::string& path, std::strin
   file.out_ = std::make_unique<std::ofstream>(stream ? file.target_ : file.temporary_,
                                               std::ios::binary | std::ios::trunc);
   if (!*file.out_) {
-    error = CannotWrite(path) + Reason();
+    error = CannotWrite(path, Reason());
     file.Discard();
     return std::nullopt;
   }
@@ -92,22 +104,20 @@ bool AtomicFile::Commit(const std::string& text, std::string& error) {
     errno = 0;
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
         std::fflush(stdout) != 0) {
-      error = Localized("cannot write to standard output: ",
-                        "не удаётся писать в стандартный вывод: ") +
-              Reason();
+      error = Format(Tr("cannot write to standard output: {reason}"), {{"reason", Reason()}});
       return false;
     }
     return true;
   }
   if (!out_ || committed_) {
-    error = CannotWrite(path_) + Localized("already written", "уже записан");
+    error = CannotWrite(path_, Tr("already written"));
     return false;
   }
   errno = 0;
   out_->write(text.data(), static_cast<std::streamsize>(text.size()));
   out_->close();
   if (!*out_) {
-    error = CannotWrite(path_) + Reason();
+    error = CannotWrite(path_, Reason());
     Discard();
     return false;
   }
@@ -116,7 +126,7 @@ bool AtomicFile::Commit(const std::string& text, std::string& error) {
   std::error_code code;
   std::filesystem::rename(temporary_, target_, code);
   if (code) {
-    error = CannotWrite(path_) + code.message();
+    error = CannotWrite(path_, CodeText(code));
     Discard();
     return false;
   }

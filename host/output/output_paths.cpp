@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "host/language/localized.h"
+#include "host/language/text.h"
 
 namespace demon {
 namespace {
@@ -51,12 +51,15 @@ std::string OutputClash(std::span<const NamedOutput> outputs) {
       if (!same) continue;
       const std::string a(outputs[i].option), b(outputs[j].option);
       if (toStandardOutput)
-        return a + Localized(" and ", " и ") + b +
-               Localized(" both write to standard output: give one of them a file",
-                         " обе пишут в стандартный вывод: дайте одной из них файл");
-      return a + " " + outputs[i].path + Localized(" and ", " и ") + b + " " + outputs[j].path +
-             Localized(" name the same file: give each output its own",
-                       " указывают один и тот же файл: дайте каждому выводу свой");
+        return Format(Tr("{first} and {second} both write to standard output: give one of them "
+                         "a file"),
+                      {{"first", a}, {"second", b}});
+      return Format(Tr("{first} {first_file} and {second} {second_file} name the same file: give "
+                       "each output its own"),
+                    {{"first", a},
+                     {"first_file", outputs[i].path},
+                     {"second", b},
+                     {"second_file", outputs[j].path}});
     }
   }
   return {};
@@ -69,9 +72,9 @@ std::string ExtensionProblem(std::string_view path, std::span<const std::string_
   std::string accepted;
   for (const std::string_view extension : extensions)
     accepted += (accepted.empty() ? "" : ", ") + std::string(extension);
-  return Localized("writes ", "пишет только ") + std::string(format) +
-         Localized(" only: give a name ending in ", ": дайте имя, оканчивающееся на ") + accepted +
-         Localized(" (got '", " (дано '") + std::string(path) + "')";
+  return Format(
+      Tr("writes {format} only: give a name ending in {extensions} (got '{file}')"),
+      {{"format", std::string(format)}, {"extensions", accepted}, {"file", std::string(path)}});
 }
 
 }  // namespace demon

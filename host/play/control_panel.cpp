@@ -161,8 +161,8 @@ void MarksSection(const PlayGame& game, const std::vector<RunSummary>& reference
   Heading(text.marksHeading);
   if (!ImGui::BeginTable("marks", 4, ImGuiTableFlags_SizingStretchProp)) return;
   ImGui::TableSetupColumn(text.demonColumn);
-  ImGui::TableSetupColumn("R-L");
-  ImGui::TableSetupColumn("dT x1000");
+  ImGui::TableSetupColumn(text.atomsColumn);
+  ImGui::TableSetupColumn(text.heatColumn);
   ImGui::TableSetupColumn("dS/k");
   ImGui::TableHeadersRow();
   const auto row = [](const char* name, int atoms, double heat, double change) {

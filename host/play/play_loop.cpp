@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "host/exit_codes.h"
+#include "host/language/text.h"
 #include "host/loader/kordun_library.h"
 #include "host/output/atomic_file.h"
 #include "host/output/output_paths.h"
@@ -67,7 +68,8 @@ std::string DisplayName() {
 // window nobody sees, playing on at full speed. Those are taken only when
 // the user asks for them by SDL_VIDEODRIVER.
 bool StartVideo(std::string& error) {
-  const std::string refused = "cannot open display " + DisplayName();
+  const std::string refused =
+      Format(Tr("cannot open display {display}"), {{"display", DisplayName()}});
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = refused + " (" + SDL_GetError() + ")";
     return false;
@@ -105,6 +107,9 @@ bool DrawsOpenGlOnTheCpu(SDL_Renderer* renderer) {
 // The font for Russian: Dear ImGui's own has no Cyrillic.
 constexpr const char* FontPath = DEMON_FONT_PATH;
 constexpr float FontSize = 13.0f;
+// The letters of every language demon speaks: Latin with its European
+// accents (Latin-1 and Extended-A), Cyrillic, and typographic punctuation.
+constexpr ImWchar LetterRanges[] = {0x0020, 0x017F, 0x0400, 0x052F, 0x2010, 0x205E, 0};
 
 // The window, its renderer and Dear ImGui, set up and torn down together.
 class Window {
@@ -134,7 +139,7 @@ class Window {
     window_ =
         SDL_CreateWindow(play::Text().windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          play::DefaultWindowWidth, play::DefaultWindowHeight, SDL_WINDOW_RESIZABLE);
-    if (window_ == nullptr) return Failed("cannot open the window", error);
+    if (window_ == nullptr) return Failed(Tr("cannot open the window"), error);
     // Smaller, the panel and the plots would have no room to be read.
     SDL_SetWindowMinimumSize(window_, play::MinWindowWidth, play::MinWindowHeight);
     renderer_ =
@@ -152,25 +157,25 @@ class Window {
       SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
       renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
-    if (renderer_ == nullptr) return Failed("cannot draw in the window", error);
+    if (renderer_ == nullptr) return Failed(Tr("cannot draw in the window"), error);
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     // No imgui.ini: the layout is fixed, and the working folder is not ours.
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
-    // English keeps Dear ImGui's own crisp pixel font; Russian needs glyphs
-    // it lacks.
-    if (&play::Text() != &play::TextIn(Language::English)) {
+    // English keeps Dear ImGui's own crisp pixel font; other languages need
+    // letters it lacks.
+    if (LanguageCode() != "en") {
       if (std::filesystem::exists(FontPath)) {
-        io.Fonts->AddFontFromFileTTF(FontPath, FontSize, nullptr,
-                                     io.Fonts->GetGlyphRangesCyrillic());
+        io.Fonts->AddFontFromFileTTF(FontPath, FontSize, nullptr, LetterRanges);
       } else {
-        std::fprintf(stderr,
-                     "demon: %s is missing (Debian package fonts-dejavu-core): the window "
-                     "speaks English\n",
-                     FontPath);
-        play::UseLanguage(Language::English);
+        std::fprintf(stderr, "demon: %s\n",
+                     Format(Tr("{font} is missing (Debian package fonts-dejavu-core): the window "
+                               "speaks English"),
+                            {{"font", FontPath}})
+                         .c_str());
+        UseLanguage("en");
         SDL_SetWindowTitle(window_, play::Text().windowTitle);
       }
     }
@@ -179,7 +184,7 @@ class Window {
     ImGui::GetStyle().Colors[ImGuiCol_WindowBg].w = 1.0f;
     imguiPlatform_ = ImGui_ImplSDL2_InitForSDLRenderer(window_);
     imguiRenderer_ = imguiPlatform_ && ImGui_ImplSDLRenderer_Init(renderer_);
-    if (!imguiRenderer_) return Failed("cannot start Dear ImGui", error);
+    if (!imguiRenderer_) return Failed(Tr("cannot start Dear ImGui"), error);
     return true;
   }
 
@@ -302,7 +307,6 @@ bool WindowAvailable() {
 }
 
 int RunPlay(const PlayOptions& options) {
-  play::UseLanguage(UserLanguage());
   play::Roster roster = play::MakeRoster(options.policy);
   if (!roster.error.empty()) return UsageError("--policy: " + roster.error, "play");
 
@@ -320,8 +324,8 @@ int RunPlay(const PlayOptions& options) {
   const play::SaveTargets keep{options.record, options.csv};
   if (!Writable(keep.record, error) || !Writable(keep.csv, error)) return UsageError(error, "play");
   if (DisplayName().empty() && !Set("SDL_VIDEODRIVER"))
-    return UsageError("no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset)",
-                      "play");
+    return UsageError(
+        Tr("no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset)"), "play");
 
   Window window;
   if (!window.StartVideo(error)) return UsageError(error, "play");
@@ -336,8 +340,7 @@ int RunPlay(const PlayOptions& options) {
   // before the played run begins.
   state.references = play::RunReferencePlayers(loaded.library);
   play::PlayGame game(loaded.library, std::move(roster));
-  if (!game.Restart())
-    return Fail(ExitLibrary, "the library " + path + " handed out no status block");
+  if (!game.Restart()) return Fail(ExitLibrary, NoStatusBlock(path));
   // A person starts paused, to find the keys first; a demon starts at once.
   state.controls.paused = game.PersonPlays();
 
@@ -423,7 +426,7 @@ int RunPlay(const PlayOptions& options) {
     if (controls.quit) return keepRun() ? ExitSuccess : ExitUsage;
     if (controls.restart) {
       controls.restart = false;
-      if (!game.Restart()) return Fail(ExitLibrary, "the library handed out no status block");
+      if (!game.Restart()) return Fail(ExitLibrary, NoStatusBlock(path));
       state.reported = false;
       state.scoreboardOpen = false;
       controls.paused = game.PersonPlays();

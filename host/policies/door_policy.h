@@ -37,8 +37,8 @@ class DoorPolicy {
 
 // One kind of policy, for help texts and for hosts that offer a choice.
 struct PolicyKind {
-  std::string_view syntax;   // how it is written, e.g. "fixed:N"
-  std::string_view summary;  // one line on what it does
+  std::string_view syntax;  // how it is written, e.g. "fixed:N"
+  const char* summary;      // one line on what it does, in English: Tr gives it translated
   // Ready to use as written, e.g. "fixed:10"; empty when it needs a file,
   // or plans at length before its first call (the planner).
   std::string_view example;

@@ -1,7 +1,7 @@
 #include <array>
 #include <string>
 
-#include "host/language/localized.h"
+#include "host/language/text.h"
 #include "host/policies/door_policy.h"
 #include "host/policies/hand_over_policy.h"
 #include "host/policies/planner_policy.h"
@@ -28,36 +28,37 @@ PolicyResult PlannerWithDefaults(std::string_view argument) {
 #endif
 
 constexpr std::array Entries = {
-    Entry{{"temperature", "automatic demon: lets fast atoms right and slow atoms left",
+    Entry{{"temperature", N_("automatic demon: lets fast atoms right and slow atoms left"),
            "temperature"},
           "temperature",
           MakeTemperatureDemon},
-    Entry{{"pressure", "automatic demon: a valve, opens only to move atoms net from left to right",
+    Entry{{"pressure",
+           N_("automatic demon: a valve, opens only to move atoms net from left to right"),
            "pressure"},
           "pressure",
           MakePressureDemon},
-    Entry{{"closed", "the door stays shut (0)", "closed"}, "closed", MakeClosedPolicy},
-    Entry{{"open", "the door stays fully open (25)", "open"}, "open", MakeOpenPolicy},
-    Entry{{"fixed:N", "the same half-width N (0..255) on every call", "fixed:10"},
+    Entry{{"closed", N_("the door stays shut (0)"), "closed"}, "closed", MakeClosedPolicy},
+    Entry{{"open", N_("the door stays fully open (25)"), "open"}, "open", MakeOpenPolicy},
+    Entry{{"fixed:N", N_("the same half-width N (0..255) on every call"), "fixed:10"},
           "fixed",
           MakeFixedPolicy},
-    Entry{{"alternate:A,B", "A on odd calls, B on even calls (each 0..255)", "alternate:0,10"},
+    Entry{{"alternate:A,B", N_("A on odd calls, B on even calls (each 0..255)"), "alternate:0,10"},
           "alternate",
           MakeAlternatePolicy},
-    Entry{
-        {"random:SEED", "a half-width 0..25 drawn each call from generator seed SEED", "random:1"},
-        "random",
-        MakeRandomPolicy},
+    Entry{{"random:SEED", N_("a half-width 0..25 drawn each call from generator seed SEED"),
+           "random:1"},
+          "random",
+          MakeRandomPolicy},
     Entry{{"script:FILE",
-           "one door 0..255 per line for calls 1, 2, ... (blank and # lines skipped), "
-           "then closed",
+           N_("one door 0..255 per line for calls 1, 2, ... (blank and # lines skipped), "
+              "then closed"),
            ""},
           "script",
           MakeScriptPolicy},
 #ifdef DEMON_HAVE_PLANNER
     Entry{{"planner:GOAL",
-           "plans every remaining call for GOAL: pressure (right - left atoms), temperature "
-           "(right hot) or report (either side hot)",
+           N_("plans every remaining call for GOAL: pressure (right - left atoms), "
+              "temperature (right hot) or report (either side hot)"),
            // No ready form to cycle to: the planner thinks before its first
            // call, which a window must not wait for (its B key plans aside).
            ""},
@@ -97,13 +98,14 @@ PolicyResult MakePolicy(std::string_view policyText, const PlannerSettings& plan
     // argument only where the written form has a colon.
     const bool takesArgument = entry.kind.syntax.find(':') != std::string_view::npos;
     if (takesArgument && !hasArgument)
-      return {nullptr, "policy '" + std::string(policyText) +
-                           "' needs an argument: " + std::string(entry.kind.syntax)};
+      return {nullptr, Format(Tr("policy '{policy}' needs an argument: {syntax}"),
+                              {{"policy", std::string(policyText)},
+                               {"syntax", std::string(entry.kind.syntax)}})};
     if (!takesArgument && hasArgument) return NoArgumentExpected(name, argument);
     return entry.makePlanner ? entry.makePlanner(argument, planning) : entry.make(argument);
   }
-  return {nullptr,
-          "unknown policy '" + std::string(policyText) + "' (known: " + KnownNames() + ")"};
+  return {nullptr, Format(Tr("unknown policy '{policy}' (known: {known})"),
+                          {{"policy", std::string(policyText)}, {"known", KnownNames()}})};
 }
 
 PolicyResult MakeHandOver(std::string_view firstText, std::string_view laterText,
@@ -112,11 +114,9 @@ PolicyResult MakeHandOver(std::string_view firstText, std::string_view laterText
   if (!first.policy) return first;
   if (laterText.empty()) return first;
   if (first.policy->LastCall() == DoorPolicy::NeverEnds)
-    return {nullptr, Localized("policy '", "политика '") + std::string(firstText) +
-                         Localized("' never ends, so --then would never take over (a script:FILE "
-                                   "does)",
-                                   "' не кончается, и --then никогда не вступит (script:FILE "
-                                   "кончается)")};
+    return {nullptr, Format(Tr("policy '{policy}' never ends, so --then would never take over "
+                               "(a script:FILE does)"),
+                            {{"policy", std::string(firstText)}})};
   PolicyResult later = MakePolicy(laterText, planning);
   if (!later.policy) return later;
   std::string warning = first.warning;
@@ -127,8 +127,13 @@ PolicyResult MakeHandOver(std::string_view firstText, std::string_view laterText
 }
 
 PolicyResult NoArgumentExpected(std::string_view name, std::string_view argument) {
-  return {nullptr, "policy '" + std::string(name) + "' takes no argument, but was given '" +
-                       std::string(argument) + "'"};
+  return {nullptr, Format(Tr("policy '{policy}' takes no argument, but was given '{argument}'"),
+                          {{"policy", std::string(name)}, {"argument", std::string(argument)}})};
+}
+
+std::string PolicyProblem(std::string_view written, const std::string& problem) {
+  return Format(Tr("policy '{policy}': {problem}"),
+                {{"policy", std::string(written)}, {"problem", problem}});
 }
 
 }  // namespace demon

@@ -7,7 +7,8 @@
 #include <system_error>
 #include <vector>
 
-#include "host/language/localized.h"
+#include "host/language/system_error.h"
+#include "host/language/text.h"
 #include "host/policies/door_number.h"
 #include "host/policies/policy_makers.h"
 #include "host/utf8_path.h"
@@ -51,22 +52,22 @@ std::string_view DoorText(std::string_view line) { return Trimmed(line.substr(0,
 // The UTF-8 byte-order mark some editors put at the start of a text file.
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
+std::string CannotRead(const std::string& file, const std::string& reason) {
+  return Format(Tr("cannot read the script {file}: {reason}"),
+                {{"file", file}, {"reason", reason}});
+}
+
 }  // namespace
 
 PolicyResult MakeScriptPolicy(std::string_view argument) {
   const std::string file(argument);
-  if (file.empty())
-    return {nullptr, Localized("policy 'script:' needs a file name: script:FILE",
-                               "политике 'script:' нужно имя файла: script:FILE")};
+  if (file.empty()) return {nullptr, Tr("policy 'script:' needs a file name: script:FILE")};
   std::error_code ignored;
   if (std::filesystem::is_directory(PathFromUtf8(file), ignored))
-    return {nullptr, Localized("cannot read the script ", "не удаётся прочесть сценарий ") + file +
-                         Localized(": it is a folder", ": это папка")};
+    return {nullptr, CannotRead(file, Tr("it is a folder"))};
   errno = 0;
   std::ifstream in(PathFromUtf8(file), std::ios::binary);
-  if (!in)
-    return {nullptr, Localized("cannot read the script ", "не удаётся прочесть сценарий ") + file +
-                         ": " + std::strerror(errno)};
+  if (!in) return {nullptr, CannotRead(file, SystemErrorText(errno))};
   std::vector<uint8_t> doors;
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
@@ -76,27 +77,28 @@ PolicyResult MakeScriptPolicy(std::string_view argument) {
     if (text.empty()) continue;
     const std::optional<uint8_t> door = ParseDoor(text);
     if (!door)
-      return {nullptr, Localized("script ", "сценарий ") + file +
-                           Localized(", line ", ", строка ") + std::to_string(number) + ": " +
-                           WhyNotADoor(text)};
+      return {nullptr, Format(Tr("script {file}, line {line}: {problem}"),
+                              {{"file", file},
+                               {"line", std::to_string(number)},
+                               {"problem", WhyNotADoor(text)}})};
     doors.push_back(*door);
   }
-  if (in.bad())
-    return {nullptr, Localized("cannot read the script ", "не удаётся прочесть сценарий ") + file +
-                         Localized(": read error", ": ошибка чтения")};
+  if (in.bad()) return {nullptr, CannotRead(file, Tr("read error"))};
   // Neither stops a run, but both are most likely not what was meant.
   std::string warning;
   if (doors.empty())
-    warning = Localized("the script ", "сценарий ") + file +
-              Localized(" holds no door: every call keeps the door closed",
-                        " не содержит ни одной дверцы: при каждом вызове дверца закрыта");
+    warning = Format(Tr("the script {file} holds no door: every call keeps the door closed"),
+                     {{"file", file}});
   else if (doors.size() > CallsInScript)
-    warning =
-        Localized("the script ", "сценарий ") + file + Localized(" holds ", " содержит ") +
-        std::to_string(doors.size()) +
-        Localized(" doors, but a run makes ", " дверец, но прогон делает ") +
-        std::to_string(CallsInScript) + Localized(" calls: the last ", " вызовов: последние ") +
-        std::to_string(doors.size() - CallsInScript) + Localized(" are not played", " не сыграны");
+    warning = Format(TrN("the script {file} holds {doors} doors, but a run makes {calls} calls: "
+                         "the last one is not played",
+                         "the script {file} holds {doors} doors, but a run makes {calls} calls: "
+                         "the last {extra} are not played",
+                         doors.size() - CallsInScript),
+                     {{"file", file},
+                      {"doors", std::to_string(doors.size())},
+                      {"calls", std::to_string(CallsInScript)},
+                      {"extra", std::to_string(doors.size() - CallsInScript)}});
   return {std::make_unique<ScriptPolicy>(file, std::move(doors)), {}, warning};
 }
 

@@ -101,7 +101,8 @@ TEST(ScriptPolicy, WarnsOfNoDoorsOrMoreDoorsThanCalls) {
       {"# only a comment\n\n", "holds no door"},
       {doors(1), ""},
       {doors(1000), ""},
-      {doors(1001), "holds 1001 doors, but a run makes 1000 calls: the last 1 are not played"},
+      {doors(1001), "holds 1001 doors, but a run makes 1000 calls: the last one is not played"},
+      {doors(1003), "holds 1003 doors, but a run makes 1000 calls: the last 3 are not played"},
   };
   for (const auto& c : cases) {
     demon_test::WriteFile(file, c.content);

@@ -1,0 +1,14 @@
+# Where demon's messages are and how they are marked; sourced by
+# scripts/update-catalogs.sh and the catalog check (tests/catalogs).
+
+# Writes the template of every message in the host's sources to $1.
+kordun_extract_messages() {
+  find host -name '*.cpp' -o -name '*.h' | LC_ALL=C sort |
+    xgettext --files-from=- --output="$1" --language=C++ --from-code=UTF-8 \
+      --keyword= --keyword=Tr --keyword=TrC:1c,2 --keyword=TrN:1,2 --keyword=N_ \
+      --add-comments=TRANSLATORS: --add-location=file --no-wrap \
+      --package-name=demon \
+      --copyright-holder= --foreign-user
+  # xgettext leaves the charset for each catalog to name; the template says UTF-8.
+  sed -i 's/charset=CHARSET/charset=UTF-8/' "$1"
+}
