@@ -18,7 +18,8 @@ PLURAL_SEPARATOR = "\x00"  # between msgid and msgid_plural, and between forms
 
 
 def read_mo(path):
-    """The (key, forms) pairs of a .mo file, and its header as a dict."""
+    """A .mo file's header as a dict, its (key, forms) pairs sorted by key,
+    and the English plural of each plural message by key."""
     data = open(path, "rb").read()
     magic = struct.unpack("<I", data[:4])[0]
     order = "<" if magic == 0x950412DE else ">"
@@ -30,6 +31,7 @@ def read_mo(path):
 
     header = {}
     messages = []
+    english_plurals = {}
     for index in range(count):
         key = string(originals, index)
         value = string(translations, index)
@@ -39,8 +41,11 @@ def read_mo(path):
                 header[name.strip()] = text.strip()
             continue
         # A plural entry's key is "singular\0plural": the singular finds it.
-        messages.append((key.split(PLURAL_SEPARATOR)[0], value.split(PLURAL_SEPARATOR)))
-    return header, sorted(messages)
+        singular, _, plural = key.partition(PLURAL_SEPARATOR)
+        if plural:
+            english_plurals[singular] = plural
+        messages.append((singular, value.split(PLURAL_SEPARATOR)))
+    return header, sorted(messages), english_plurals
 
 
 def plural_rule(header, path):
@@ -135,7 +140,7 @@ def main(argv):
     languages = {}
     for argument in argv[2:]:
         code, _, path = argument.partition("=")
-        header, messages = read_mo(path)
+        header, messages, _ = read_mo(path)
         languages[code] = (header, messages, plural_rule(header, path))
     (write_cpp if argv[0] == "cpp" else write_json)(languages, argv[1])
 

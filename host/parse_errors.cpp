@@ -65,10 +65,14 @@ std::vector<std::string> Words(const std::string& text) {
 }
 
 std::string Extras(const std::string& list, const CLI::App& where) {
-  const std::vector<std::string> words = Words(list);
+  // CLI11 lists them last first.
+  std::vector<std::string> words = Words(list);
+  std::reverse(words.begin(), words.end());
+  std::string written;
+  for (const std::string& word : words) written += (written.empty() ? "" : " ") + word;
   std::string text = Format(
       TrN("unexpected argument: {arguments}", "unexpected arguments: {arguments}", words.size()),
-      {{"arguments", list}});
+      {{"arguments", written}});
   for (const std::string& word : words) {
     if (!word.starts_with("-")) continue;
     const std::string nearest = NearestOption(word, where);
