@@ -8,6 +8,7 @@
 namespace demon {
 
 std::string SystemErrorText(int error) {
+  if (const char* common = CommonErrorText(error)) return common;
   // The C library's messages come in the locale's language; the user's
   // locale is used where it speaks the chosen language (the process's own
   // locale is never changed), and "C", which is English, otherwise.

@@ -35,7 +35,10 @@ std::string Message(DWORD error, DWORD language) {
 }  // namespace
 
 // The C run-time's messages are English only.
-std::string SystemErrorText(int error) { return std::strerror(error); }
+std::string SystemErrorText(int error) {
+  if (const char* common = CommonErrorText(error)) return common;
+  return std::strerror(error);
+}
 
 std::string WindowsErrorText(unsigned long error) {
   const std::string_view code = LanguageCode();

@@ -21,7 +21,8 @@ std::string CannotWrite(const std::string& path, const std::string& reason) {
 // (every category on POSIX, the generic one on Windows).
 std::string CodeText(const std::error_code& code) {
 #if defined(_WIN32)
-  if (code.category() != std::generic_category()) return code.message();
+  if (code.category() != std::generic_category())
+    return WindowsErrorText(static_cast<unsigned long>(code.value()));
 #endif
   return SystemErrorText(code.value());
 }
