@@ -33,8 +33,8 @@ int RunBound(const BoundOptions& options) {
         MakeHandOver(options.policy, options.then, SettingsFor(options.planning, terminal));
     if (!made.policy) return UsageError("--policy: " + made.error, "bound");
     if (!made.warning.empty())
-      std::fprintf(stderr, "demon: %s\n",
-                   Format(Tr("warning: {warning}"), {{"warning", made.warning}}).c_str());
+      WriteText(stderr,
+                "demon: " + Format(Tr("warning: {warning}"), {{"warning", made.warning}}) + "\n");
     if (made.policy->LastCall() == DoorPolicy::NeverEnds)
       return UsageError(Format(Tr("--policy: '{policy}' never ends, so no state is left to bound "
                                   "(a script:FILE ends)"),
@@ -48,12 +48,12 @@ int RunBound(const BoundOptions& options) {
   const std::string path = options.library.empty() ? DefaultKordunLibraryPath() : options.library;
   const LoadResult loaded = LoadKordunLibrary(path);
   if (!loaded.error.empty()) {
-    std::fprintf(stderr, "demon: %s\n", loaded.error.c_str());
+    WriteText(stderr, "demon: " + loaded.error + "\n");
     return ExitLibrary;
   }
   RunSession session(loaded.library);
   if (!session.Begin()) {
-    std::fprintf(stderr, "demon: %s\n", NoStatusBlock(path).c_str());
+    WriteText(stderr, "demon: " + NoStatusBlock(path) + "\n");
     return ExitLibrary;
   }
   int calls = 0;
@@ -66,15 +66,14 @@ int RunBound(const BoundOptions& options) {
   }
 
   const TStatusBlock& block = session.Block();
-  std::fputs(Format(TrN("after {calls} call ({left} left): the best each goal could still reach\n",
-                        "after {calls} calls ({left} left): the best each goal could still reach\n",
-                        static_cast<unsigned long>(calls)),
-                    {{"calls", std::to_string(calls)}, {"left", std::to_string(block.StepsLeft)}})
-                 .c_str(),
-             stdout);
-  std::printf("%s%s%s\n", Padded(TrC("table heading", "goal"), 13).c_str(),
-              Padded(TrC("table heading", "bound"), 18).c_str(),
-              Padded(TrC("table heading", "planned"), 18).c_str());
+  WriteText(stdout,
+            Format(TrN("after {calls} call ({left} left): the best each goal could still reach\n",
+                       "after {calls} calls ({left} left): the best each goal could still reach\n",
+                       static_cast<unsigned long>(calls)),
+                   {{"calls", std::to_string(calls)}, {"left", std::to_string(block.StepsLeft)}}));
+  WriteText(stdout, Padded(TrC("table heading", "goal"), 13) +
+                        Padded(TrC("table heading", "bound"), 18) +
+                        Padded(TrC("table heading", "planned"), 18) + "\n");
   const PlannerSettings settings = SettingsFor(options.planning, terminal);
   // One Ctrl-C ends the search of every goal: the bounds need none, and
   // each goal's best plan so far is printed.
@@ -93,9 +92,9 @@ int RunBound(const BoundOptions& options) {
                                 : plan.proven             ? Tr("proven best")
                                 : interrupt.Flag().load() ? Tr("not proven (search stopped)")
                                                           : Tr("not proven");
-    std::printf("%s%s%s%s\n", Padded(std::string(ObjectiveName(objective)), 13).c_str(),
-                Padded(FigureText(objective, plan.bound), 18).c_str(),
-                Padded(FigureText(objective, plan.value), 18).c_str(), verdict.c_str());
+    WriteText(stdout, Padded(std::string(ObjectiveName(objective)), 13) +
+                          Padded(FigureText(objective, plan.bound), 18) +
+                          Padded(FigureText(objective, plan.value), 18) + verdict + "\n");
     std::fflush(stdout);
   }
   return ExitSuccess;

@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <optional>
 #include <span>
+#include <sstream>
 #include <string_view>
 
 #include "host/exit_codes.h"
 #include "host/language/text.h"
 #include "host/output/number_format.h"
 #include "host/output/output_paths.h"
+#include "host/output/terminal.h"
 #include "host/parse_errors.h"
 #include "host/policies/door_policy.h"
 
@@ -199,8 +201,8 @@ std::optional<std::string> LanguageArgument(int argc, const char* const* argv) {
 
 int UsageError(const std::string& message, const std::string& command) {
   const std::string help = command.empty() ? "demon --help" : "demon " + command + " --help";
-  std::fprintf(stderr, "demon: %s\n%s\n", message.c_str(),
-               Format(Tr("Run '{help}' for the options."), {{"help", help}}).c_str());
+  WriteText(stderr, "demon: " + message + "\n" +
+                        Format(Tr("Run '{help}' for the options."), {{"help", help}}) + "\n");
   return ExitUsage;
 }
 
@@ -402,7 +404,11 @@ Command ParseCommandLine(int argc, const char* const* argv) {
     command.action = Action::Exit;
     // Help and version requests come through here too, with code 0.
     if (error.get_exit_code() == 0) {
-      command.exitCode = app.exit(error);
+      // Through a buffer, so the help reaches a console as its own text.
+      std::ostringstream out, err;
+      command.exitCode = app.exit(error, out, err);
+      WriteText(stdout, out.str());
+      WriteText(stderr, err.str());
       return command;
     }
     CLI::App* const parsed = run->parsed()            ? run

@@ -31,7 +31,7 @@ struct Output {
 };
 
 int LibraryError(const std::string& message) {
-  std::fprintf(stderr, "demon: %s\n", message.c_str());
+  WriteText(stderr, "demon: " + message + "\n");
   return ExitLibrary;
 }
 
@@ -56,8 +56,8 @@ int RunHeadless(const RunOptions& options) {
   DoorPolicy& policy = *made.policy;
   const std::string name = policy.Name();
   if (!made.warning.empty())
-    std::fprintf(stderr, "demon: %s\n",
-                 Format(Tr("warning: {warning}"), {{"warning", made.warning}}).c_str());
+    WriteText(stderr,
+              "demon: " + Format(Tr("warning: {warning}"), {{"warning", made.warning}}) + "\n");
 
   // Two outputs in one file would keep only the last: refused before the run.
   const NamedOutput named[] = {{"--csv", options.csv},
@@ -112,15 +112,15 @@ int RunHeadless(const RunOptions& options) {
   // standard error then, beside the progress bar.
   const RunSummary summary = Summarize(session, name);
   std::FILE* figures = standardOutputTaken ? stderr : stdout;
-  std::fputs(SummaryText(summary).c_str(), figures);
+  WriteText(figures, SummaryText(summary));
   if (const PlannerPolicy* planner = FindPlanner(policy); planner && planner->Planned())
-    std::fputs(PlanText(*planner->Planned(), planner->PlannedAt()).c_str(), figures);
+    WriteText(figures, PlanText(*planner->Planned(), planner->PlannedAt()));
   std::fflush(figures);
 
   for (Output& output : outputs) {
     std::string error;
     if (!output.file.Commit(output.text(session, summary), error)) {
-      std::fprintf(stderr, "demon: %s\n", error.c_str());
+      WriteText(stderr, "demon: " + error + "\n");
       return ExitUsage;
     }
   }

@@ -39,7 +39,7 @@ void PlanningProgress::Update(double spent, double best) {
               {"seconds", LocalNumber(seconds)},
               {"figure", LocalNumber(figure)}}) +
       "   ";
-  std::fputs(line.c_str(), stderr);
+  WriteText(stderr, line);
   std::fflush(stderr);
 }
 

@@ -25,6 +25,7 @@
 #include "host/loader/kordun_library.h"
 #include "host/output/atomic_file.h"
 #include "host/output/output_paths.h"
+#include "host/output/terminal.h"
 #include "host/planner/background.h"
 #include "host/play/chamber_view.h"
 #include "host/play/control_panel.h"
@@ -52,7 +53,7 @@ bool Set(const char* name) {
 }
 
 int Fail(int code, const std::string& message) {
-  std::fprintf(stderr, "demon: %s\n", message.c_str());
+  WriteText(stderr, "demon: " + message + "\n");
   return code;
 }
 
@@ -170,11 +171,11 @@ class Window {
       if (std::filesystem::exists(FontPath)) {
         io.Fonts->AddFontFromFileTTF(FontPath, FontSize, nullptr, LetterRanges);
       } else {
-        std::fprintf(stderr, "demon: %s\n",
-                     Format(Tr("{font} is missing (Debian package fonts-dejavu-core): the window "
-                               "speaks English"),
-                            {{"font", FontPath}})
-                         .c_str());
+        WriteText(stderr, "demon: " +
+                              Format(Tr("{font} is missing (Debian package fonts-dejavu-core): "
+                                        "the window speaks English"),
+                                     {{"font", FontPath}}) +
+                              "\n");
         UseLanguage("en");
         SDL_SetWindowTitle(window_, play::Text().windowTitle);
       }
