@@ -10,8 +10,13 @@ if(EMSCRIPTEN)
   # both flags; bulk memory makes the block's 16,000-byte copy one
   # instruction instead of a call out to JavaScript. emscripten calls its
   # processor x86, so none of the x86 and ELF options below may reach this
-  # build.
-  add_compile_options(-msimd128 -msse2 -mbulk-memory)
+  # build. Without the vectors (for browsers that lack them) the library
+  # takes its scalar step, which gives the same bits.
+  option(KORDUN_WASM_SIMD "Build the WebAssembly module with 128-bit vectors (the four-atom step)" ON)
+  if(KORDUN_WASM_SIMD)
+    add_compile_options(-msimd128 -msse2)
+  endif()
+  add_compile_options(-mbulk-memory)
 elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86)$")
   add_compile_options(-msse2 -mfpmath=sse)
 endif()

@@ -41,12 +41,13 @@ KORDUN_WINDOWS_PACKAGES="cmake make mingw-w64 g++-mingw-w64-i686 g++-mingw-w64-i
 # suppressions by name cannot match).
 KORDUN_MEMCHECK_PACKAGES="valgrind"
 KORDUN_FUZZ_PACKAGES="clang libclang-rt-14-dev llvm"
-# The web stage: emscripten for the module, node for the page's build
+# The web stage: emscripten for the module, binaryen's validator for the
+# tests' check of the module without vectors, node for the page's build
 # (esbuild) and tests (puppeteer-core, from package-lock.json), and the
 # browser the tests drive. npm comes with some builds of nodejs and clashes
 # with Debian's own npm package there, so it is asked for only where the
 # command is missing (KORDUN_WEB_NPM_PACKAGE).
-KORDUN_WEB_PACKAGES="emscripten nodejs chromium $KORDUN_CATALOG_PACKAGES"
+KORDUN_WEB_PACKAGES="emscripten binaryen nodejs chromium $KORDUN_CATALOG_PACKAGES"
 KORDUN_WEB_NPM_PACKAGE="npm"
 # The release stage: dpkg-shlibdeps (the Debian package's dependencies),
 # xwininfo and xdotool to find and close the report's boxes under Xvfb

@@ -3,7 +3,8 @@
 # emscripten, and the page around it. node's test runner checks the module
 # against the native library (every call's block, the report, the policies)
 # and the page's own logic; then puppeteer-core drives Debian's chromium,
-# headless, on build/web/demon.html opened from disk. Installs what it
+# headless, on build/web/demon.html opened from disk, and on the hosted copy
+# (build/web/site/) served from localhost by the test itself. Installs what it
 # needs as root: the Debian packages, and the page's npm packages from
 # package-lock.json (npm ci); skipped, with the packages named, where they
 # are missing and cannot be installed.
@@ -39,7 +40,9 @@ c++ -std=c++20 -O2 -Wall -Wextra -Werror -I. tests/web/native_colours.cpp host/p
   -o build/web-test/native_colours
 
 export KORDUN_WEB_MODULE=$PWD/build/web/B_KORDUN.mjs
+export KORDUN_WEB_SCALAR_MODULE=$PWD/build/web/B_KORDUN_scalar.mjs
 export KORDUN_WEB_PAGE=$PWD/build/web/demon.html
+export KORDUN_WEB_SITE=$PWD/build/web/site
 export KORDUN_NATIVE_LIBRARY=$PWD/build/native/host/B_KORDUN.so
 export KORDUN_DEMON=$PWD/build/native/host/demon
 export KORDUN_NATIVE_FINGERPRINTS=$PWD/build/web-test/native_fingerprints

@@ -19,5 +19,5 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && command -v xdg-open >/dev/null; 
   echo "Opening $page"
   xdg-open "$page" >/dev/null 2>&1 &
 else
-  echo "The page: $page (open it in any browser; build/web/site/ holds it as index.html)"
+  echo "The page: $page (open it in any browser; build/web/site/ is the copy for a web server, installable and offline)"
 fi

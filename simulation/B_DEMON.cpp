@@ -50,7 +50,8 @@ void InitChamber() {
 }
 
 #if !KORDUN_HAVE_FOUR_ATOMS_SSE2
-// Without SSE2 (no target of this project) the step is the straightforward one.
+// Without SSE2 (the WebAssembly module for browsers without its vectors) the
+// step is the straightforward one.
 void StepChamber(uint8_t Door) { StepChamberScalar(Door); }
 void internal::StepChamberAndCopy(uint8_t Door, void* copy) {
   StepChamberScalar(Door);

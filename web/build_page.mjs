@@ -1,8 +1,10 @@
-// Builds the page as one file: web/'s modules and the library's module
-// bundled by esbuild, and the bundle and the styles inlined into
-// web/index.html, so the page opens from disk with no server and no network.
+// Builds the page as one file: web/'s modules and the library's two modules
+// (with and without vectors) bundled by esbuild, and the bundle and the
+// styles inlined into web/index.html, so the page opens from disk with no
+// server and no network.
 //
-//   node web/build_page.mjs --module build/web/B_KORDUN.mjs --out build/web/demon.html [--site build/web/site/index.html]
+//   node web/build_page.mjs --module build/web/B_KORDUN.mjs --scalar-module build/web/B_KORDUN_scalar.mjs
+//                           --out build/web/demon.html
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -15,8 +17,13 @@ function fail(message) {
   process.exit(1);
 }
 
-const { values } = parseArgs({ options: { module: { type: 'string' }, out: { type: 'string' }, site: { type: 'string' } } });
-if (!values.module || !values.out) fail('usage: build_page.mjs --module B_KORDUN.mjs --out demon.html [--site index.html]');
+const { values } = parseArgs({
+  options: {
+    module: { type: 'string' }, 'scalar-module': { type: 'string' }, out: { type: 'string' },
+  },
+});
+if (!values.module || !values['scalar-module'] || !values.out)
+  fail('usage: build_page.mjs --module B_KORDUN.mjs --scalar-module B_KORDUN_scalar.mjs --out demon.html');
 
 let esbuild;
 try {
@@ -34,7 +41,7 @@ const bundle = await esbuild.build({
   target: ['chrome100', 'firefox100', 'safari15'],
   minify: true,
   legalComments: 'none',
-  alias: { 'kordun-module': path.resolve(values.module) },
+  alias: { 'kordun-module': path.resolve(values.module), 'kordun-module-scalar': path.resolve(values['scalar-module']) },
   // Reached only under node (web/node_shim.js); a browser never loads it.
   external: ['node:module'],
   logLevel: 'warning',
@@ -56,8 +63,4 @@ replace(/<script type="module" src="main.mjs"><\/script>/, `<script type="module
 
 mkdirSync(path.dirname(path.resolve(values.out)), { recursive: true });
 writeFileSync(values.out, html);
-if (values.site) {
-  mkdirSync(path.dirname(path.resolve(values.site)), { recursive: true });
-  writeFileSync(values.site, html);
-}
 console.log(`build_page: ${values.out} (${Math.round(html.length / 1024)} KiB)`);

@@ -2,16 +2,15 @@
 // the plots and the run's state together. The module is the library, loaded
 // as any host loads it; everything the page knows of a run it reads from the
 // status block. window.kordunPage exposes the run's state to tests.
-import factory from 'kordun-module';
-
 import { blockFingerprint } from './block_fingerprint.mjs';
 import { ChamberView } from './chamber_view.mjs';
 import { Palette, css, viridis } from './colour_scale.mjs';
 import { StartWidth, DoorInput } from './door_input.mjs';
 import { download, fileStem } from './downloads.mjs';
 import { applyTexts, chooseLanguage, numberText, playerName, text } from './i18n.mjs';
-import { CallsPerRun, loadKordun } from './kordun.mjs';
+import { CallsPerRun } from './kordun.mjs';
 import { EntropyLedger, leastInformationBits } from './ledger.mjs';
+import { NoModuleError, loadModule } from './module_choice.mjs';
 import { drawHistogram, drawLines, fitCanvas, valueRange } from './plots.mjs';
 import { RunLoop } from './run_loop.mjs';
 import { callRow, csvTable, doorRecord, jsonSummary, runSummary, startRow } from './run_record.mjs';
@@ -31,6 +30,7 @@ const page = {
   player: 'human',      // 'human', a policy as written, or 'script:NAME'
   script: null,         // {name, text} of the door record chosen from disk
   state: 'loading',     // 'ready' (call 0), 'playing', 'paused', 'finished'
+  module: null,         // the build of the library that runs: 'simd' or 'scalar'
   call: 0,              // calls made in this run
   door: 0,              // the door of the last call
   start: null,          // call 0's row: the layout (run_record.mjs)
@@ -291,7 +291,7 @@ async function start() {
   const options = urlOptions(location.search);
   page.language = chooseLanguage(options.language, navigator.languages ?? [navigator.language]);
   applyTexts(document, page.language);
-  kordun = await loadKordun(factory);
+  ({ kordun, build: page.module } = await loadModule());
   // The report reaches tests and people alike through the browser's own alert.
   kordun.showMessage = (message) => {
     page.reports.push(message);
@@ -371,6 +371,12 @@ async function start() {
 }
 
 start().catch((error) => {
+  // A browser that runs no build of the module is told so in words.
+  if (error instanceof NoModuleError) {
+    $('hint').textContent = text(page.language, 'noModule');
+    console.warn(error.message);
+    return;
+  }
   $('error').textContent = String(error?.message ?? error);
   throw error;
 });

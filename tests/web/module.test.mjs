@@ -1,9 +1,11 @@
 // The WebAssembly module against the native library: the same blocks after
 // every call of the whole runs, the same report, and demon's policies
-// choosing the same doors as the native demon does.
+// choosing the same doors as the native demon does. The whole runs and the
+// policies are checked for both builds of the module, with vectors and
+// without (the scalar step, for browsers that lack them).
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { copyFileSync, mkdtempSync, readFileSync } from 'node:fs';
+import { copyFileSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
@@ -11,10 +13,15 @@ import { pathToFileURL } from 'node:url';
 
 import { blockFingerprint } from '../../web/block_fingerprint.mjs';
 import { CallsPerRun, loadKordun } from '../../web/kordun.mjs';
-import { demonProgram, modulePath, nativeFingerprints, nativeLibrary, root } from './paths.mjs';
+import { demonProgram, modulePath, nativeFingerprints, nativeLibrary, root, scalarModulePath } from './paths.mjs';
 
 const factory = (await import(pathToFileURL(modulePath()).href)).default;
 const kordun = await loadKordun(factory);
+const scalarFactory = (await import(pathToFileURL(scalarModulePath()).href)).default;
+const builds = [
+  { name: 'module', factory, kordun },
+  { name: 'scalar module', factory: scalarFactory, kordun: await loadKordun(scalarFactory) },
+];
 
 // The whole runs every build reproduces (tests/support/whole_runs.h).
 const wholeRuns = [
@@ -23,11 +30,11 @@ const wholeRuns = [
   { name: 'alternate', door: (call) => (call % 2 === 1 ? 0 : 10), left: 491, right: 509, final: '8069c4fafd412895' },
 ];
 
-for (const run of wholeRuns) {
+for (const { name, factory: buildFactory } of builds) for (const run of wholeRuns) {
   // A fresh module each, as the native tool is a fresh process: right after
   // M_BEGIN the block's counts still hold the previous run's figures.
-  test(`door ${run.name}: the native block after every call`, async () => {
-    const fresh = await loadKordun(factory);
+  test(`${name}, door ${run.name}: the native block after every call`, async () => {
+    const fresh = await loadKordun(buildFactory);
     const native = execFileSync(nativeFingerprints(), [nativeLibrary(), run.name], { encoding: 'utf8' })
       .trim().split('\n');
     assert.equal(native.length, CallsPerRun + 1);
@@ -97,7 +104,7 @@ test("a host's own handler gets the report instead", () => {
 });
 
 // Runs a policy of the module over a whole run: its doors and the final block.
-function webRun(choose) {
+function webRun(choose, kordun) {
   assert.equal(choose(), '');
   const block = kordun.begin();
   kordun.resetPolicy();
@@ -120,10 +127,10 @@ function nativeRun(policy) {
   return { doors, fingerprint: JSON.parse(readFileSync(summary, 'utf8')).final_block_fnv1a, record, folder };
 }
 
-for (const policy of ['temperature', 'pressure', 'random:7', 'alternate:3,20']) {
-  test(`policy ${policy}: the native demon's doors and final block`, () => {
+for (const { name, kordun } of builds) for (const policy of ['temperature', 'pressure', 'random:7', 'alternate:3,20']) {
+  test(`${name}, policy ${policy}: the native demon's doors and final block`, () => {
     const native = nativeRun(policy);
-    const web = webRun(() => kordun.choosePolicy(policy));
+    const web = webRun(() => kordun.choosePolicy(policy), kordun);
     assert.equal(kordun.policyName, policy);
     assert.equal(web.doors.length, native.doors.length);
     assert.deepEqual(web.doors, native.doors);
@@ -134,7 +141,7 @@ for (const policy of ['temperature', 'pressure', 'random:7', 'alternate:3,20']) 
 test("a door record replays as the native demon's script", () => {
   const native = nativeRun('temperature');
   const text = readFileSync(native.record, 'utf8');
-  const web = webRun(() => kordun.choosePolicyScript('run.doors', text));
+  const web = webRun(() => kordun.choosePolicyScript('run.doors', text), kordun);
   assert.equal(kordun.policyName, 'script:run.doors');
   assert.deepEqual(web.doors, native.doors);
   assert.equal(web.fingerprint, native.fingerprint);
@@ -181,4 +188,25 @@ test("docs/web.md's ten-line host, beside the module as a user puts it", () => {
   const documented = readFileSync(path.join(root, 'docs/web.md'), 'utf8');
   assert.ok(documented.includes(readFileSync(path.join(root, 'tests/web/minimal_host.mjs'), 'utf8')),
     'docs/web.md shows tests/web/minimal_host.mjs as it is');
+});
+
+// What a browser without vectors does with each build: validate it with
+// WebAssembly's vector instructions off. binaryen's validator (emscripten's
+// own, with everything but bulk memory off) stands in for such a browser.
+test('the scalar module needs no vectors; the other does', () => {
+  const wasmOf = (file) => {
+    const data = /data:application\/octet-stream;base64,([A-Za-z0-9+/=]+)/.exec(readFileSync(file, 'utf8'));
+    assert.ok(data, `${file} holds its WebAssembly inline`);
+    const folder = mkdtempSync(path.join(tmpdir(), 'kordun-wasm-'));
+    const wasm = path.join(folder, 'module.wasm');
+    writeFileSync(wasm, Buffer.from(data[1], 'base64'));
+    return wasm;
+  };
+  const validate = (wasm) =>
+    spawnSync('wasm-opt', ['--mvp-features', '--enable-bulk-memory', wasm, '-o', '/dev/null'], { encoding: 'utf8' });
+  const scalar = validate(wasmOf(scalarModulePath()));
+  assert.equal(scalar.status, 0, scalar.stderr);
+  const vectors = validate(wasmOf(modulePath()));
+  assert.notEqual(vectors.status, 0);
+  assert.match(vectors.stderr, /SIMD/);
 });

@@ -8,26 +8,12 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
-import puppeteer from 'puppeteer-core';
-
 import { CallsPerRun, loadKordun } from '../../web/kordun.mjs';
+import { launch } from './chromium.mjs';
 import { demonProgram, modulePath, nativeLibrary, pagePath, root } from './paths.mjs';
 
-const chromium = process.env.KORDUN_CHROMIUM || '/usr/bin/chromium';
 const screenshots = process.env.KORDUN_SCREENSHOTS || path.join(root, 'build/web-test/screenshots');
 const pageUrl = (search = '') => pathToFileURL(pagePath()).href + search;
-
-// Nothing in the background may reach for the network.
-const quietFlags = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-  '--disable-default-apps', '--disable-domain-reliability', '--no-first-run', '--no-default-browser-check',
-  '--disable-breakpad', '--metrics-recording-only', '--disable-features=Translate,MediaRouter,OptimizationHints'];
-
-async function launch(language) {
-  const args = [...quietFlags, `--accept-lang=${language}`, `--lang=${language}`];
-  // Chromium's sandbox cannot start as root; only then is it left off.
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({ executablePath: chromium, headless: true, args });
-}
 
 // A page that records its dialogs and every error it reports.
 async function open(browser, search, { locale = null, width = 1280, height = 800, scheme = 'light' } = {}) {
