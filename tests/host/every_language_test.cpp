@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "host/language/catalog_table.h"
+#include "host/language/text.h"
+#include "host/policies/door_policy.h"
 #include "tests/host/demon_process.h"
 
 namespace {
@@ -170,6 +172,35 @@ TEST(EveryLanguage, EachBadInputIsAnsweredInTheLanguageAndNamesTheInput) {
       }
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Every policy of the registry in each command's help, in every language,
+// with its summary in that language.
+TEST(EveryLanguage, TheHelpListsEveryPolicyWithItsSummary) {
+  std::vector<std::string> codes = {"en"};
+  for (const demon::catalog::Language& language : demon::catalog::Languages())
+    codes.emplace_back(language.code);
+  for (const std::string& code : codes) {
+    demon::UseLanguage(code);
+    for (const char* command : {"run", "play", "bound"}) {
+      const ProcessResult help = RunDemon({"--lang", code, command, "--help"});
+      EXPECT_EQ(help.exitCode, 0) << code << " " << command;
+      for (const demon::PolicyKind& kind : demon::PolicyKinds()) {
+        const std::size_t at = help.out.find("  " + std::string(kind.syntax) + " ");
+        ASSERT_NE(at, std::string::npos) << kind.syntax << " in " << code << " " << command;
+        const std::string line = help.out.substr(at, help.out.find('\n', at) - at);
+        EXPECT_NE(line.find(demon::Tr(kind.summary)), std::string::npos) << code << ": " << line;
+        if (code != "en") {
+          EXPECT_EQ(line.find(kind.summary), std::string::npos) << code << ": " << line;
+        }
+      }
+    }
+  }
+  demon::UseLanguage("en");
 }
 
 }  // namespace

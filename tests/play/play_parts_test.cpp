@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "host/language/catalog_table.h"
 #include "host/language/text.h"
 #include "host/loader/kordun_library.h"
 #include "host/play/colour_scale.h"
@@ -756,6 +757,24 @@ TEST(WindowText, RussianHasEveryWordInCyrillicWithTheSameArguments) {
   EXPECT_STREQ(Text().startHint, russian[8]);
   demon::UseLanguage("en");
   EXPECT_STREQ(Text().startHint, english[8]);
+}
+
+// Every catalog's window: the same printf arguments as the English, and its
+// own words nearly everywhere (a few, such as "bits", are the same words).
+TEST(WindowText, EveryLanguageHasItsOwnWordsWithTheSameArguments) {
+  const std::vector<const char*> english = Words(TextIn("en"));
+  ASSERT_GE(demon::catalog::Languages().size(), 5u);
+  for (const demon::catalog::Language& language : demon::catalog::Languages()) {
+    const std::string code(language.code);
+    const std::vector<const char*> words = Words(TextIn(code.c_str()));
+    ASSERT_EQ(words.size(), english.size());
+    std::size_t own = 0;
+    for (std::size_t i = 0; i < english.size(); ++i) {
+      EXPECT_EQ(Conversions(english[i]), Conversions(words[i])) << code << ": " << words[i];
+      own += std::string_view(english[i]) != words[i] ? 1 : 0;
+    }
+    EXPECT_GE(own, english.size() - 4) << code;
+  }
 }
 
 // ---- the demon's eye ---------------------------------------------------------
