@@ -223,11 +223,14 @@ Command ParseCommandLine(int argc, const char* const* argv) {
   CLI::App app(Description(), "demon");
   // CLI11's own words in the help, in the user's language.
   const auto formatter = app.get_formatter();
+  // TRANSLATORS: the help's own words: the heading of the usage line, and
+  // the markers of options and commands in it (written in capitals there).
   formatter->label("Usage", Tr("Usage"));
   formatter->label("OPTIONS", Tr("OPTIONS"));
   formatter->label("SUBCOMMAND", Tr("SUBCOMMAND"));
   formatter->label("SUBCOMMANDS", Tr("SUBCOMMANDS"));
   formatter->label("REQUIRED", Tr("REQUIRED"));
+  // TRANSLATORS: the heading of the help's list of options.
   const std::string optionsGroup = Tr("Options");
   app.option_defaults()->group(optionsGroup);
   app.set_help_flag("-h,--help", Tr("print this help and exit"));
@@ -279,6 +282,7 @@ Command ParseCommandLine(int argc, const char* const* argv) {
 
   // A command in the help's list, with its help flag among the options and
   // --library of its own.
+  // TRANSLATORS: the heading of the help's list of commands.
   const std::string commands = Tr("Commands");
   const auto addCommand = [&](const char* name, const std::string& description) {
     CLI::App* sub = app.add_subcommand(name, description);

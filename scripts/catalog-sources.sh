@@ -1,9 +1,10 @@
 # Where demon's messages are and how they are marked; sourced by
 # scripts/update-catalogs.sh and the catalog check (tests/catalogs).
 
-# Writes the template of every message in the host's sources to $1.
+# Writes the template of every message in the host's sources (and the
+# module's bridge to the page's policies) to $1.
 kordun_extract_messages() {
-  find host -name '*.cpp' -o -name '*.h' | LC_ALL=C sort |
+  { find host -name '*.cpp' -o -name '*.h'; echo web/policy_bridge.cpp; } | LC_ALL=C sort |
     xgettext --files-from=- --output="$1" --language=C++ --from-code=UTF-8 \
       --keyword= --keyword=Tr --keyword=TrC:1c,2 --keyword=TrN:1,2 --keyword=N_ \
       --add-comments=TRANSLATORS: --add-location=file --no-wrap \

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "host/language/text.h"
 #include "host/policies/door_policy.h"
 #include "library/B_KORDUN.h"
 
@@ -44,28 +45,33 @@ int kordun_policy_choose(const char* text) { return Adopt(demon::MakePolicy(text
 int kordun_policy_choose_script(const char* name, const char* text) {
   const std::string file(name);
   if (file.empty() || file.find('/') != std::string::npos) {
-    LastError = "a script's name must be a plain file name, not '" + file + "'";
+    LastError = demon::Format(demon::Tr("a script's name must be a plain file name, not '{file}'"),
+                              {{"file", file}});
     return 0;
   }
   if (chdir("/tmp") != 0) {
-    LastError = "the module has no folder to put the script in";
+    LastError = demon::Tr("the module has no folder to put the script in");
     return 0;
   }
   std::FILE* out = std::fopen(file.c_str(), "wb");
   if (out == nullptr) {
-    LastError = "cannot keep the script " + file;
+    LastError = demon::Format(demon::Tr("cannot keep the script {file}"), {{"file", file}});
     return 0;
   }
   const std::string content(text);
   const bool written = std::fwrite(content.data(), 1, content.size(), out) == content.size();
   if (std::fclose(out) != 0 || !written) {
-    LastError = "cannot keep the script " + file;
+    LastError = demon::Format(demon::Tr("cannot keep the script {file}"), {{"file", file}});
     return 0;
   }
   return Adopt(demon::MakePolicy("script:" + file));
 }
 
-// Why the last choice failed, as UTF-8; "" after a success.
+// Chooses the language of the policies' messages (a BCP 47 code, as the
+// page chose it); 1 where the module has it, 0 where they stay English.
+int kordun_use_language(const char* code) { return demon::UseLanguage(code) ? 1 : 0; }
+
+// Why the last choice failed, as UTF-8, in the chosen language; "" after a success.
 const char* kordun_policy_error() { return LastError.c_str(); }
 
 // The chosen policy's written form, "" before the first choice.

@@ -3,7 +3,7 @@ Localized calls, Russian (or any non-Latin) letters in the code, and English
 literals handed straight to the places where messages go. A literal that is
 not a message (an option's name, an ID) has no lower-case word of three
 letters, or is marked on its line with "// not a message".
-Usage: no_bypass.py FOLDER"""
+Usage: no_bypass.py FOLDER|FILE..."""
 
 import os
 import re
@@ -16,7 +16,9 @@ SINKS = re.compile(
     r"SliderInt|SmallButton|TableSetupColumn|SetTooltip|MenuItem))\(\s*\"([^\"]*)\""
     r"|\b(?:Fail|ImGui::TextColored|ImGui::ProgressBar)\([^,()]*,\s*\"([^\"]*)\""
 )
-ASSIGNED = re.compile(r"\b(?:error|warning|message|reason)\s*(?:=|\+=)\s*(?:std::string\()?\"([^\"]*)\"")
+ASSIGNED = re.compile(
+    r"\b\w*(?:[Ee]rror|[Ww]arning|[Mm]essage|[Rr]eason)\w*\s*(?:=|\+=)\s*(?:std::string\()?\"([^\"]*)\""
+)
 RETURNED = re.compile(r"return\s*\{\s*nullptr\s*,\s*\"([^\"]*)\"")
 PRINTED = re.compile(r"\bf?printf\(\s*(?:stderr|stdout\s*,)?\s*,?\s*\"([^\"]*)\"|\bfputs\(\s*\"([^\"]*)\"")
 WORD = re.compile(r"(?<![%\w-])[a-z]{3,}(?![\w-])")
@@ -47,13 +49,17 @@ def problems(path, text):
                     yield number, f"an English text past the catalogs: \"{literal}\""
 
 
+def sources(places):
+    for place in places:
+        if os.path.isfile(place):
+            yield place
+        for folder, _, files in os.walk(place):
+            yield from (os.path.join(folder, n) for n in sorted(files) if n.endswith((".cpp", ".h")))
+
+
 bad = 0
-for folder, _, files in os.walk(sys.argv[1]):
-    for name in sorted(files):
-        if not name.endswith((".cpp", ".h")):
-            continue
-        path = os.path.join(folder, name)
-        for number, why in problems(path, open(path, encoding="utf-8").read()):
-            print(f"{path}:{number}: {why}", file=sys.stderr)
-            bad += 1
+for path in sources(sys.argv[1:]):
+    for number, why in problems(path, open(path, encoding="utf-8").read()):
+        print(f"{path}:{number}: {why}", file=sys.stderr)
+        bad += 1
 sys.exit(1 if bad else 0)
