@@ -49,10 +49,18 @@ KORDUN_FUZZ_PACKAGES="clang libclang-rt-14-dev llvm"
 # command is missing (KORDUN_WEB_NPM_PACKAGE).
 KORDUN_WEB_PACKAGES="emscripten binaryen nodejs chromium $KORDUN_CATALOG_PACKAGES"
 KORDUN_WEB_NPM_PACKAGE="npm"
+# The examples stage: the host authors' examples in Free Pascal (Debian's
+# compiler and its run-time units, without the rest of the fpc suite) and
+# Python (ctypes), and node for the JavaScript one; C comes with the
+# native list.
+KORDUN_EXAMPLES_PACKAGES="fp-compiler python3 nodejs"
 # The release stage: dpkg-shlibdeps (the Debian package's dependencies),
 # xwininfo and xdotool to find and close the report's boxes under Xvfb
-# (x11-utils, xdotool), and wrestool to read the DLL's version resource.
-KORDUN_RELEASE_PACKAGES="dpkg-dev xdotool x11-utils icoutils xvfb xauth xfonts-base"
+# (x11-utils, xdotool), wrestool to read the DLL's version resource,
+# help2man for demon's manual page and man to read it back, lintian for
+# Debian's standards, and desktop-file-validate for the menu entries.
+KORDUN_RELEASE_PACKAGES="dpkg-dev xdotool x11-utils icoutils xvfb xauth xfonts-base
+  help2man man-db lintian desktop-file-utils"
 
 # Prints the packages of the given list that are not installed.
 kordun_missing_packages() {

@@ -25,10 +25,12 @@ export class ChamberView {
     this.canvas = canvas;
     this.context = canvas.getContext('2d', { alpha: false });
     this.byShade = Array.from({ length: Shades }, () => []);
+    this.ratio = 1;
   }
 
   /** Sizes the drawing surface to the canvas's size on screen; true when it changed. */
   fit(devicePixelRatio = 1) {
+    this.ratio = devicePixelRatio;
     const width = Math.max(200, Math.round(this.canvas.clientWidth * devicePixelRatio));
     const height = Math.round(width / 2);
     if (this.canvas.width === width && this.canvas.height === height) return false;
@@ -66,8 +68,10 @@ export class ChamberView {
     }
     context.restore();
 
-    // The partition over the atoms, so an atom passing the door shows in the opening.
-    const thickness = Math.max(2, Math.round(scale * 1.2));
+    // The partition over the atoms, so an atom passing the door shows in the
+    // opening; on a phone's narrow chamber it keeps five CSS pixels, to be seen.
+    const thickness = Math.max(Math.round(5 * this.ratio), Math.round(scale * 1.2));
+    const jamb = Math.max(3, Math.round(3 * this.ratio));
     const band = (colour, low, high) => {
       context.fillStyle = css(colour);
       context.fillRect(x(100) - thickness / 2, y(high), thickness, y(low) - y(high));
@@ -82,7 +86,7 @@ export class ChamberView {
     if (close > open) {
       context.fillStyle = css(Palette.jamb);
       for (const edge of [open, close])
-        context.fillRect(x(100) - thickness / 2 - 3, y(edge) - 1, thickness + 6, 2);
+        context.fillRect(x(100) - thickness / 2 - jamb, y(edge) - jamb / 3, thickness + 2 * jamb, (2 * jamb) / 3);
     }
   }
 }

@@ -1,15 +1,22 @@
 // Turns the person's input into the door: open at the chosen half-width
 // while Space is held, or a mouse button or a finger is down on the
 // chamber, and shut the moment all are let go (as in the window). The width
-// comes from the wheel over the chamber, Up/Down, or the slider.
+// comes from the wheel over the chamber, Up/Down, or the slider. A finger
+// holds the door only once it has stayed put a moment: one that moves on
+// at once is a swipe, and the page scrolls instead.
 import { WidestDoor } from './kordun.mjs';
 
 /** The half-width a run starts with, as in the window. */
 export const StartWidth = 10;
 
-// Elements where Space and the arrows already mean something of their own.
+/** How long a finger must stay on the chamber before it holds the door, in milliseconds. */
+export const TouchHoldDelay = 150;
+/** How far a finger may drift in that time and still be a press, in CSS pixels. */
+const TouchSlop = 10;
+
+// Elements where Space, the arrows and letters already mean something of their own.
 const OwnKeys = new Set(['SELECT', 'TEXTAREA']);
-const ownsKeys = (element) =>
+export const ownsKeys = (element) =>
   element !== null && (OwnKeys.has(element.tagName) || (element.tagName === 'INPUT' && element.type !== 'range' &&
     element.type !== 'button' && element.type !== 'checkbox'));
 
@@ -26,17 +33,35 @@ export class DoorInput {
     this.onHoldStart = onHoldStart ?? (() => {});
     this.spaceHeld = false;
     this.pointers = new Set();  // pointers down on the chamber
+    this.touches = new Map();   // fingers down but not yet holding: id -> {x, y, timer}
     this.enabled = true;        // false while a demon plays
     this.setWidth(StartWidth);
 
     slider.addEventListener('input', () => this.setWidth(Number(slider.value)));
     chamber.addEventListener('pointerdown', (event) => {
       if (!this.enabled || (event.pointerType === 'mouse' && event.button !== 0)) return;
+      if (event.pointerType === 'touch') {
+        const timer = setTimeout(() => {
+          this.touches.delete(event.pointerId);
+          this.hold(() => this.pointers.add(event.pointerId));
+        }, TouchHoldDelay);
+        this.touches.set(event.pointerId, { x: event.clientX, y: event.clientY, timer });
+        return;
+      }
       event.preventDefault();
       chamber.setPointerCapture?.(event.pointerId);
       this.hold(() => this.pointers.add(event.pointerId));
     });
+    chamber.addEventListener('pointermove', (event) => {
+      const touch = this.touches.get(event.pointerId);
+      if (touch && Math.hypot(event.clientX - touch.x, event.clientY - touch.y) > TouchSlop) this.forget(event.pointerId);
+    });
+    // A finger that holds the door keeps it: its moves no longer scroll.
+    chamber.addEventListener('touchmove', (event) => {
+      if (this.pointers.size > 0 && event.cancelable) event.preventDefault();
+    }, { passive: false });
     const release = (event) => {
+      this.forget(event.pointerId);
       if (this.pointers.delete(event.pointerId)) this.onChange();
     };
     chamber.addEventListener('pointerup', release);
@@ -95,7 +120,16 @@ export class DoorInput {
 
   adjust(delta) { this.setWidth(this.chosenWidth + delta); }
 
+  /** Drops a finger that has not yet held the door. */
+  forget(id) {
+    const touch = this.touches.get(id);
+    if (!touch) return;
+    clearTimeout(touch.timer);
+    this.touches.delete(id);
+  }
+
   releaseAll() {
+    for (const id of [...this.touches.keys()]) this.forget(id);
     if (!this.held) return;
     this.spaceHeld = false;
     this.pointers.clear();

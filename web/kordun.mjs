@@ -103,6 +103,20 @@ export class Kordun {
       this.withText(text, (textAddress) => this.module._kordun_policy_choose_script(nameAddress, textAddress)));
   }
 
+  /**
+   * What the last accepted choice will likely not do as meant, as demon run
+   * warns of it (a door record with no door, or more doors than calls); "" when nothing.
+   */
+  get policyWarning() { return this.module.UTF8ToString(this.module._kordun_policy_warning()); }
+
+  /** The language of the policies' messages from now on: "en" or "ru". */
+  set policyLanguage(language) {
+    this.withText(language === 'ru' ? 'ru_RU.UTF-8' : 'en_GB.UTF-8', (address) => {
+      this.module._kordun_policy_language(address);
+      return '';
+    });
+  }
+
   /** The chosen policy's written form ("" before the first choice). */
   get policyName() { return this.module.UTF8ToString(this.module._kordun_policy_name()); }
 

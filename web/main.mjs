@@ -2,33 +2,46 @@
 // the plots and the run's state together. The module is the library, loaded
 // as any host loads it; everything the page knows of a run it reads from the
 // status block. window.kordunPage exposes the run's state to tests.
+//
+// The page draws only when something changed: after a frame that made
+// calls, or once for a held door, a new size, a new language or scheme.
 import { blockFingerprint } from './block_fingerprint.mjs';
 import { ChamberView } from './chamber_view.mjs';
-import { Palette, css, viridis } from './colour_scale.mjs';
+import { css, viridis, SlowestSpeed, FastestSpeed } from './colour_scale.mjs';
 import { StartWidth, DoorInput } from './door_input.mjs';
 import { download, fileStem } from './downloads.mjs';
 import { applyTexts, chooseLanguage, numberText, playerName, text } from './i18n.mjs';
 import { CallsPerRun } from './kordun.mjs';
 import { EntropyLedger, leastInformationBits } from './ledger.mjs';
 import { NoModuleError, loadModule } from './module_choice.mjs';
-import { drawHistogram, drawLines, fitCanvas, valueRange } from './plots.mjs';
+import { ScriptChoice, fillGoalMenu, fillPaceMenu, fillPlayerMenu } from './page_menus.mjs';
+import { Messages } from './page_messages.mjs';
+import { LinePlot, drawHistogram, plotColours } from './plots.mjs';
+import { refusalWhy, shownValue } from './policy_words.mjs';
 import { RunLoop } from './run_loop.mjs';
+import { listenForRunKeys } from './run_keys.mjs';
 import { callRow, csvTable, doorRecord, jsonSummary, runSummary, startRow } from './run_record.mjs';
 import { ReferencePlayers, rankRuns, referenceRun, scoreOf } from './scoreboard.mjs';
+import { showScoreboard } from './scoreboard_view.mjs';
 import { histogramOf } from './speed_histogram.mjs';
-import { DefaultPace, Paces, urlOptions } from './url_options.mjs';
+import { DefaultGoal, DefaultPace, urlOptions } from './url_options.mjs';
 
 const $ = (id) => document.getElementById(id);
 
-// The players the menu offers: the person, then demon's policies.
-const MenuPlayers = ['human', 'temperature', 'pressure', 'closed', 'open', 'fixed:10', 'alternate:0,10', 'random:1'];
-const ScriptChoice = 'script';
+// A door record longer than this is not a run's doors: it is not read at all.
+const LargestScript = 1 << 20;
+// While a run plays, the plots, the histograms and the figures in words
+// follow at most this often (in milliseconds): each redrawn canvas and each
+// changed line of text costs the browser a new layout and paint, and ten a
+// second is smooth to read. The chamber follows every call.
+const PlotInterval = 100;
 
 /** The page's whole state, in one place; tests read it. */
 const page = {
   language: 'en',
   player: 'human',      // 'human', a policy as written, or 'script:NAME'
   script: null,         // {name, text} of the door record chosen from disk
+  goal: DefaultGoal,    // what the scoreboard ranks by
   state: 'loading',     // 'ready' (call 0), 'playing', 'paused', 'finished'
   module: null,         // the build of the library that runs: 'simd' or 'scalar'
   call: 0,              // calls made in this run
@@ -38,11 +51,14 @@ const page = {
   series: null,         // the plots' values, call 0 first
   startHistograms: null,
   reports: [],          // the library's report texts seen at the end of runs
+  scores: null,         // the runs the scoreboard holds, unranked
   scoreboard: null,     // the ranked rows after a run
   references: null,     // the reference runs, made once
   fingerprint: null,    // the final block's, after a run
   drawnDoor: 0,         // the door as the chamber shows it now
-  frames: 0,            // animation frames drawn, so a test can see the page idle
+  frames: 0,            // times the page drew, so a test can see it idle
+  firstFrame: null,     // performance.now() of the first drawing
+  colours: null,        // the plots' colours, from the page's colour scheme
 };
 window.kordunPage = page;
 
@@ -52,71 +68,79 @@ let ledger;
 let view;
 let doorInput;
 let loop;
+let messages;
+let colours;
+let plots;
+
+const touchFirst = () => window.matchMedia?.('(hover: none) and (pointer: coarse)').matches ?? false;
+const reducedMotion = () => window.matchMedia?.('(prefers-reduced-motion: reduce)').matches ?? false;
+
+/**
+ * Moves the run to state, and tells whoever listens on document (a panel
+ * that teaches, say) by a "kordun:state" event with {state, player}.
+ */
+function enter(state) {
+  // Every restart is a new run, even from a run that had not begun.
+  if (page.state === state && state !== 'ready') return;
+  page.state = state;
+  document.dispatchEvent(new CustomEvent('kordun:state', { detail: { state, player: page.player } }));
+}
 
 // Writes only what changed: a live region announces every write.
 function show(element, value) { if (element.textContent !== value) element.textContent = value; }
 function say(element, key, values) { show(element, text(page.language, key, values)); }
 
-function fillPlayerMenu() {
-  const menu = $('player');
-  const chosen = page.player.startsWith('script:') ? ScriptChoice : page.player;
-  menu.replaceChildren();
-  const players = MenuPlayers.includes(chosen) || chosen === ScriptChoice ? MenuPlayers : [...MenuPlayers, chosen];
-  for (const player of players)
-    menu.append(new Option(player === 'human' ? text(page.language, 'human') : playerName(page.language, player), player));
-  menu.append(new Option(text(page.language, 'script'), ScriptChoice));
-  menu.value = chosen;
+function showPlayerMenu() {
+  const chosen = fillPlayerMenu($('player'), page.language, page.player, page.script?.name ?? null);
   $('script-field').hidden = chosen !== ScriptChoice;
 }
 
-function fillPaceMenu(pace) {
-  const menu = $('pace');
-  menu.replaceChildren();
-  for (const value of Paces)
-    menu.append(new Option(value === Infinity ? text(page.language, 'paceMax') : String(value), String(value)));
-  const offered = Paces.includes(pace) ? pace : DefaultPace;
-  menu.value = String(offered);
-  loop.pace = offered;
+function usePace(pace) {
+  fillPaceMenu($('pace'), page.language, pace);
+  loop.pace = pace;
 }
 
 function applyLanguage(language) {
   page.language = language;
+  kordun.policyLanguage = language;
   $('language').value = language;
   applyTexts(document, language);
-  fillPlayerMenu();
-  const pace = loop.pace;
-  fillPaceMenu(pace);
+  showPlayerMenu();
+  usePace(loop.pace);
+  fillGoalMenu($('goal'), page.language, page.goal);
+  messages.useLanguage(language);
+  show($('legend-slow'), `${text(language, 'slow')} ${numberText(language, SlowestSpeed, 1)}`);
+  show($('legend-fast'), `${numberText(language, FastestSpeed, 1)} ${text(language, 'fast')}`);
+  for (const plot of plots) plot.reset();
   showState();
-  if (page.scoreboard) showScoreboard();
+  if (page.scoreboard) rankAndShow();
+  requestDraw();
 }
 
-/** Chooses who plays; returns false (with the reason shown) when the module refuses. */
+/** Chooses who plays; returns "" or the module's reason for refusing. */
 function choosePlayer(player) {
   let refused = '';
-  if (player.startsWith('script:')) {
-    refused = page.script ? kordun.choosePolicyScript(page.script.name, page.script.text) : text(page.language, 'noFile');
-  } else if (player !== 'human') {
-    refused = kordun.choosePolicy(player);
-  }
-  if (refused !== '') {
-    say($('error'), player.startsWith('script:') ? 'badScript' : 'badPolicy', { error: refused });
-    return false;
-  }
-  $('error').textContent = '';
+  if (player.startsWith('script:')) refused = page.script ? kordun.choosePolicyScript(page.script.name, page.script.text) : text(page.language, 'noFile');
+  else if (player !== 'human') refused = kordun.choosePolicy(player);
+  if (refused !== '') return refused;
   page.player = player;
   doorInput.enabled = player === 'human';
-  return true;
+  return '';
 }
+
+/** Why a written policy was refused, as a message in language. */
+const policyRefusal = (written, refused) => (language) =>
+  text(language, 'badPolicy', { policy: shownValue(written), why: refusalWhy(language, written, refused) });
 
 function restart() {
   loop.stop();
   // The reference runs move the library's policy on: choose this run's again.
-  if (page.player !== 'human' && !choosePlayer(page.player)) choosePlayer('human');
+  if (page.player !== 'human' && choosePlayer(page.player) !== '') choosePlayer('human');
   block = kordun.begin();
   if (block === null) {
     // The module's memory is exhausted: thousands of runs, never freed.
-    say($('error'), 'noBlock');
-    page.state = 'finished';
+    messages.error((language) => text(language, 'noBlock'));
+    enter('finished');
     return;
   }
   kordun.resetPolicy();
@@ -126,6 +150,7 @@ function restart() {
   page.door = 0;
   page.rows = [];
   page.fingerprint = null;
+  page.scores = null;
   page.scoreboard = null;
   // The figures right after M_BEGIN still hold the previous run's: the
   // first points come from where the atoms are.
@@ -138,9 +163,10 @@ function restart() {
   const left = histogramOf(block.atoms, 'left');
   const right = histogramOf(block.atoms, 'right');
   page.startHistograms = { left: left.share, right: right.share };
-  page.state = 'ready';
+  enter('ready');
   $('scoreboard').hidden = true;
   for (const id of ['download-csv', 'download-record', 'download-json']) $(id).disabled = true;
+  for (const plot of plots) plot.reset();
   showState();
   draw();
 }
@@ -170,7 +196,7 @@ function makeCalls(count) {
 
 function finish() {
   loop.stop();
-  page.state = 'finished';
+  enter('finished');
   page.fingerprint = blockFingerprint(block.bytes);
   for (const id of ['download-csv', 'download-record', 'download-json']) $(id).disabled = false;
   showState();
@@ -181,42 +207,32 @@ function finish() {
     kordun.step(0);
     const thisRun = scoreOf(page.player, block, page.rows[page.rows.length - 1].entropyChange, true);
     page.references ??= ReferencePlayers.map((player) => referenceRun(kordun, player));
-    page.scoreboard = rankRuns(page.references, thisRun);
-    showScoreboard();
+    page.scores = { references: page.references, thisRun };
+    rankAndShow();
+    document.dispatchEvent(new CustomEvent('kordun:scoreboard', { detail: { scoreboard: page.scoreboard, goal: page.goal } }));
+    // A phone's scoreboard is far below the chamber: bring it into view.
+    $('scoreboard').scrollIntoView({ block: 'nearest', behavior: reducedMotion() ? 'auto' : 'smooth' });
   }, 0));
 }
 
-function showScoreboard() {
-  const rows = $('scoreboard-rows');
-  rows.replaceChildren();
-  page.scoreboard.forEach((row, index) => {
-    const line = document.createElement('tr');
-    if (row.thisRun) line.className = 'this-run';
-    const name = playerName(page.language, row.player) + (row.thisRun ? ` (${text(page.language, 'thisRun')})` : '');
-    for (const cell of [String(index + 1), name, String(row.atomDifference),
-      numberText(page.language, row.temperatureDifference, 1), numberText(page.language, row.entropyChange, 2)]) {
-      const td = document.createElement('td');
-      td.textContent = cell;
-      line.append(td);
-    }
-    rows.append(line);
-  });
-  $('scoreboard').hidden = false;
+function rankAndShow() {
+  if (!page.scores) return;
+  page.scoreboard = rankRuns(page.scores.references, page.scores.thisRun, page.goal);
+  showScoreboard(document, page.language, page.scoreboard, page.goal, page.reports);
+}
+
+function hintKey() {
+  const touch = touchFirst();
+  if (page.state === 'finished') return 'finished';
+  if (page.player !== 'human') return page.state === 'playing' ? 'watching' : 'hintWatch';
+  if (page.state === 'paused') return touch ? 'hintPausedTouch' : 'hintPaused';
+  return touch ? 'hintHumanTouch' : 'hintHuman';
 }
 
 function showState() {
   if (!block) return;
   const language = page.language;
-  const hint = $('hint');
-  if (page.state === 'ready') {
-    say(hint, page.player === 'human' ? 'hintHuman' : 'hintWatch', { player: playerName(language, page.player) });
-  } else if (page.state === 'finished') {
-    say(hint, 'finished');
-  } else if (page.player === 'human') {
-    say(hint, 'hintHuman');
-  } else {
-    show(hint, playerName(language, page.player));
-  }
+  say($('hint'), hintKey(), { player: playerName(language, page.player) });
   const door = page.door === 0 ? text(language, 'doorShut') : text(language, 'door', { door: Math.min(page.door, 25) });
   const left = page.series.left[page.series.left.length - 1];
   const right = page.series.right[page.series.right.length - 1];
@@ -232,42 +248,50 @@ function showState() {
   else say($('ledger-bits'), 'ledgerNoFall');
 }
 
+let drawAsked = false;
+let plotsDrawnAt = -Infinity;
+/** Draws once in the next animation frame, however many changes ask for it. */
+function requestDraw() {
+  if (drawAsked) return;
+  drawAsked = true;
+  requestAnimationFrame(() => {
+    drawAsked = false;
+    draw();
+  });
+}
+
 function draw() {
   if (!block) return;
+
   page.frames += 1;
+  page.firstFrame ??= performance.now();
   const ratio = window.devicePixelRatio || 1;
   view.fit(ratio);
   // A person's held door shows at once, before the next call takes it.
   const shown = page.player === 'human' && page.state !== 'finished' ? doorInput.door : page.door;
   view.draw(block.atoms, shown);
   page.drawnDoor = shown;
+  const now = performance.now();
+  if (page.state === 'playing' && now - plotsDrawnAt < PlotInterval) return;
+  plotsDrawnAt = now;
   const s = page.series;
-  const whole = (value) => numberText(page.language, value, 0);
-  const fine = (value) => numberText(page.language, value, 2);
-  for (const [id, series, range, format] of [
-    ['plot-counts', [{ values: s.left, colour: Palette.left }, { values: s.right, colour: Palette.right }], [0, 1000], whole],
-    ['plot-temperatures', [{ values: s.leftTemperature, colour: Palette.left }, { values: s.rightTemperature, colour: Palette.right }], null, fine],
-    ['plot-entropy', [{ values: s.entropy, colour: Palette.entropy }], null, fine],
-    ['plot-door', [{ values: s.door, colour: Palette.door }], [0, 25], whole],
-  ]) {
-    const canvas = $(id);
-    drawLines(canvas, series, range ?? valueRange(series), format, fitCanvas(canvas, ratio));
-  }
+  const [counts, temperatures, entropy, door] = plots;
+  counts.update([{ values: s.left, colour: 'left' }, { values: s.right, colour: 'right' }], colours, ratio);
+  temperatures.update([{ values: s.leftTemperature, colour: 'left' }, { values: s.rightTemperature, colour: 'right' }], colours, ratio);
+  entropy.update([{ values: s.entropy, colour: 'entropy' }], colours, ratio);
+  door.update([{ values: s.door, colour: 'door' }], colours, ratio);
   const left = histogramOf(block.atoms, 'left').share;
   const right = histogramOf(block.atoms, 'right').share;
   const top = Math.max(0.05, ...left, ...right, ...page.startHistograms.left, ...page.startHistograms.right);
-  for (const [id, share, start, colour] of [
-    ['histogram-left', left, page.startHistograms.left, Palette.left],
-    ['histogram-right', right, page.startHistograms.right, Palette.right],
-  ]) {
-    const canvas = $(id);
-    drawHistogram(canvas, share, start, colour, Palette.start, top, fitCanvas(canvas, ratio));
-  }
+  const speed = (value) => numberText(page.language, value, 1);
+  drawHistogram($('histogram-left'), left, page.startHistograms.left, 'left', colours, top, speed, ratio);
+  drawHistogram($('histogram-right'), right, page.startHistograms.right, 'right', colours, top, speed, ratio);
+  showState();
 }
 
 function play() {
   if (page.state === 'finished') return;
-  page.state = 'playing';
+  enter('playing');
   loop.start();
   showState();
 }
@@ -275,8 +299,17 @@ function play() {
 function pause() {
   if (page.state !== 'playing') return;
   loop.stop();
-  page.state = 'paused';
+  enter('paused');
   showState();
+  // The plots may be a few calls behind the chamber: catch them up.
+  requestDraw();
+}
+
+function step() {
+  if (page.state === 'finished') return;
+  pause();
+  if (page.state === 'ready') enter('paused');
+  if (makeCalls(1)) draw();
 }
 
 function offer(kind) {
@@ -287,24 +320,160 @@ function offer(kind) {
     download(document, `${stem}.json`, jsonSummary(runSummary(page.rows, page.player, page.fingerprint)), 'application/json');
 }
 
+/** What the link asked for and could not have, said in the message lines. */
+function reportLink(options) {
+  const player = options.player;
+  if (player !== null && player !== 'human') {
+    const refused = choosePlayer(player);
+    if (refused !== '') {
+      messages.error((language) => text(language, 'badLinkPolicy', {
+        value: shownValue(player), why: refusalWhy(language, player, refused) }));
+    }
+  }
+  const notes = options.refused.map(({ parameter, value, why }) => (language) => (parameter === 'pace'
+    ? text(language, 'badLinkPace', { value: shownValue(value), why: text(language, `pace${why[0].toUpperCase()}${why.slice(1)}`),
+      pace: numberText(language, loop.pace, 2) })
+    : text(language, 'badLinkGoal', { value: shownValue(value) })));
+  if (notes.length > 0) messages.notice((language) => notes.map((note) => note(language)).join(' '));
+}
+
+async function chooseScriptFile(file) {
+  const name = file.name.replace(/[\\/]/g, '_');
+  if (file.size > LargestScript) {
+    messages.error((language) => text(language, 'badScript', {
+      error: text(language, 'scriptTooBig', { name: shownValue(name), size: numberText(language, file.size, 0) }) }));
+    messages.reveal();
+    showPlayerMenu();
+    return;
+  }
+  const content = await file.text();
+  // The module reads a C string: a NUL would end the file early, unseen.
+  if (content.includes('\0')) {
+    messages.error((language) => text(language, 'badScript', { error: text(language, 'scriptBinary', { name: shownValue(name) }) }));
+    messages.reveal();
+    showPlayerMenu();
+    return;
+  }
+  const previous = page.script;
+  page.script = { name, text: content };
+  const refused = choosePlayer(`script:${name}`);
+  if (refused !== '') {
+    page.script = previous;
+    messages.error((language) => text(language, 'badScript', { error: shownValue(refused, 300) }));
+    messages.reveal();
+  } else {
+    const warning = kordun.policyWarning;
+    messages.clear();
+    if (warning !== '') messages.notice((language) => text(language, 'scriptNote', { warning: shownValue(warning, 300) }));
+    restart();
+  }
+  showPlayerMenu();
+}
+
+function wireControls() {
+  $('language').addEventListener('change', (event) => applyLanguage(event.target.value));
+  $('player').addEventListener('change', (event) => {
+    const choice = event.target.value;
+    $('script-field').hidden = choice !== ScriptChoice;
+    if (choice === ScriptChoice) {
+      if (page.script && choosePlayer(`script:${page.script.name}`) === '') restart();
+      else $('script-file').click?.();
+      return;
+    }
+    const refused = choosePlayer(choice);
+    if (refused !== '') {
+      messages.error(policyRefusal(choice, refused));
+      showPlayerMenu();
+      return;
+    }
+    messages.clear();
+    restart();
+    // A menu keeps Space for itself: the person's next Space is the door.
+    if (choice === 'human') $('chamber').focus();
+  });
+  // A cancelled file chooser leaves the menu on who really plays.
+  $('script-file').addEventListener('cancel', () => { if (!page.player.startsWith('script:')) showPlayerMenu(); });
+  $('script-file').addEventListener('change', async (event) => {
+    const file = event.target.files?.[0];
+    if (!file) {
+      showPlayerMenu();
+      return;
+    }
+    await chooseScriptFile(file);
+  });
+  $('policy-form').addEventListener('submit', (event) => {
+    event.preventDefault();
+    const written = $('policy-text').value.trim();
+    if (written === '') {
+      messages.error((language) => text(language, 'typeSomething'));
+      messages.reveal();
+      return;
+    }
+    const refused = written.startsWith('script:') ? 'script' : choosePlayer(written);
+    if (refused !== '') {
+      messages.error(policyRefusal(written, refused));
+      messages.reveal();
+      return;
+    }
+    messages.clear();
+    showPlayerMenu();
+    restart();
+  });
+  $('pace').addEventListener('change', (event) => { loop.pace = Number(event.target.value); });
+  $('goal').addEventListener('change', (event) => {
+    page.goal = event.target.value;
+    rankAndShow();
+  });
+  $('play').addEventListener('click', () => (page.state === 'playing' ? pause() : play()));
+  $('step').addEventListener('click', step);
+  $('restart').addEventListener('click', restart);
+  listenForRunKeys(document, { playPause: () => (page.state === 'playing' ? pause() : play()), step, restart });
+  $('download-csv').addEventListener('click', () => offer('csv'));
+  $('download-record').addEventListener('click', () => offer('record'));
+  $('download-json').addEventListener('click', () => offer('json'));
+  // A paused page redraws only when its size changes.
+  const resized = new ResizeObserver(() => requestDraw());
+  for (const canvas of document.querySelectorAll('canvas')) resized.observe(canvas);
+  window.matchMedia?.('(prefers-color-scheme: dark)').addEventListener?.('change', () => {
+    colours = plotColours(document.documentElement);
+    page.colours = colours;
+    requestDraw();
+  });
+}
+
 async function start() {
   const options = urlOptions(location.search);
   page.language = chooseLanguage(options.language, navigator.languages ?? [navigator.language]);
+  page.goal = options.goal ?? DefaultGoal;
   applyTexts(document, page.language);
   ({ kordun, build: page.module } = await loadModule());
+  kordun.policyLanguage = page.language;
   // The report reaches tests and people alike through the browser's own alert.
   kordun.showMessage = (message) => {
     page.reports.push(message);
     window.alert(message);
   };
+  messages = new Messages($('error'), $('notice'));
+  colours = plotColours(document.documentElement);
+  page.colours = colours;
+  const whole = (value) => numberText(page.language, value, 0);
+  const fine = (value) => numberText(page.language, value, 2);
+  // The entropy's ends run to hundreds: no decimals there, so they fit the axis.
+  const short = (value) => numberText(page.language, value, Math.abs(value) >= 10 ? 0 : 1);
+  plots = [
+    new LinePlot($('plot-counts'), { range: [0, 1000], text: whole }),
+    new LinePlot($('plot-temperatures'), { text: fine }),
+    new LinePlot($('plot-entropy'), { text: short }),
+    new LinePlot($('plot-door'), { range: [0, 25], text: whole }),
+  ];
   view = new ChamberView($('chamber'));
-  loop = new RunLoop({ onCalls: makeCalls, onFrame: () => { showState(); draw(); } });
+  loop = new RunLoop({ onCalls: makeCalls, onFrame: draw });
   doorInput = new DoorInput({
     document,
     chamber: $('chamber'),
     slider: $('door-width'),
     output: $('door-width-value'),
-    onChange: () => { if (page.state !== 'playing') draw(); },
+    onChange: () => { if (block) requestDraw(); },
     onHoldStart: () => { if (page.state === 'ready' && page.player === 'human') play(); },
   });
   doorInput.setWidth(StartWidth);
@@ -312,62 +481,15 @@ async function start() {
   $('legend').querySelector('.scale').style.background =
     `linear-gradient(to right, ${[0, 0.25, 0.5, 0.75, 1].map((t) => css(viridis(0.15 + 0.85 * t))).join(', ')})`;
 
-  const reducedMotion = window.matchMedia?.('(prefers-reduced-motion: reduce)').matches;
-  fillPaceMenu(options.pace ?? (reducedMotion ? 15 : DefaultPace));
-  if (options.player !== null && options.player !== 'human' && !choosePlayer(options.player)) choosePlayer('human');
+  usePace(options.pace ?? (reducedMotion() ? 15 : DefaultPace));
+  messages.useLanguage(page.language);
+  reportLink(options);
   applyLanguage(page.language);
   restart();
-
-  $('language').addEventListener('change', (event) => applyLanguage(event.target.value));
-  $('player').addEventListener('change', (event) => {
-    const choice = event.target.value;
-    $('script-field').hidden = choice !== ScriptChoice;
-    if (choice === ScriptChoice) {
-      if (page.script) { choosePlayer(`script:${page.script.name}`); restart(); }
-      else $('script-file').click?.();
-      return;
-    }
-    if (!choosePlayer(choice)) {
-      fillPlayerMenu();
-      return;
-    }
-    restart();
-    // A menu keeps Space for itself: the person's next Space is the door.
-    if (choice === 'human') $('chamber').focus();
-  });
-  $('script-file').addEventListener('change', async (event) => {
-    const file = event.target.files?.[0];
-    if (!file) return;
-    const name = file.name.replace(/[\\/]/g, '_');
-    page.script = { name, text: await file.text() };
-    if (choosePlayer(`script:${name}`)) restart();
-    fillPlayerMenu();
-  });
-  $('policy-form').addEventListener('submit', (event) => {
-    event.preventDefault();
-    const written = $('policy-text').value.trim();
-    if (written === '' || written.startsWith('script:')) return;
-    if (choosePlayer(written)) {
-      fillPlayerMenu();
-      restart();
-    }
-  });
-  $('pace').addEventListener('change', (event) => { loop.pace = Number(event.target.value); });
-  $('play').addEventListener('click', () => (page.state === 'playing' ? pause() : play()));
-  $('step').addEventListener('click', () => {
-    pause();
-    if (page.state === 'ready') page.state = 'paused';
-    if (makeCalls(1)) { showState(); draw(); }
-  });
-  $('restart').addEventListener('click', restart);
-  $('download-csv').addEventListener('click', () => offer('csv'));
-  $('download-record').addEventListener('click', () => offer('record'));
-  $('download-json').addEventListener('click', () => offer('json'));
-  // A paused page redraws only when its size changes.
-  new ResizeObserver(() => { if (page.state !== 'playing') draw(); }).observe($('chamber'));
+  wireControls();
 
   // A shared link to a demon starts it at once; a person starts by holding the door.
-  if (page.player !== 'human' && options.player !== null) play();
+  if (page.player !== 'human') play();
 }
 
 start().catch((error) => {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,7 @@ namespace {
 
 std::unique_ptr<demon::DoorPolicy> Chosen;  // null until a policy is chosen
 std::string LastError;                      // why the last choice failed
+std::string LastWarning;                    // what the last choice may not do as meant
 std::string ChosenName;                     // Chosen's written form
 
 int Adopt(demon::PolicyResult result) {
@@ -26,6 +28,7 @@ int Adopt(demon::PolicyResult result) {
   Chosen = std::move(result.policy);
   ChosenName = Chosen->Name();
   LastError.clear();
+  LastWarning = result.warning;
   return 1;
 }
 
@@ -67,12 +70,16 @@ int kordun_policy_choose_script(const char* name, const char* text) {
   return Adopt(demon::MakePolicy("script:" + file));
 }
 
-// Chooses the language of the policies' messages (a BCP 47 code, as the
-// page chose it); 1 where the module has it, 0 where they stay English.
-int kordun_use_language(const char* code) { return demon::UseLanguage(code) ? 1 : 0; }
-
 // Why the last choice failed, as UTF-8, in the chosen language; "" after a success.
 const char* kordun_policy_error() { return LastError.c_str(); }
+
+// What the last accepted choice will likely not do as meant (a door record
+// with no door, or more doors than a run has calls); "" when nothing.
+const char* kordun_policy_warning() { return LastWarning.c_str(); }
+
+// The language of the policies' messages from now on ("en", "ru", ...): the
+// page's own switch, not only the browser's language the module started with.
+void kordun_policy_language(const char* language) { demon::UseLanguage(language); }
 
 // The chosen policy's written form, "" before the first choice.
 const char* kordun_policy_name() { return ChosenName.c_str(); }

@@ -33,9 +33,18 @@ export function scoreOf(player, block, entropyChange, thisRun) {
   };
 }
 
-/** Best sorter first: the further the gas's entropy fell, the more the demon sorted. Stable. */
-export function rankRuns(references, thisRun) {
+// Each goal's measure of a run, larger is better: the atoms moved right,
+// the temperature gap the library reports, or the fall of the gas's entropy.
+const Measures = {
+  atoms: (row) => row.atomDifference,
+  temperature: (row) => row.temperatureDifference,
+  entropy: (row) => -row.entropyChange,
+};
+
+/** Best first by goal ('temperature', 'atoms' or 'entropy'); ties keep their order. */
+export function rankRuns(references, thisRun, goal = 'entropy') {
+  const measure = Measures[goal] ?? Measures.entropy;
   return [...references, thisRun].map((row, index) => ({ row, index }))
-    .sort((a, b) => a.row.entropyChange - b.row.entropyChange || a.index - b.index)
+    .sort((a, b) => measure(b.row) - measure(a.row) || a.index - b.index)
     .map(({ row }) => row);
 }

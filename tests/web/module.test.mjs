@@ -160,6 +160,25 @@ test('a refused policy names what is wrong and keeps the last choice', () => {
   }
 });
 
+test("a door record's warnings, as demon run gives them, in the language the host asks for", () => {
+  for (const [language, text, warning] of [
+    ['en', '# nothing but a comment\n\n', /^the script empty\.doors holds no door: every call keeps the door closed$/],
+    ['en', '', /holds no door/],
+    ['en', '3\n'.repeat(2000), /holds 2000 doors, but a run makes 1000 calls: the last 1000 are not played/],
+    ['en', '3\n'.repeat(1000), /^$/],
+    ['ru', '', /^сценарий empty\.doors не содержит ни одной дверцы/],
+  ]) {
+    kordun.policyLanguage = language;
+    assert.equal(kordun.choosePolicyScript('empty.doors', text), '');
+    assert.match(kordun.policyWarning, warning, `${language} ${text.slice(0, 20)}`);
+  }
+  assert.match(kordun.choosePolicyScript('bad.doors', 'wide\n'), /^сценарий bad\.doors, строка 1: /);
+  kordun.policyLanguage = 'en';
+  assert.match(kordun.choosePolicyScript('bad.doors', 'wide\n'), /^script bad\.doors, line 1: /);
+  assert.equal(kordun.choosePolicy('closed'), '');
+  assert.equal(kordun.policyWarning, '');
+});
+
 test('thousands of runs: the memory grows, and an old block still reads', async () => {
   const fresh = await loadKordun(factory);
   const first = fresh.begin();

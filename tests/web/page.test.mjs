@@ -9,50 +9,8 @@ import { after, before, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 import { CallsPerRun, loadKordun } from '../../web/kordun.mjs';
-import { launch } from './chromium.mjs';
-import { demonProgram, modulePath, nativeLibrary, pagePath, root } from './paths.mjs';
-
-const screenshots = process.env.KORDUN_SCREENSHOTS || path.join(root, 'build/web-test/screenshots');
-const pageUrl = (search = '') => pathToFileURL(pagePath()).href + search;
-
-// A page that records its dialogs and every error it reports.
-async function open(browser, search, { locale = null, width = 1280, height = 800, scheme = 'light' } = {}) {
-  const page = await browser.newPage();
-  const seen = { dialogs: [], errors: [] };
-  page.on('dialog', async (dialog) => {
-    seen.dialogs.push({ type: dialog.type(), message: dialog.message() });
-    await dialog.accept();
-  });
-  page.on('console', (message) => { if (message.type() === 'error') seen.errors.push(message.text()); });
-  page.on('pageerror', (error) => seen.errors.push(error.message));
-  page.on('requestfailed', (request) => seen.errors.push(`request failed: ${request.url()}`));
-  page.on('request', (request) => {
-    if (!/^(file|data|blob):/.test(request.url())) seen.errors.push(`network request: ${request.url()}`);
-  });
-  if (locale !== null) {
-    const session = await page.createCDPSession();
-    await session.send('Emulation.setLocaleOverride', { locale });
-  }
-  await page.setViewport({ width, height });
-  await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
-  await page.goto(pageUrl(search), { waitUntil: 'load' });
-  await page.waitForFunction(() => window.kordunPage?.state !== 'loading' && window.kordunPage?.state !== undefined);
-  return { page, seen };
-}
-
-const pause = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
-
-// Once the layout has settled (a redraw on a size change is allowed), the
-// page draws nothing at all for a while.
-async function assertIdle(page, what) {
-  await pause(300);
-  const frames = await page.evaluate(() => window.kordunPage.frames);
-  await pause(500);
-  assert.equal(await page.evaluate(() => window.kordunPage.frames), frames, `${what} draws nothing`);
-}
-
-const waitForScoreboard = (page) =>
-  page.waitForFunction(() => Array.isArray(window.kordunPage.scoreboard), { timeout: 60000 });
+import { assertIdle, launch, open, pause, screenshots, waitForScoreboard } from './browser.mjs';
+import { demonProgram, modulePath, nativeLibrary } from './paths.mjs';
 
 let english;
 let russian;
@@ -119,7 +77,7 @@ test('a person: the run waits for the door; holding Space opens it and lets atom
   const { page, seen } = await open(english, '?pace=60');
   const ready = await page.evaluate(() => ({ state: window.kordunPage.state, hint: document.getElementById('hint').textContent }));
   assert.equal(ready.state, 'ready');
-  assert.equal(ready.hint, 'Hold Space or touch the chamber to open the door');
+  assert.equal(ready.hint, 'Hold Space, or press and hold on the chamber, to open the door');
   await assertIdle(page, 'a waiting page');
   assert.equal(await page.evaluate(() => window.kordunPage.call), 0);
 

@@ -11,13 +11,13 @@ import { pathToFileURL } from 'node:url';
 
 import { blockFingerprint } from '../../web/block_fingerprint.mjs';
 import { speedColour } from '../../web/colour_scale.mjs';
-import { Languages, chooseLanguage, text, textKeys } from '../../web/i18n.mjs';
+import { Languages, chooseLanguage, numberText, playerName, text, textKeys } from '../../web/i18n.mjs';
 import { CallsPerRun, loadKordun } from '../../web/kordun.mjs';
 import { EntropyLedger } from '../../web/ledger.mjs';
 import { shortestText } from '../../web/number_text.mjs';
 import { FrameBudget, RunLoop } from '../../web/run_loop.mjs';
 import { callRow, csvTable, doorRecord, runSummary, startRow } from '../../web/run_record.mjs';
-import { rankRuns } from '../../web/scoreboard.mjs';
+import { rankRuns, scoreOf } from '../../web/scoreboard.mjs';
 import { histogramOf } from '../../web/speed_histogram.mjs';
 import { urlOptions } from '../../web/url_options.mjs';
 import { demonProgram, modulePath, nativeColours, nativeLibrary } from './paths.mjs';
@@ -74,6 +74,24 @@ for (const policy of ['temperature', 'pressure', 'random:3']) {
   });
 }
 
+test('the summary\'s temperature difference is a size, also where the left chamber ends hot', async () => {
+  const json = path.join(folder, 'alternate.json');
+  demon('--policy', 'alternate:0,10', '--json', json);
+  const run = await pageRun('alternate:0,10');
+  const last = run.rows.at(-1);
+  assert.ok(last.leftTemperature > last.rightTemperature, 'this run ends with the left chamber hot');
+  const ours = runSummary(run.rows, 'alternate:0,10', run.fingerprint);
+  assert.ok(ours.temperature_difference > 0);
+  assert.equal(ours.temperature_difference, JSON.parse(readFileSync(json, 'utf8')).temperature_difference);
+  assert.equal(scoreOf('alternate:0,10', run.block, last.entropyChange, true).temperatureDifference, ours.temperature_difference);
+});
+
+test('numbers for people take the page\'s language, whatever the machine\'s', () => {
+  for (const [language, value, digits, expected] of [['ru', -118.601, 3, '-118,601'], ['en', -118.601, 3, '-118.601'],
+    ['ru', 0.2, 1, '0,2'], ['ru', 2586.4, 1, '2\u00a0586,4'], ['en', 2586.4, 1, '2,586.4']])
+    assert.equal(numberText(language, value, digits), expected, `${language} ${value}`);
+});
+
 test("the page's door record replays in demon run to the same block", async () => {
   const run = await pageRun('pressure');
   const record = path.join(folder, 'page.doors');
@@ -108,8 +126,8 @@ test('speed histograms: shares of each chamber, which make up its atoms', async 
 test('both languages have every text', () => {
   assert.deepEqual(textKeys('ru').sort(), textKeys('en').sort());
   for (const language of Languages) for (const key of textKeys(language)) assert.notEqual(text(language, key), '');
-  assert.equal(text('en', 'call', { call: 12 }), 'Call 12 of 1000');
-  assert.equal(text('ru', 'call', { call: 12 }), 'Вызов 12 из 1000');
+  assert.equal(text('en', 'call', { call: 12 }), 'Turn 12 of 1000');
+  assert.equal(text('ru', 'call', { call: 12 }), 'Ход 12 из 1000');
 });
 
 test("the page's language: the URL's, else the browser's first we have, else English", () => {
@@ -119,15 +137,22 @@ test("the page's language: the URL's, else the browser's first we have, else Eng
   ]) assert.equal(chooseLanguage(requested, browser), expected, `${requested} ${browser}`);
 });
 
-test('URL parameters', () => {
+test('URL parameters, and what is refused among them', () => {
+  const none = { player: null, pace: null, goal: null, language: null, refused: [] };
   for (const [search, expected] of [
-    ['', { player: null, pace: null, language: null }],
-    ['?policy=temperature&pace=max', { player: 'temperature', pace: Infinity, language: null }],
-    ['?policy=alternate:0,10&pace=60&lang=ru', { player: 'alternate:0,10', pace: 60, language: 'ru' }],
-    ['?policy=alternate%3A0%2C10', { player: 'alternate:0,10', pace: null, language: null }],
-    ['?pace=0', { player: null, pace: null, language: null }],
-    ['?pace=fast&policy=', { player: null, pace: null, language: null }],
-    ['?pace=100000', { player: null, pace: 1000, language: null }],
+    ['', none],
+    ['?policy=temperature&pace=max', { ...none, player: 'temperature', pace: Infinity }],
+    ['?policy=alternate:0,10&pace=60&lang=ru&goal=atoms', { ...none, player: 'alternate:0,10', pace: 60, goal: 'atoms', language: 'ru' }],
+    ['?policy=alternate%3A0%2C10', { ...none, player: 'alternate:0,10' }],
+    ['?pace=1', { ...none, pace: 1 }],
+    ['?pace=100', { ...none, pace: 100 }],
+    ['?pace=2.5', { ...none, pace: 2.5 }],
+    ['?pace=1000', { ...none, pace: 1000 }],
+    ['?pace=0', { ...none, refused: [{ parameter: 'pace', value: '0', why: 'tooSlow' }] }],
+    ['?pace=-1', { ...none, refused: [{ parameter: 'pace', value: '-1', why: 'notNumber' }] }],
+    ['?pace=fast&policy=', { ...none, refused: [{ parameter: 'pace', value: 'fast', why: 'notNumber' }] }],
+    ['?pace=1000000000', { ...none, refused: [{ parameter: 'pace', value: '1000000000', why: 'tooFast' }] }],
+    ['?goal=speed', { ...none, refused: [{ parameter: 'goal', value: 'speed', why: 'unknownGoal' }] }],
   ]) assert.deepEqual(urlOptions(search), expected, search);
 });
 
@@ -171,6 +196,35 @@ test('the run loop keeps its pace, and asks for no frame while stopped', () => {
   assert.equal(made.frames, frames);
 });
 
+test('at a slow pace the run loop sleeps between calls, and keeps its pace', () => {
+  for (const pace of [1, 5, 12]) {
+    let clock = 0;
+    let frames = 0;
+    let calls = 0;
+    const scheduled = [];
+    const loop = new RunLoop({
+      onCalls: (count) => { calls += count; return true; },
+      onFrame: () => {},
+      schedule: (callback) => scheduled.push(callback),
+      cancel: () => {},
+      now: () => clock,
+      // A sleep moves the clock on to its end; the frame after it comes at the next 60th of a second.
+      sleep: (callback, milliseconds) => { clock += milliseconds; callback(); return 1; },
+      wake: () => {},
+    });
+    loop.pace = pace;
+    loop.start();
+    while (clock < 10000) {
+      clock += 1000 / 60;
+      frames += 1;
+      scheduled.pop()(clock);
+    }
+    loop.stop();
+    assert.ok(Math.abs(calls - (1 + pace * 10)) <= 1, `pace ${pace}: ${calls} calls in 10 s`);
+    assert.ok(frames <= calls + 2, `pace ${pace}: ${frames} frames for ${calls} calls`);
+  }
+});
+
 test('the run loop catches up a long stall only a little', () => {
   const { loop, made, runFrames } = fakeLoop(60);
   loop.start();
@@ -190,11 +244,18 @@ test('at the fastest pace a frame calls for its budget, and the loop stops at th
   assert.equal(scheduled.length, 0);
 });
 
-test('the scoreboard: the furthest fall of entropy first, ties in order', () => {
-  const row = (player, entropyChange, thisRun = false) => ({ player, entropyChange, thisRun });
-  const ranked = rankRuns([row('closed', 0.5), row('open', 1), row('temperature', -118.6), row('pressure', -40)],
-    row('human', -40, true));
-  assert.deepEqual(ranked.map((r) => r.player), ['temperature', 'pressure', 'human', 'closed', 'open']);
+test('the scoreboard ranks by the goal chosen, ties in order', () => {
+  const row = (player, atomDifference, temperatureDifference, entropyChange, thisRun = false) =>
+    ({ player, atomDifference, temperatureDifference, entropyChange, thisRun });
+  // The figures of the five runs from the start layout, rounded.
+  const references = [row('closed', -16, 35, 0.5), row('open', 4, 60, 1), row('temperature', 274, 2586, -118.6),
+    row('pressure', 1000, 1404, -140)];
+  const person = row('human', 274, 900, -40, true);
+  for (const [goal, order] of [
+    ['entropy', ['pressure', 'temperature', 'human', 'closed', 'open']],
+    ['temperature', ['temperature', 'pressure', 'human', 'open', 'closed']],
+    ['atoms', ['pressure', 'temperature', 'human', 'open', 'closed']],
+  ]) assert.deepEqual(rankRuns(references, person, goal).map((r) => r.player), order, goal);
 });
 
 test("the atoms' colours are the window's, speed by speed", () => {

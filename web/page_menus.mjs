@@ -1,0 +1,45 @@
+// The page's three menus, filled in the page's language: who plays (the
+// person, demon's policies named in words, a door record from a file), the
+// pace, and the scoreboard's goal. A choice that is none of the menu's own
+// (a link's policy, a typed one, a link's pace) gets an entry of its own.
+import { numberText, playerName, text } from './i18n.mjs';
+import { shownValue } from './policy_words.mjs';
+import { Goals, Paces } from './url_options.mjs';
+
+/** The players the menu offers: the person, then demon's policies. */
+export const MenuPlayers = ['human', 'temperature', 'pressure', 'closed', 'open', 'fixed:10', 'alternate:0,10', 'random:1'];
+/** The menu's value for "a door record from a file". */
+export const ScriptChoice = 'script';
+
+/** The goal's name in language, as the menu and the scoreboard give it. */
+export const goalName = (language, goal) => text(language, `goal${goal[0].toUpperCase()}${goal.slice(1)}`);
+
+/** Fills menu with the players, player ('human', a policy or 'script:NAME') chosen; script is the file's name or null. */
+export function fillPlayerMenu(menu, language, player, script) {
+  const chosen = player.startsWith('script:') ? ScriptChoice : player;
+  menu.replaceChildren();
+  const players = MenuPlayers.includes(chosen) || chosen === ScriptChoice ? MenuPlayers : [...MenuPlayers, chosen];
+  for (const each of players)
+    menu.append(new Option(each === 'human' ? text(language, 'human') : playerName(language, each), each));
+  const file = script === null ? text(language, 'script') : `${text(language, 'script')} (${shownValue(script)})`;
+  menu.append(new Option(file, ScriptChoice));
+  menu.value = chosen;
+  return chosen;
+}
+
+/** Fills menu with the paces, pace (calls per second, or Infinity) chosen. */
+export function fillPaceMenu(menu, language, pace) {
+  menu.replaceChildren();
+  const paces = Paces.includes(pace) ? Paces
+    : [...Paces.filter((value) => value < pace), pace, ...Paces.filter((value) => value > pace)];
+  for (const value of paces)
+    menu.append(new Option(value === Infinity ? text(language, 'paceMax') : numberText(language, value, 2), String(value)));
+  menu.value = String(pace);
+}
+
+/** Fills menu with the goals, goal chosen. */
+export function fillGoalMenu(menu, language, goal) {
+  menu.replaceChildren();
+  for (const each of Goals) menu.append(new Option(goalName(language, each), each));
+  menu.value = goal;
+}

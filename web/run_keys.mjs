@@ -1,0 +1,17 @@
+// The run's keys, as the window has them: P plays or pauses, N makes one
+// call, R starts again. By the key's place on the keyboard, so a Russian
+// layout works alike; never while a text field or a menu has the keys.
+import { ownsKeys } from './door_input.mjs';
+
+const Actions = { KeyP: 'playPause', KeyN: 'step', KeyR: 'restart' };
+
+/** Calls actions.playPause(), .step() or .restart() for P, N and R pressed in document. */
+export function listenForRunKeys(document, actions) {
+  document.addEventListener('keydown', (event) => {
+    const action = Actions[event.code];
+    if (!action || event.repeat || event.ctrlKey || event.altKey || event.metaKey || event.shiftKey) return;
+    if (ownsKeys(document.activeElement)) return;
+    event.preventDefault();
+    actions[action]();
+  });
+}
