@@ -4,7 +4,7 @@
 // server and no network.
 //
 //   node web/build_page.mjs --module build/web/B_KORDUN.mjs --scalar-module build/web/B_KORDUN_scalar.mjs
-//                           --out build/web/demon.html
+//                           --catalogs build/web/catalogs.mjs --out build/web/demon.html
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -19,11 +19,11 @@ function fail(message) {
 
 const { values } = parseArgs({
   options: {
-    module: { type: 'string' }, 'scalar-module': { type: 'string' }, out: { type: 'string' },
+    module: { type: 'string' }, 'scalar-module': { type: 'string' }, catalogs: { type: 'string' }, out: { type: 'string' },
   },
 });
-if (!values.module || !values['scalar-module'] || !values.out)
-  fail('usage: build_page.mjs --module B_KORDUN.mjs --scalar-module B_KORDUN_scalar.mjs --out demon.html');
+if (!values.module || !values['scalar-module'] || !values.catalogs || !values.out)
+  fail('usage: build_page.mjs --module B_KORDUN.mjs --scalar-module B_KORDUN_scalar.mjs --catalogs catalogs.mjs --out demon.html');
 
 let esbuild;
 try {
@@ -41,7 +41,11 @@ const bundle = await esbuild.build({
   target: ['chrome100', 'firefox100', 'safari15'],
   minify: true,
   legalComments: 'none',
-  alias: { 'kordun-module': path.resolve(values.module), 'kordun-module-scalar': path.resolve(values['scalar-module']) },
+  alias: {
+    'kordun-module': path.resolve(values.module), 'kordun-module-scalar': path.resolve(values['scalar-module']),
+    // The translations of the page's texts, made from po/ by the build.
+    'kordun-catalogs': path.resolve(values.catalogs),
+  },
   // Reached only under node (web/node_shim.js); a browser never loads it.
   external: ['node:module'],
   logLevel: 'warning',

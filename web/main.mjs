@@ -14,7 +14,7 @@ import { applyTexts, chooseLanguage, numberText, playerName, text } from './i18n
 import { CallsPerRun } from './kordun.mjs';
 import { EntropyLedger, leastInformationBits } from './ledger.mjs';
 import { NoModuleError, loadModule } from './module_choice.mjs';
-import { ScriptChoice, fillGoalMenu, fillPaceMenu, fillPlayerMenu } from './page_menus.mjs';
+import { ScriptChoice, fillGoalMenu, fillLanguageMenu, fillPaceMenu, fillPlayerMenu } from './page_menus.mjs';
 import { Messages } from './page_messages.mjs';
 import { LinePlot, drawHistogram, plotColours } from './plots.mjs';
 import { refusalWhy, shownValue } from './policy_words.mjs';
@@ -103,7 +103,7 @@ function usePace(pace) {
 function applyLanguage(language) {
   page.language = language;
   kordun.policyLanguage = language;
-  $('language').value = language;
+  fillLanguageMenu($('language'), language);
   applyTexts(document, language);
   showPlayerMenu();
   usePace(loop.pace);

@@ -1,8 +1,8 @@
-// The page's three menus, filled in the page's language: who plays (the
-// person, demon's policies named in words, a door record from a file), the
-// pace, and the scoreboard's goal. A choice that is none of the menu's own
+// The page's menus, filled in the page's language: who plays (the person,
+// demon's policies named in words, a door record from a file), the pace, the
+// scoreboard's goal, and the language itself (each named in its own words). A choice that is none of the menu's own
 // (a link's policy, a typed one, a link's pace) gets an entry of its own.
-import { numberText, playerName, text } from './i18n.mjs';
+import { Languages, numberText, playerName, text } from './i18n.mjs';
 import { shownValue } from './policy_words.mjs';
 import { Goals, Paces } from './url_options.mjs';
 
@@ -25,6 +25,13 @@ export function fillPlayerMenu(menu, language, player, script) {
   menu.append(new Option(file, ScriptChoice));
   menu.value = chosen;
   return chosen;
+}
+
+/** Fills menu with every language the page speaks, each named in itself, language chosen. */
+export function fillLanguageMenu(menu, language) {
+  menu.replaceChildren();
+  for (const each of Languages) menu.append(new Option(text(each, 'languageName'), each));
+  menu.value = language;
 }
 
 /** Fills menu with the paces, pace (calls per second, or Infinity) chosen. */

@@ -34,7 +34,7 @@ for language in $(grep -v '^#' po/LINGUAS); do
   python3 tests/catalogs/same_fields.py "$language" "$work/$language.mo" || fail "$po: fields differ"
 done
 
-python3 tests/catalogs/no_bypass.py host web/policy_bridge.cpp || fail "texts bypass the catalogs"
+python3 tests/catalogs/no_bypass.py host web/policy_bridge.cpp web/*.mjs || fail "texts bypass the catalogs"
 
 [ "$failed" = 0 ] && echo "every catalog is complete, and every text goes through them"
 exit "$failed"

@@ -49,17 +49,33 @@ def problems(path, text):
                     yield number, f"an English text past the catalogs: \"{literal}\""
 
 
+# The library's report is its own Russian text; the page quotes its words.
+LIBRARY_WORDS = {"Результат", "ВСЕ", "Разность", "атомов", "температур"}
+
+
+def page_problems(text):
+    for number, line in enumerate(text.splitlines(), 1):
+        if line.lstrip().startswith("//"):
+            continue
+        for word in re.findall(r"[\u0400-\u04FF]+", line):
+            if word not in LIBRARY_WORDS:
+                yield number, f"Cyrillic in the page's code (\"{word}\"): a text for the catalogs"
+
+
 def sources(places):
     for place in places:
         if os.path.isfile(place):
             yield place
         for folder, _, files in os.walk(place):
-            yield from (os.path.join(folder, n) for n in sorted(files) if n.endswith((".cpp", ".h")))
+            yield from (
+                os.path.join(folder, n) for n in sorted(files) if n.endswith((".cpp", ".h", ".mjs"))
+            )
 
 
 bad = 0
 for path in sources(sys.argv[1:]):
-    for number, why in problems(path, open(path, encoding="utf-8").read()):
+    text = open(path, encoding="utf-8").read()
+    for number, why in (page_problems(text) if path.endswith(".mjs") else problems(path, text)):
         print(f"{path}:{number}: {why}", file=sys.stderr)
         bad += 1
 sys.exit(1 if bad else 0)

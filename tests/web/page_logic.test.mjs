@@ -123,8 +123,9 @@ test('speed histograms: shares of each chamber, which make up its atoms', async 
   assert.ok(mean(histogramOf(run.block.atoms, 'right').share) > mean(histogramOf(run.block.atoms, 'left').share) + 2);
 });
 
-test('both languages have every text', () => {
-  assert.deepEqual(textKeys('ru').sort(), textKeys('en').sort());
+test('every language has every text', () => {
+  assert.deepEqual(Languages, ['en', 'de', 'es', 'fr', 'ru', 'uk']);
+  for (const language of Languages) assert.deepEqual(textKeys(language).sort(), textKeys('en').sort(), language);
   for (const language of Languages) for (const key of textKeys(language)) assert.notEqual(text(language, key), '');
   assert.equal(text('en', 'call', { call: 12 }), 'Turn 12 of 1000');
   assert.equal(text('ru', 'call', { call: 12 }), 'Ход 12 из 1000');
@@ -132,8 +133,9 @@ test('both languages have every text', () => {
 
 test("the page's language: the URL's, else the browser's first we have, else English", () => {
   for (const [requested, browser, expected] of [
-    ['ru', ['en-US'], 'ru'], ['RU-ru', [], 'ru'], ['de', ['ru-RU', 'en'], 'ru'], [null, ['de-DE', 'en-GB'], 'en'],
-    [null, ['ru'], 'ru'], [null, [], 'en'], ['en', ['ru-RU'], 'en'], [null, ['uk-UA', 'ru_RU'], 'ru'],
+    ['ru', ['en-US'], 'ru'], ['RU-ru', [], 'ru'], ['ja', ['ru-RU', 'en'], 'ru'], [null, ['ja-JP', 'en-GB'], 'en'],
+    [null, ['ru'], 'ru'], [null, [], 'en'], ['en', ['ru-RU'], 'en'], [null, ['ja', 'ru_RU'], 'ru'],
+    ['de', ['ru-RU'], 'de'], [null, ['uk-UA', 'ru_RU'], 'uk'], [null, ['fr-CA'], 'fr'], ['es-MX', [], 'es'],
   ]) assert.equal(chooseLanguage(requested, browser), expected, `${requested} ${browser}`);
 });
 

@@ -17,6 +17,8 @@ export const modulePath = () => required('KORDUN_WEB_MODULE', 'build/web/B_KORDU
 export const scalarModulePath = () =>
   required('KORDUN_WEB_SCALAR_MODULE', 'build/web/B_KORDUN_scalar.mjs', 'the web module without vectors');
 export const pagePath = () => required('KORDUN_WEB_PAGE', 'build/web/demon.html', 'the page');
+export const catalogsPath = () =>
+  required('KORDUN_WEB_CATALOGS', 'build/web/catalogs.mjs', "the page's catalogs");
 export const sitePath = () => required('KORDUN_WEB_SITE', 'build/web/site', 'the hosted copy of the page');
 export const nativeLibrary = () => required('KORDUN_NATIVE_LIBRARY', 'build/native/host/B_KORDUN.so', 'the native library');
 export const demonProgram = () => required('KORDUN_DEMON', 'build/native/host/demon', 'the native demon');
