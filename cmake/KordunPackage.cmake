@@ -7,8 +7,8 @@
 # from a build for /usr (the `deb` preset), with what Debian asks besides
 # (packaging/debian/: copyright, changelog, ldconfig trigger, overrides).
 # Windows: `cpack` makes B_KORDUN-<version>-win32.zip with the DLL, the
-# host's header and the .def file, demon.exe, the page (when built), and the
-# guide to loading the DLL as its README.
+# host's header and the .def file, demon.exe (with its window), the page
+# (when built), and the guide to loading the DLL as its README.
 #
 # Shipped binaries are stripped; their debugging information is kept in the
 # build tree (debug/<file>.debug), tied to the shipped file by a GNU debug

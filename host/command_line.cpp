@@ -100,10 +100,11 @@ constexpr std::array<std::string_view, 1> PngExtensions = {".png"};
 
 // A whole number low..high, with a plain message for anything else rather
 // than CLI11's own (whose ranges print as 309-digit numbers).
-CLI::Validator WholeNumber(int low, int high) {
+template <typename Number>
+CLI::Validator WholeNumber(Number low, Number high) {
   return CLI::Validator(
       [=](std::string& value) -> std::string {
-        int number = 0;
+        Number number = 0;
         const char* end = value.data() + value.size();
         const auto [stop, error] = std::from_chars(value.data(), end, number);
         if (error == std::errc() && stop == end && number >= low && number <= high) return {};
@@ -277,6 +278,7 @@ Command ParseCommandLine(int argc, const char* const* argv) {
         .add_option("--seed", planning.seed,
                     Tr("planner: the search's seed (same seed, same plan)"))
         ->type_name("N")
+        ->check(WholeNumber<uint64_t>(0, UINT64_MAX))
         ->capture_default_str();
   };
 
@@ -329,8 +331,7 @@ Command ParseCommandLine(int argc, const char* const* argv) {
               "\n\n" + ReportNote() + "\n\n" + ClosedDoorNote() + "\n\n" + EntropyNote());
 
   PlayOptions& play = command.play;
-  CLI::App* playCommand =
-      addCommand("play", Tr("play the demon in a window (Linux, with SDL2), or watch one"));
+  CLI::App* playCommand = addCommand("play", Tr("play the demon in a window, or watch one"));
   playCommand
       ->add_option("--policy,-p", play.policy,
                    Tr("who sets the door: human (you: Space or the mouse) or a policy below"))
@@ -365,7 +366,7 @@ Command ParseCommandLine(int argc, const char* const* argv) {
       Tr("Keys: hold Space (or the left mouse button over the chamber) to open the door;\n"
          "Up/Down or the wheel set its half-width 0..25; P pause, N one call while paused,\n"
          "R restart, A next demon to watch, B the planning demon takes over from this call,\n"
-         "+/- frames per second, E the demon's eye,\n"
+         "+/- calls per second, E the demon's eye,\n"
          "S save the run (to --record/--csv, else demon-run-<time>.doors/.csv), F12\n"
          "screenshot, Esc quit. A person's run starts paused: P starts it.\n\n") +
       PolicyHelp() + PolicyLine("human", Tr("you set the door (the default)")) + "\n" +

@@ -1,12 +1,14 @@
 // demon: the host program for the B_KORDUN chamber library.
 #include "host/bound_command.h"
 #include "host/command_line.h"
+#include "host/ending_signals.h"
 #include "host/exit_codes.h"
 #include "host/play_command.h"
 #include "host/run_command.h"
 #include "host/utf8_arguments.h"
 
 int main(int argc, char** argv) {
+  demon::EndCleanlyOnSignals();
   const demon::Utf8Arguments arguments(argc, argv);
   const demon::Command command = demon::ParseCommandLine(arguments.count(), arguments.values());
   switch (command.action) {

@@ -1,5 +1,6 @@
 // `demon play`: the chamber in a window, where a person plays the demon or
-// watches one. Built on Linux with SDL2 and Dear ImGui; every other build
+// watches one. Built on Linux with SDL2 and Dear ImGui (host/play/), on
+// Windows on the Win32 API (host/play_win32/); a Linux build without SDL2
 // links a stand-in that says the window is missing.
 #pragma once
 
@@ -8,7 +9,8 @@
 namespace demon {
 
 // Whether `demon play` can open a window here: the window was built in and
-// a display is present (DISPLAY or WAYLAND_DISPLAY set).
+// a display is present (DISPLAY or WAYLAND_DISPLAY set; on Windows, a
+// desktop the user sees).
 bool WindowAvailable();
 
 // Opens the window and plays until the user quits, the frames asked for are

@@ -65,16 +65,23 @@ int RunHeadless(const RunOptions& options) {
                                {"--record", options.record},
                                {"--json", options.json}};
   if (const std::string clash = OutputClash(named); !clash.empty()) return UsageError(clash, "run");
+  // Nor may an output overwrite what the run reads.
+  const std::string path = options.library.empty() ? DefaultKordunLibraryPath() : options.library;
+  const NamedInput inputs[] = {{"--policy", std::string(ScriptFile(options.policy))},
+                               {"--then", std::string(ScriptFile(options.then))},
+                               {"--library", path}};
+  if (const std::string clash = OutputOverInput(named, inputs); !clash.empty())
+    return UsageError(clash, "run");
   bool standardOutputTaken = false;
   for (const NamedOutput& output : named) standardOutputTaken |= output.path == StandardOutputName;
 
   // Every output file is opened before the run, so a path that cannot be
   // written costs no run and leaves nothing behind.
   std::vector<Output> outputs;
-  const auto want = [&](const std::string& path, auto text) {
-    if (path.empty()) return true;
+  const auto want = [&](const std::string& target, auto text) {
+    if (target.empty()) return true;
     std::string error;
-    std::optional<AtomicFile> file = AtomicFile::Create(path, error);
+    std::optional<AtomicFile> file = AtomicFile::Create(target, error);
     if (!file) {
       UsageError(error, "run");
       return false;
@@ -90,7 +97,6 @@ int RunHeadless(const RunOptions& options) {
       !want(options.json, [](const RunSession&, const RunSummary& r) { return JsonSummary(r); }))
     return ExitUsage;
 
-  const std::string path = options.library.empty() ? DefaultKordunLibraryPath() : options.library;
   const LoadResult loaded = LoadKordunLibrary(path);
   if (!loaded.error.empty()) return LoadError(loaded.error, !options.library.empty());
 

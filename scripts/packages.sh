@@ -34,7 +34,7 @@ KORDUN_NATIVE_PACKAGES="$KORDUN_RUN_PACKAGES $KORDUN_TEST_PACKAGES"
 # needs the i386 architecture (kordun_ensure_i386).
 KORDUN_WINDOWS_PACKAGES="cmake make mingw-w64 g++-mingw-w64-i686 g++-mingw-w64-i686-posix
   binutils-mingw-w64-i686 googletest wine wine32:i386 xvfb xauth libcli11-dev nlohmann-json3-dev
-  $KORDUN_CATALOG_PACKAGES"
+  xdotool x11-utils x11-apps netpbm $KORDUN_CATALOG_PACKAGES"
 # The reliability stages of ./test: memcheck, and the fuzzer (clang with
 # libFuzzer's run-time, which -fsanitize=fuzzer links, and llvm-symbolizer,
 # without which clang's sanitizers report functions by address alone and

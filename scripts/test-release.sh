@@ -332,7 +332,13 @@ if [ -n "$zip" ]; then
                                 status=$?; wineserver -w; exit $status' "$prefix" "$exe" 2>&1) ||
       fail "the zip's demon.exe failed under Wine: $run"
     expect_in "$run" "atom difference (right - left): 26" "the zip's demon.exe under Wine"
-    echo "the zip's stripped demon.exe and B_KORDUN.dll run a whole run under Wine"
+    # And its window: 30 calls of the open door, the last frame as PNG.
+    run=$(xvfb-run -a bash -c '. cmake/wine/env.sh "$0"; wine "$1" play --policy open --frames 30 --screenshot "$2"
+                                status=$?; wineserver -w; exit $status' "$prefix" "$exe" "$work/play.png" 2>&1) ||
+      fail "the zip's demon.exe play failed under Wine: $run"
+    [ "$(head -c 8 "$work/play.png" | od -A n -t x1 | tr -d ' ')" = 89504e470d0a1a0a ] ||
+      fail "the zip's demon.exe play wrote no PNG"
+    echo "the zip's stripped demon.exe and B_KORDUN.dll run a whole run under Wine, and its window"
   fi
   echo "$(basename "$zip"): B_KORDUN.dll $version, version resource read back"
   cp "$zip" "$release/"

@@ -8,6 +8,8 @@
 
 #include "host/language/system_error.h"
 #include "host/language/text.h"
+#include "host/output/temporary_files.h"
+#include "host/output/terminal.h"
 #include "host/utf8_path.h"
 
 namespace demon {
@@ -67,6 +69,8 @@ std::optional<AtomicFile> AtomicFile::Create(const std::string& path, std::strin
     if (std::filesystem::is_symlink(std::filesystem::symlink_status(file.target_, code)))
       file.target_ = std::filesystem::weakly_canonical(file.target_, code);
     file.temporary_ = TemporaryBeside(file.target_);
+    // Before the file exists, so no signal can come between the two.
+    file.remembered_ = RememberTemporaryFile(file.temporary_);
   }
   errno = 0;
   file.out_ = std::make_unique<std::ofstream>(stream ? file.target_ : file.temporary_,
@@ -76,6 +80,9 @@ std::optional<AtomicFile> AtomicFile::Create(const std::string& path, std::strin
     file.Discard();
     return std::nullopt;
   }
+  // Closed again until the commit: on Windows a file held open cannot be
+  // removed, and Ctrl-C must be able to remove it.
+  if (!stream) file.out_.reset();
   return file;
 }
 
@@ -83,10 +90,12 @@ AtomicFile::AtomicFile(AtomicFile&& other) noexcept
     : path_(std::move(other.path_)),
       target_(std::move(other.target_)),
       temporary_(std::move(other.temporary_)),
+      remembered_(other.remembered_),
       out_(std::move(other.out_)),
       standardOutput_(other.standardOutput_),
       committed_(other.committed_) {
   other.temporary_.clear();
+  other.remembered_ = -1;
 }
 
 AtomicFile::~AtomicFile() { Discard(); }
@@ -97,11 +106,14 @@ void AtomicFile::Discard() {
   std::error_code ignored;
   std::filesystem::remove(temporary_, ignored);
   temporary_.clear();
+  ForgetTemporaryFile(remembered_);
+  remembered_ = -1;
 }
 
 bool AtomicFile::Commit(const std::string& text, std::string& error) {
   if (standardOutput_ && !committed_) {
     committed_ = true;
+    WriteStandardOutputAsIs();
     errno = 0;
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
         std::fflush(stdout) != 0) {
@@ -110,11 +122,17 @@ bool AtomicFile::Commit(const std::string& text, std::string& error) {
     }
     return true;
   }
-  if (!out_ || committed_) {
+  if (committed_ || (!out_ && temporary_.empty())) {
     error = CannotWrite(path_, Tr("already written"));
     return false;
   }
   errno = 0;
+  if (!out_) out_ = std::make_unique<std::ofstream>(temporary_, std::ios::binary | std::ios::trunc);
+  if (!*out_) {
+    error = CannotWrite(path_, Reason());
+    Discard();
+    return false;
+  }
   out_->write(text.data(), static_cast<std::streamsize>(text.size()));
   out_->close();
   if (!*out_) {
@@ -132,6 +150,8 @@ bool AtomicFile::Commit(const std::string& text, std::string& error) {
     return false;
   }
   temporary_.clear();
+  ForgetTemporaryFile(remembered_);
+  remembered_ = -1;
   committed_ = true;
   return true;
 }

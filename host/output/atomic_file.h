@@ -47,7 +47,8 @@ class AtomicFile {
   std::string path_;                    // the target, as the user wrote it
   std::filesystem::path target_;        // the file that gets replaced
   std::filesystem::path temporary_;     // empty when writing straight into a stream
-  std::unique_ptr<std::ofstream> out_;  // null once committed or discarded
+  int remembered_ = -1;                 // its place among the temporary files
+  std::unique_ptr<std::ofstream> out_;  // a stream's, from the start; a file's, while committing
   bool standardOutput_ = false;         // "-": written to standard output
   bool committed_ = false;
 };

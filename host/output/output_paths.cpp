@@ -28,6 +28,14 @@ std::filesystem::path Canonical(const std::string& path) {
   return code ? absolute : canonical;
 }
 
+// Whether two names, neither of them standard output, reach one file.
+bool SameFile(const std::string& a, const std::string& b) {
+  if (Canonical(a) == Canonical(b)) return true;
+  // Hard links, and names the spelling alone does not give away.
+  std::error_code code;
+  return std::filesystem::equivalent(a, b, code) && !code;
+}
+
 bool EndsWithIgnoringCase(std::string_view text, std::string_view ending) {
   if (text.size() < ending.size()) return false;
   return std::equal(ending.begin(), ending.end(), text.end() - ending.size(), [](char a, char b) {
@@ -42,12 +50,11 @@ std::string OutputClash(std::span<const NamedOutput> outputs) {
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     if (outputs[i].path.empty()) continue;
     const bool toStandardOutput = outputs[i].path == StandardOutputName;
-    const std::filesystem::path first = toStandardOutput ? "" : Canonical(outputs[i].path);
     for (std::size_t j = i + 1; j < outputs.size(); ++j) {
       if (outputs[j].path.empty()) continue;
       const bool same = toStandardOutput ? outputs[j].path == StandardOutputName
                                          : outputs[j].path != StandardOutputName &&
-                                               Canonical(outputs[j].path) == first;
+                                               SameFile(outputs[i].path, outputs[j].path);
       if (!same) continue;
       const std::string a(outputs[i].option), b(outputs[j].option);
       if (toStandardOutput)
@@ -60,6 +67,28 @@ std::string OutputClash(std::span<const NamedOutput> outputs) {
                      {"first_file", outputs[i].path},
                      {"second", b},
                      {"second_file", outputs[j].path}});
+    }
+  }
+  return {};
+}
+
+std::string OutputOverInput(std::span<const NamedOutput> outputs,
+                            std::span<const NamedInput> inputs) {
+  for (const NamedOutput& output : outputs) {
+    if (output.path.empty() || output.path == StandardOutputName) continue;
+    for (const NamedInput& input : inputs) {
+      if (input.path.empty() || input.path == "-" || !SameFile(output.path, input.path)) continue;
+      const bool library = input.option == "--library";
+      const Field fields[] = {{"output", std::string(output.option)},
+                              {"file", output.path},
+                              {"input", input.path},
+                              {"option", std::string(input.option)}};
+      const char* pattern =
+          library ? Tr("{output} {file} would overwrite {input}, the library of {option}: give the "
+                       "output another name")
+                  : Tr("{output} {file} would overwrite {input}, the script of {option}: give the "
+                       "output another name");
+      return Format(pattern, {fields[0], fields[1], fields[2], fields[3]});
     }
   }
   return {};

@@ -23,6 +23,19 @@ struct NamedOutput {
 // has a place of its own.
 std::string OutputClash(std::span<const NamedOutput> outputs);
 
+// One file the run reads, as the user named it: "--policy" for a script
+// it plays, "--library" for the library it loads.
+struct NamedInput {
+  std::string_view option;
+  std::string path;  // empty or "-" (standard input) when there is no file
+};
+
+// A message naming the first output that would overwrite one of the run's
+// inputs (by another spelling, through a link or as another name of the
+// same file); empty when none would.
+std::string OutputOverInput(std::span<const NamedOutput> outputs,
+                            std::span<const NamedInput> inputs);
+
 // A message when path does not end in one of the extensions (".svg"; the
 // case does not matter), naming those accepted; empty when it does.
 std::string ExtensionProblem(std::string_view path, std::span<const std::string_view> extensions,

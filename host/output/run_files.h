@@ -22,6 +22,10 @@ inline std::string CsvTable(const RunSession& session) {
 // the policy script:FILE reads: playing it back repeats the run exactly.
 std::string DoorRecord(const std::vector<CallRecord>& trace, const std::string& policy);
 
+// The same for a run played in the window, whose comment names who played
+// it ("human, then temperature") and how to replay it.
+std::string PlayedDoorRecord(const std::vector<CallRecord>& trace, const std::string& players);
+
 // The run's summary as a JSON object.
 std::string JsonSummary(const RunSummary& summary);
 

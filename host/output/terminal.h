@@ -16,4 +16,9 @@ bool StandardErrorIsTerminal();
 // code page; a file, a pipe and every other system get the bytes.
 void WriteText(std::FILE* stream, std::string_view text);
 
+// Makes standard output take bytes as they are, so that a file written to
+// it (--csv -) reaches the pipe exactly as it would reach the disk: on
+// Windows, no line feed turned into CR LF. Call before writing such a file.
+void WriteStandardOutputAsIs();
+
 }  // namespace demon

@@ -10,4 +10,7 @@ void WriteText(std::FILE* stream, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stream);
 }
 
+// POSIX systems write standard output as it is.
+void WriteStandardOutputAsIs() {}
+
 }  // namespace demon

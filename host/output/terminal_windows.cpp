@@ -1,6 +1,9 @@
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "host/output/terminal.h"
@@ -39,6 +42,11 @@ void WriteText(std::FILE* stream, std::string_view text) {
       return;
     done += written;
   }
+}
+
+void WriteStandardOutputAsIs() {
+  std::fflush(stdout);
+  _setmode(_fileno(stdout), _O_BINARY);
 }
 
 }  // namespace demon

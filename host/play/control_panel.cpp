@@ -199,18 +199,31 @@ void MarksSection(const PlayGame& game, const std::vector<RunSummary>& reference
 void KeysSection(const PanelNotes& notes) {
   const WindowText& text = Text();
   Heading(text.keysHeading);
+  // Wrapped in a narrow panel rather than cut at its edge.
+  ImGui::PushTextWrapPos(0.0f);
   for (const char* line : text.keyLines) ImGui::TextDisabled("%s", line);
-  if (!notes.message.empty()) {
-    ImGui::PushTextWrapPos(0.0f);
-    ImGui::TextUnformatted(notes.message.c_str());
-    ImGui::PopTextWrapPos();
-  }
+  if (!notes.message.empty()) ImGui::TextUnformatted(notes.message.c_str());
+  ImGui::PopTextWrapPos();
+}
+
+// The height KeysSection takes at this width: its heading, its lines and
+// the last file saved, wrapped as it will be drawn.
+float KeysSectionHeight(const PanelNotes& notes, float width) {
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const float line = ImGui::GetTextLineHeightWithSpacing();
+  // The heading's spacing, its line and its separator.
+  float height = style.ItemSpacing.y * 2 + line + 1.0f + style.ItemSpacing.y;
+  height += line * static_cast<float>(std::size(Text().keyLines));
+  if (!notes.message.empty())
+    height +=
+        ImGui::CalcTextSize(notes.message.c_str(), nullptr, false, width).y + style.ItemSpacing.y;
+  return height;
 }
 
 }  // namespace
 
 bool ShowsStartHint(const PlayGame& game, const PlayControls& controls) {
-  return game.PersonPlays() && controls.paused && !game.Finished();
+  return game.PersonPlays() && controls.paused && !controls.started && !game.Finished();
 }
 
 void DrawControlPanel(const WindowLayout& layout, const PlayGame& game,
@@ -222,13 +235,19 @@ void DrawControlPanel(const WindowLayout& layout, const PlayGame& game,
   ImGui::Begin(Text().panelTitle, nullptr,
                ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
                    ImGuiWindowFlags_NoSavedSettings);
-  PlayerSection(game, controls);
-  DoorSection(game, controls);
-  RateSection(game, controls);
-  ChamberSection(game);
-  ScaleSection(notes, controls);
-  MarksSection(game, references);
-  if (best) DrawBestPossible(*best, takeOverPending);
+  // The keys stay in sight at the panel's foot whatever its height; what
+  // does not fit above them scrolls.
+  const float keys = KeysSectionHeight(notes, ImGui::GetContentRegionAvail().x);
+  if (ImGui::BeginChild("figures", {0.0f, -keys})) {
+    PlayerSection(game, controls);
+    DoorSection(game, controls);
+    RateSection(game, controls);
+    ChamberSection(game);
+    ScaleSection(notes, controls);
+    MarksSection(game, references);
+    if (best) DrawBestPossible(*best, takeOverPending);
+  }
+  ImGui::EndChild();
   KeysSection(notes);
   ImGui::End();
 }

@@ -10,10 +10,11 @@ inline constexpr int MinFps = 1;
 inline constexpr int MaxFps = 120;
 
 struct PlayControls {
-  DoorControl door;     // the person's door
-  int fps = 30;         // calls per second while running, MinFps..MaxFps
-  bool paused = false;  // no calls until unpaused, except single steps
-  bool eye = false;     // the demon's eye: mark the atoms about to reach the partition (E)
+  DoorControl door;      // the person's door
+  int fps = 30;          // calls per second while running, MinFps..MaxFps
+  bool paused = false;   // no calls until unpaused, except single steps
+  bool started = false;  // the run has gone on unpaused since it began (a person's starts with P)
+  bool eye = false;      // the demon's eye: mark the atoms about to reach the partition (E)
   // Requests, cleared once the loop has acted on them.
   int queuedSteps = 0;           // single calls asked for while paused (N), one per press
   bool restart = false;          // a new run (R)

@@ -82,4 +82,9 @@ std::string PlayGame::Players() const {
   return text;
 }
 
+void HandDoorOn(PlayGame& game, PlayControls& controls) {
+  game.NextPlayer();
+  if (controls.paused && !controls.started && !game.PersonPlays()) controls.paused = false;
+}
+
 }  // namespace demon::play

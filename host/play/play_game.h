@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/loader/kordun_library.h"
+#include "host/play/play_controls.h"
 #include "host/play/speed_histogram.h"
 #include "host/policies/door_policy.h"
 #include "host/session/run_session.h"
@@ -87,5 +88,10 @@ class PlayGame {
   std::vector<std::string> playedBy_;  // every player who made a call in this run, in order
   SpeedHistogram startingSpeeds_;
 };
+
+// A: the door goes to the next player. A run still waiting for its person
+// to start starts when a demon takes the door, since A is how one watches
+// the automatic demons; a run paused on purpose stays paused.
+void HandDoorOn(PlayGame& game, PlayControls& controls);
 
 }  // namespace demon::play

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/ending_signals.h"
 #include "host/exit_codes.h"
 #include "host/language/text.h"
 #include "host/loader/kordun_library.h"
@@ -42,6 +43,7 @@
 #include "host/play/window_layout.h"
 #include "host/play/window_text.h"
 #include "host/play_command.h"
+#include "host/policies/door_policy.h"
 #include "host/policies/planner_policy.h"
 
 namespace demon {
@@ -141,8 +143,6 @@ class Window {
         SDL_CreateWindow(play::Text().windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          play::DefaultWindowWidth, play::DefaultWindowHeight, SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) return Failed(Tr("cannot open the window"), error);
-    // Smaller, the panel and the plots would have no room to be read.
-    SDL_SetWindowMinimumSize(window_, play::MinWindowWidth, play::MinWindowHeight);
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     // A bare X server (Xvfb) or a remote display has no graphics card
@@ -159,6 +159,10 @@ class Window {
       renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (renderer_ == nullptr) return Failed(Tr("cannot draw in the window"), error);
+    // Smaller, the panel and the plots would have no room to be read. Set
+    // once the renderer is made: making one may make the X window anew,
+    // without the size hints of the old one.
+    SDL_SetWindowMinimumSize(window_, play::MinWindowWidth, play::MinWindowHeight);
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -316,6 +320,11 @@ int RunPlay(const PlayOptions& options) {
       {"--screenshot", options.screenshot}, {"--record", options.record}, {"--csv", options.csv}};
   if (const std::string clash = OutputClash(named); !clash.empty())
     return UsageError(clash, "play");
+  const std::string path = options.library.empty() ? DefaultKordunLibraryPath() : options.library;
+  const NamedInput inputs[] = {{"--policy", std::string(ScriptFile(options.policy))},
+                               {"--library", path}};
+  if (const std::string clash = OutputOverInput(named, inputs); !clash.empty())
+    return UsageError(clash, "play");
   // The output paths are tried before the window opens, so a path that
   // cannot be written costs no run and leaves nothing behind.
   std::string error;
@@ -331,7 +340,6 @@ int RunPlay(const PlayOptions& options) {
   Window window;
   if (!window.StartVideo(error)) return UsageError(error, "play");
 
-  const std::string path = options.library.empty() ? DefaultKordunLibraryPath() : options.library;
   const LoadResult loaded = LoadKordunLibrary(path);
   if (!loaded.error.empty()) return Fail(ExitLibrary, loaded.error);
 
@@ -346,12 +354,22 @@ int RunPlay(const PlayOptions& options) {
   state.controls.paused = game.PersonPlays();
 
   if (!window.Open(error)) return Fail(ExitLibrary, error);
+  // A signal that ends demon closes the window as its close button does,
+  // keeping the run.
+  CloseOnSignal closing([] {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  });
 
-  // Keeps the run where --record and --csv say; false when it cannot.
+  // Where the run is kept as it ends and as the window closes: --record and
+  // --csv, or else the files S last saved this run to.
+  play::SaveTargets keptTo = keep;
+  // Keeps the run there; false when it cannot.
   const auto keepRun = [&] {
-    if ((keep.record.empty() && keep.csv.empty()) || game.Calls() == 0) return true;
+    if ((keptTo.record.empty() && keptTo.csv.empty()) || game.Calls() == 0) return true;
     std::string message;
-    if (play::SaveRun(game.Session(), game.Players(), keep, message)) return true;
+    if (play::SaveRun(game.Session(), game.Players(), keptTo, message)) return true;
     Fail(ExitUsage, message);
     return false;
   };
@@ -424,13 +442,19 @@ int RunPlay(const PlayOptions& options) {
       settle = std::max(settle, 1);
     }
 
-    if (controls.quit) return keepRun() ? ExitSuccess : ExitUsage;
+    if (controls.quit) {
+      const int code = keepRun() ? ExitSuccess : ExitUsage;
+      if (closing.Received() != 0) EndBySignal(closing.Received());
+      return code;
+    }
     if (controls.restart) {
       controls.restart = false;
       if (!game.Restart()) return Fail(ExitLibrary, NoStatusBlock(path));
       state.reported = false;
       state.scoreboardOpen = false;
       controls.paused = game.PersonPlays();
+      controls.started = false;
+      keptTo = keep;  // S's files hold the run they were saved for
       controls.queuedSteps = 0;
       state.takeOverPending = false;
       // Every run starts from the same layout: its best runs stay, and
@@ -442,7 +466,7 @@ int RunPlay(const PlayOptions& options) {
     }
     if (controls.nextPlayer) {
       controls.nextPlayer = false;
-      game.NextPlayer();
+      play::HandDoorOn(game, controls);
       changed = true;
     }
     if (controls.plannerTakeOver) {
@@ -486,6 +510,7 @@ int RunPlay(const PlayOptions& options) {
       controls.queuedSteps = 0;
       lastCall = now;
     } else {
+      controls.started = true;
       controls.queuedSteps = 0;
       // After a stall (a dragged window, a slow frame) the calls go on from
       // now instead of racing to catch up.
@@ -497,8 +522,9 @@ int RunPlay(const PlayOptions& options) {
     if (controls.saveRun) {
       controls.saveRun = false;
       std::string message;
-      const bool saved = play::SaveRun(game.Session(), game.Players(),
-                                       play::SaveRunTargets(keep, play::TimeStamp()), message);
+      const play::SaveTargets targets = play::SaveRunTargets(keptTo, play::TimeStamp());
+      const bool saved = play::SaveRun(game.Session(), game.Players(), targets, message);
+      if (saved) keptTo = targets;  // and the rest of the run, as it goes on
       notes.message = SaveMessage(saved, message);
       changed = true;
     }
@@ -534,16 +560,22 @@ int RunPlay(const PlayOptions& options) {
     settle = ImGui::IsAnyItemActive() || ImGui::IsAnyMouseDown() ? SettleFrames
                                                                  : std::max(settle - 1, 0);
     if (runOver) {
-      // The library's own report, in its modal windows over the last frame;
-      // then this run on the scoreboard.
+      // The run is kept before the library's own report, in its modal
+      // windows over the last frame (a signal then ends demon at once,
+      // losing nothing); then this run goes on the scoreboard.
+      if (!keepRun()) return ExitUsage;
+      closing.EndAtOnce(true);
       game.Session().ShowReport();
+      closing.EndAtOnce(false);
       DropInputDuringModal(controls);
       state.reported = true;
       state.scores = play::RankRuns(state.references, Summarize(game.Session(), game.Players()));
       state.scoreboardOpen = true;
       lastCall = SDL_GetPerformanceCounter();
       changed = true;
-      if (!keepRun()) return ExitUsage;
+      // Dear ImGui measures a new window in its first frame and shows it in
+      // the next: frames that no event would ask for.
+      settle = SettleFrames;
       if (options.frames > 0) return ExitSuccess;
     }
     if (last) return keepRun() ? ExitSuccess : ExitUsage;

@@ -38,7 +38,7 @@ bool SaveRun(const RunSession& session, const std::string& players, const SaveTa
     message += (message.empty() ? "" : ", ") + path;
     return true;
   };
-  return write(targets.record, DoorRecord(session.Trace(), players)) &&
+  return write(targets.record, PlayedDoorRecord(session.Trace(), players)) &&
          write(targets.csv, CsvTable(session));
 }
 

@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "host/play/best_possible_view.h"
@@ -15,18 +16,32 @@ const char* RowNote(const ScoreRow& row) {
 
 void DrawScoreboard(const WindowLayout& layout, const std::vector<ScoreRow>& rows,
                     const std::string& thisRunPlayers, bool& open, const BackgroundPlanner* best) {
+  // Over the chamber, but as wide as its table needs and inside the window
+  // however narrow the window is.
   const PixelRect& box = layout.chamber;
-  ImGui::SetNextWindowPos({static_cast<float>(box.x + box.w / 2), static_cast<float>(box.y + 40)},
-                          ImGuiCond_Appearing, {0.5f, 0.0f});
-  ImGui::SetNextWindowSize({static_cast<float>(std::min(box.w, 640)), 0.0f}, ImGuiCond_Appearing);
+  const float windowWidth = ImGui::GetIO().DisplaySize.x;
+  const float width = std::min(windowWidth - 16.0f, 640.0f);
+  const float centre = std::clamp(static_cast<float>(box.x + box.w / 2), width / 2 + 8.0f,
+                                  windowWidth - width / 2 - 8.0f);
+  ImGui::SetNextWindowPos({centre, static_cast<float>(box.y + 40)}, ImGuiCond_Appearing,
+                          {0.5f, 0.0f});
+  ImGui::SetNextWindowSize({width, 0.0f}, ImGuiCond_Appearing);
   const WindowText& text = Text();
   if (!ImGui::Begin(text.scoreboardTitle, &open, ImGuiWindowFlags_NoSavedSettings)) {
     ImGui::End();
     return;
   }
+  // Kept inside the window when the window is made smaller under it.
+  const ImVec2 size = ImGui::GetWindowSize();
+  if (size.x > windowWidth - 16.0f) ImGui::SetWindowSize({windowWidth - 16.0f, 0.0f});
+  const ImVec2 at = ImGui::GetWindowPos();
+  const ImVec2 inside = {
+      std::clamp(at.x, 0.0f, std::max(0.0f, windowWidth - std::min(size.x, windowWidth - 16.0f))),
+      std::clamp(at.y, 0.0f, std::max(0.0f, ImGui::GetIO().DisplaySize.y - size.y))};
+  if (inside.x != at.x || inside.y != at.y) ImGui::SetWindowPos(inside);
   ImGui::TextWrapped("%s", text.scoreboardIntro);
   const ImGuiTableFlags flags =
-      ImGuiTableFlags_Borders | ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit;
+      ImGuiTableFlags_Borders | ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingStretchProp;
   if (ImGui::BeginTable("scores", 6, flags)) {
     ImGui::TableSetupColumn("#");
     ImGui::TableSetupColumn(text.demonColumn, ImGuiTableColumnFlags_WidthStretch);

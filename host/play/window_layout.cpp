@@ -14,6 +14,8 @@ constexpr int PlotsMinHeight = 260;
 // Three plots side by side need this much width each; narrower, two.
 constexpr int ThreeColumnPlotWidth = 200;
 constexpr int PlotSpacing = 8;
+// Pixels per unit from which the chamber beside the panel is big enough.
+constexpr int ReadableScale = 3;
 
 // A whole number of pixels per unit keeps the walls and atoms crisp.
 int ScaleFor(int width, int height) {
@@ -40,7 +42,9 @@ WindowLayout LayOutWindow(int width, int height) {
   // Below: the chamber across the whole width, the panel under it.
   const int fullArea = width - 2 * Margin;
   const int belowScale = ScaleFor(fullArea, chamberHeightBudget);
-  layout.panelBelow = belowScale > sideScale;
+  // Below only where beside it the chamber would be drawn too small to
+  // watch: otherwise the panel keeps the window's whole height.
+  layout.panelBelow = belowScale > sideScale && sideScale < ReadableScale;
   layout.scale = layout.panelBelow ? belowScale : sideScale;
 
   const int chamberWidth = KORDUN_CHAMBER_WIDTH * layout.scale;

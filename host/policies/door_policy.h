@@ -60,4 +60,11 @@ struct PolicyResult {
 // bad line is reported now rather than in mid-run.
 PolicyResult MakePolicy(std::string_view policyText);
 
+// The name script:FILE reads standard input by.
+inline constexpr std::string_view StandardInputName = "-";
+
+// The file a policy reads its doors from ("doors.txt" for
+// "script:doors.txt"); empty for a policy that reads none.
+std::string_view ScriptFile(std::string_view policyText);
+
 }  // namespace demon

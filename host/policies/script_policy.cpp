@@ -4,6 +4,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -57,33 +59,80 @@ std::string CannotRead(const std::string& file, const std::string& reason) {
                 {{"file", file}, {"reason", reason}});
 }
 
+// A door record is a thousand lines and a hand-written script a few
+// thousand more; a file far beyond that (a device that never ends, such as
+// /dev/zero) is not a script, and is refused once this much is read.
+constexpr std::size_t LargestScript = std::size_t{16} << 20;
+
+// The whole script, or a message saying why it could not be read.
+std::optional<std::string> ReadScript(std::istream& in, const std::string& file,
+                                      std::string& error) {
+  std::string text;
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > LargestScript) {
+      error = CannotRead(file, Tr("it is longer than 16 MiB, far more than the doors of a run "
+                                  "(a door record is about 1000 lines)"));
+      return std::nullopt;
+    }
+  }
+  if (in.bad()) {
+    error = CannotRead(file, Tr("read error"));
+    return std::nullopt;
+  }
+  return text;
+}
+
+// The page has no standard input to read (a browser would prompt for it).
+#ifdef __EMSCRIPTEN__
+constexpr bool StandardInputReadable = false;
+#else
+constexpr bool StandardInputReadable = true;
+#endif
+
 }  // namespace
+
+std::string_view ScriptFile(std::string_view policyText) {
+  constexpr std::string_view Prefix = "script:";
+  return policyText.starts_with(Prefix) ? policyText.substr(Prefix.size()) : std::string_view();
+}
 
 PolicyResult MakeScriptPolicy(std::string_view argument) {
   const std::string file(argument);
   if (file.empty()) return {nullptr, Tr("policy 'script:' needs a file name: script:FILE")};
-  std::error_code ignored;
-  if (std::filesystem::is_directory(PathFromUtf8(file), ignored))
-    return {nullptr, CannotRead(file, Tr("it is a folder"))};
-  errno = 0;
-  std::ifstream in(PathFromUtf8(file), std::ios::binary);
-  if (!in) return {nullptr, CannotRead(file, SystemErrorText(errno))};
+  std::string error;
+  std::optional<std::string> text;
+  if (file == StandardInputName && StandardInputReadable) {
+    text = ReadScript(std::cin, file, error);
+  } else {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(PathFromUtf8(file), ignored))
+      return {nullptr, CannotRead(file, Tr("it is a folder"))};
+    errno = 0;
+    std::ifstream in(PathFromUtf8(file), std::ios::binary);
+    if (!in) return {nullptr, CannotRead(file, SystemErrorText(errno))};
+    text = ReadScript(in, file, error);
+  }
+  if (!text) return {nullptr, error};
+
   std::vector<uint8_t> doors;
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    std::string_view view = line;
+  std::string_view rest = *text;
+  for (int number = 1; !rest.empty(); ++number) {
+    const std::size_t end = rest.find('\n');
+    std::string_view view = rest.substr(0, end);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     if (number == 1 && view.starts_with(ByteOrderMark)) view.remove_prefix(ByteOrderMark.size());
-    const std::string_view text = DoorText(view);
-    if (text.empty()) continue;
-    const std::optional<uint8_t> door = ParseDoor(text);
-    if (!door)
+    const std::string_view door = DoorText(view);
+    if (door.empty()) continue;
+    const std::optional<uint8_t> parsed = ParseDoor(door);
+    if (!parsed)
       return {nullptr, Format(Tr("script {file}, line {line}: {problem}"),
                               {{"file", file},
                                {"line", std::to_string(number)},
-                               {"problem", WhyNotADoor(text)}})};
-    doors.push_back(*door);
+                               {"problem", WhyNotADoor(door)}})};
+    doors.push_back(*parsed);
   }
-  if (in.bad()) return {nullptr, CannotRead(file, Tr("read error"))};
   // Neither stops a run, but both are most likely not what was meant.
   std::string warning;
   if (doors.empty())

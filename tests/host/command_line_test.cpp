@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -37,9 +38,11 @@ TEST(DemonHelp, ListsEveryCommandOptionAndPolicy) {
 
   const ProcessResult play = RunDemon({"play", "--help"});
   EXPECT_EQ(play.exitCode, 0);
-  for (const char* item :
-       {"--fps", "--frames", "--screenshot", "FILE.png", "human", "five atoms exactly on x = 100"})
+  for (const char* item : {"--fps", "--frames", "--screenshot", "FILE.png", "human",
+                           "five atoms exactly on x = 100", "+/- calls per second"})
     EXPECT_NE(play.out.find(item), std::string::npos) << item << " in\n" << play.out;
+  // --fps counts calls: the window draws at the display's own rate.
+  EXPECT_EQ(play.out.find("frames per second"), std::string::npos) << play.out;
 }
 
 // The help and the messages follow the locale; English stays the default.
@@ -108,6 +111,47 @@ TEST(DemonDefault, WithoutACommandRunsTheTemperatureDemonAndShowsTheReport) {
   }
 }
 
+// The figures reach standard output before the library's report opens: a
+// box would otherwise stand over a terminal that has not shown them yet, and
+// a pipe would get them only after the boxes are closed.
+TEST(DemonReport, ComesAfterTheFiguresAreWritten) {
+  demon_test::Launch merged;
+  merged.errorIntoOutput = true;
+  const ProcessResult result = demon_test::RunDemonWith({"run", "-q", "-p", "closed"}, merged);
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  const std::size_t figures = result.out.find("atom difference (right - left)");
+  const std::size_t report = result.out.find("ВСЕ!");
+  ASSERT_NE(figures, std::string::npos) << result.out;
+  ASSERT_NE(report, std::string::npos) << result.out;
+  EXPECT_LT(figures, report) << result.out;
+}
+
+// A bare --library name is a file in the current folder, as a path with a
+// folder would be: never a library of that name on the system's search path.
+TEST(DemonLibrary, ABareNameIsTheFileInTheCurrentFolder) {
+  ScratchFolder here, elsewhere;
+  const std::string name = "B_KORDUN.so";
+  // The search path holds a library of that name that lacks the exports.
+  std::filesystem::copy_file(KORDUN_WITHOUT_EXPORTS_PATH, elsewhere.File(name));
+  demon_test::Launch launch;
+  launch.environment = {{"LD_LIBRARY_PATH", elsewhere.Path().string()}};
+  launch.workingFolder = here.Path().string();
+
+  const ProcessResult absent =
+      demon_test::RunDemonWith({"run", "-q", "--no-report", "--library", name}, launch);
+  EXPECT_EQ(absent.exitCode, LibraryProblem) << absent.err;
+  EXPECT_NE(absent.err.find("cannot load the library " + name), std::string::npos) << absent.err;
+
+  std::filesystem::copy_file(KORDUN_LIBRARY_PATH, here.File(name));
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"run", "-q", "--no-report", "--library", name},
+        {"bound", "-q", "--budget", "0", "--library", name}}) {
+    SCOPED_TRACE(arguments[0]);
+    const ProcessResult present = demon_test::RunDemonWith(arguments, launch);
+    EXPECT_EQ(present.exitCode, 0) << present.err;
+  }
+}
+
 struct BadInput {
   const char* what;
   std::vector<std::string> arguments;  // "@" stands for a scratch folder
@@ -147,6 +191,15 @@ const std::vector<BadInput>& BadInputs() {
        Usage,
        {"@/high.txt", "line 2", "'999'"}},
       {"unknown option", {"run", "--fast"}, Usage, {"--fast"}},
+      // The planner's seed takes the range random:SEED is as strict about.
+      {"negative seed",
+       {"run", "--seed", "-3"},
+       Usage,
+       {"--seed", "from 0 to 18446744073709551615", "'-3'"}},
+      {"seed too large",
+       {"bound", "--seed", "999999999999999999999999"},
+       Usage,
+       {"--seed", "from 0 to 18446744073709551615"}},
       {"unknown command", {"play-later"}, Usage, {"play-later"}},
       {"unknown command named",
        {"frobnicate"},
@@ -221,6 +274,15 @@ const std::vector<BadInput>& BadInputs() {
        {"--library", KORDUN_WITHOUT_STEP_PATH, "run"},
        LibraryProblem,
        {KORDUN_WITHOUT_STEP_PATH, "no export M_RAB"}},
+      // demon bound loads the library it is given, wherever --library stands.
+      {"bound on a library without M_RAB",
+       {"bound", "-q", "--budget", "0", "--library", KORDUN_WITHOUT_STEP_PATH},
+       LibraryProblem,
+       {KORDUN_WITHOUT_STEP_PATH, "no export M_RAB"}},
+      {"bound on a missing library",
+       {"--library", "@/B_KORDUN.so", "bound", "-q", "--budget", "0"},
+       LibraryProblem,
+       {"cannot load the library @/B_KORDUN.so"}},
   };
   return inputs;
 }

@@ -271,3 +271,106 @@ TEST(HostileScript, MarksCommentsAndOddLengthsAreTakenWithWarnings) {
 }
 
 }  // namespace
+
+namespace {
+
+// A device that never ends is no script: it is refused once it has grown
+// past any script's size, not read to the end of memory.
+TEST(HostileScript, AnEndlessFileIsRefusedOnceItOutgrowsAnyScript) {
+  if (!std::filesystem::is_character_file("/dev/zero")) GTEST_SKIP() << "no /dev/zero here";
+  ScratchFolder folder;
+  ExpectRefused({"run", "--policy", "script:/dev/zero"}, Usage,
+                {"cannot read the script /dev/zero", "longer than 16 MiB"}, folder, {});
+  // Just over the limit in lines that are each a good door.
+  std::string lines;
+  while (lines.size() <= (std::size_t{16} << 20)) lines += "25 # the door wide open, once more\n";
+  demon_test::WriteFile(folder.File("huge.doors"), lines);
+  ExpectRefused({"run", "--policy", "script:" + folder.File("huge.doors")}, Usage,
+                {"longer than 16 MiB"}, folder, {"huge.doors"});
+}
+
+// script:- reads the doors from standard input, as "-" writes an output to
+// standard output: a recorded run piped back in replays it.
+TEST(HostileScript, ADashReadsTheScriptFromStandardInput) {
+  const ProcessResult recorded = RunDemon({"run", "-q", "-p", "pressure", "--record", "-"});
+  ASSERT_EQ(recorded.exitCode, Done) << recorded.err;
+  const ProcessResult original =
+      RunDemon({"run", "-q", "--no-report", "-p", "pressure", "--json", "-"});
+  demon_test::Launch piped;
+  piped.input = recorded.out;
+  const ProcessResult replay = demon_test::RunDemonWith(
+      {"run", "-q", "--no-report", "-p", "script:-", "--json", "-"}, piped);
+  ASSERT_EQ(replay.exitCode, Done) << replay.err;
+  const auto fingerprint = [](const std::string& json) {
+    const std::size_t at = json.find("\"final_block_fnv1a\"");
+    return at == std::string::npos ? std::string() : json.substr(at, json.find('\n', at) - at);
+  };
+  EXPECT_NE(fingerprint(original.out), "");
+  EXPECT_EQ(fingerprint(replay.out), fingerprint(original.out));
+}
+
+// No output may land on a file the run reads: the script it plays or the
+// library it loads, however the two names are spelled.
+TEST(HostileOutput, NoneOverwritesTheRunsInputs) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> arguments;  // "@" stands for the scratch folder
+    std::string message;
+  };
+  const Case cases[] = {
+      {"the csv over the script",
+       {"run", "--policy", "script:@/mine.doors", "--csv", "@/mine.doors"},
+       "--csv @/mine.doors would overwrite @/mine.doors, the script of --policy"},
+      {"the record over the script, spelled another way",
+       {"run", "--policy", "script:@/mine.doors", "--record", "@/./mine.doors"},
+       "the script of --policy"},
+      {"the json through a link to the script",
+       {"run", "--policy", "script:@/mine.doors", "--json", "@/link.json"},
+       "the script of --policy"},
+      {"the record over a hard link of the script",
+       {"run", "--policy", "script:@/hard.doors", "--record", "@/mine.doors"},
+       "the script of --policy"},
+      {"the record over the script of --then",
+       {"run", "--policy", "script:@/other.doors", "--then", "script:@/mine.doors", "--record",
+        "@/mine.doors"},
+       "the script of --then"},
+      {"the plot over the library",
+       {"run", "--library", "@/lib.svg", "--plot", "@/lib.svg"},
+       "--plot @/lib.svg would overwrite @/lib.svg, the library of --library"},
+      {"the played run's record over its script",
+       {"play", "--policy", "script:@/mine.doors", "--record", "@/mine.doors"},
+       "the script of --policy"},
+      {"the played run's csv over the library",
+       {"play", "--library", "@/lib.svg", "--csv", "@/lib.svg"},
+       "the library of --library"},
+  };
+  const std::string script = "# mine, with a comment\n25\n0\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchFolder folder;
+    const std::string at = folder.Path().string();
+    demon_test::WriteFile(folder.File("mine.doors"), script);
+    demon_test::WriteFile(folder.File("other.doors"), "3\n");
+    demon_test::WriteFile(folder.File("lib.svg"), "not a library");
+    std::filesystem::create_symlink(folder.File("mine.doors"), folder.File("link.json"));
+    std::filesystem::create_hard_link(folder.File("mine.doors"), folder.File("hard.doors"));
+    std::vector<std::string> arguments;
+    for (std::string argument : c.arguments) {
+      for (std::size_t i = 0; (i = argument.find('@', i)) != std::string::npos; i += at.size())
+        argument.replace(i, 1, at);
+      arguments.push_back(argument);
+    }
+    std::string message = c.message;
+    for (std::size_t i = 0; (i = message.find('@', i)) != std::string::npos; i += at.size())
+      message.replace(i, 1, at);
+    const ProcessResult result = RunDemon(arguments);
+    EXPECT_EQ(result.exitCode, Usage) << result.err;
+    EXPECT_NE(result.err.find(message), std::string::npos) << message << " in:\n" << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(demon_test::ReadFile(folder.File("mine.doors")), script);
+    EXPECT_EQ(folder.Files(), (std::vector<std::string>{"hard.doors", "lib.svg", "link.json",
+                                                        "mine.doors", "other.doors"}));
+  }
+}
+
+}  // namespace

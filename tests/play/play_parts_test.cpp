@@ -3,6 +3,8 @@
 // scoreboard's order and notes, the demon's eye, the saved run, the words in
 // both languages and the game's run, each as a table of cases.
 #include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
 
 #include <unistd.h>
 
@@ -132,6 +134,10 @@ TEST(WindowLayout, ReflowsWithThePanelBelowWhenNarrow) {
       {700, 900, true, 3},
       {800, 1000, true, 3},
       {972, 700, false, 3},
+      // Tall and wide: a bigger chamber under the panel is not worth the
+      // panel squeezed under it and the width beside it left empty.
+      {1280, 860, false, 4},
+      {1920, 1200, false, 7},
       // Below the least size the window is laid out as the least size.
       {300, 200, true, 2},
   };
@@ -494,6 +500,49 @@ TEST(Scoreboard, RanksByHowFarTheEntropyFell) {
   EXPECT_FALSE(rows[0].thisRun);
 }
 
+// The scoreboard drawn by Dear ImGui without a screen, in a window made as
+// small as it may be: the scoreboard inside the window, and every column of
+// its table inside the scoreboard, with figures as wide as real runs give.
+TEST(Scoreboard, FitsTheLeastWindowWithEveryColumn) {
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.DeltaTime = 1.0f / 60.0f;
+  unsigned char* pixels = nullptr;
+  int atlasWidth = 0, atlasHeight = 0;
+  io.Fonts->GetTexDataAsRGBA32(&pixels, &atlasWidth, &atlasHeight);
+  std::vector<RunSummary> references;
+  for (const char* policy : {"closed", "open", "temperature", "pressure"}) {
+    RunSummary summary = Summary(policy, -306.4);
+    summary.atomDifference = 730;
+    summary.temperatureDifference = 2586.4;
+    summary.informationBits = 442.0;
+    references.push_back(summary);
+  }
+  const std::vector<ScoreRow> rows =
+      RankRuns(references, Summary("human, then temperature", -118.6));
+  // Shown at the size the window opens at, then the window made as small as
+  // it may be.
+  bool open = true;
+  for (const auto& [width, height] : {std::pair{DefaultWindowWidth, DefaultWindowHeight},
+                                      std::pair{MinWindowWidth, MinWindowHeight}}) {
+    io.DisplaySize = {static_cast<float>(width), static_cast<float>(height)};
+    const WindowLayout layout = LayOutWindow(width, height);
+    for (int frame = 0; frame < 3; ++frame) {
+      ImGui::NewFrame();
+      DrawScoreboard(layout, rows, "human, then temperature", open);
+      ImGui::Render();
+    }
+  }
+  const ImGuiWindow* window = ImGui::FindWindowByName(Text().scoreboardTitle);
+  ASSERT_NE(window, nullptr);
+  EXPECT_GE(window->Pos.x, 0.0f);
+  EXPECT_LE(window->Pos.x + window->Size.x, static_cast<float>(MinWindowWidth));
+  // What it holds, at most as wide as its inside.
+  EXPECT_LE(window->ContentSize.x, window->Size.x - 2 * ImGui::GetStyle().WindowPadding.x + 1.0f);
+  ImGui::DestroyContext();
+}
+
 TEST(Scoreboard, ThisRunStandsAboveAnEqualReference) {
   const std::vector<ScoreRow> rows = RankRuns({Summary("closed", 0.2)}, Summary("closed", 0.2));
   EXPECT_TRUE(rows[0].thisRun);
@@ -629,11 +678,36 @@ TEST(Panel, APersonsPausedRunShowsHowToStart) {
   controls.paused = true;
   person.Step(0);
   EXPECT_TRUE(ShowsStartHint(person, controls)) << "stepping with N keeps the panel still";
+  controls.started = true;
+  EXPECT_FALSE(ShowsStartHint(person, controls)) << "a run paused once started says nothing of P";
+  controls.started = false;
   while (!person.Finished()) person.Step(0);
   EXPECT_FALSE(ShowsStartHint(person, controls)) << "the run is over";
   PlayGame demon(Library(), MakeRoster("temperature"));
   ASSERT_TRUE(demon.Restart());
   EXPECT_FALSE(ShowsStartHint(demon, controls));
+}
+
+// A on a window whose person has not started yet is how one watches the
+// automatic demons: the run starts. A run paused on purpose stays paused.
+TEST(PlayGame, HandingTheDoorToADemonStartsARunNotYetStarted) {
+  ASSERT_NE(Library().step, nullptr);
+  PlayGame fresh(Library(), MakeRoster("human"));
+  ASSERT_TRUE(fresh.Restart());
+  PlayControls waiting;
+  waiting.paused = true;
+  HandDoorOn(fresh, waiting);
+  EXPECT_EQ(fresh.PlayerName(), "temperature");
+  EXPECT_FALSE(waiting.paused);
+
+  PlayGame paused(Library(), MakeRoster("human"));
+  ASSERT_TRUE(paused.Restart());
+  PlayControls onPurpose;
+  onPurpose.started = true;
+  onPurpose.paused = true;
+  HandDoorOn(paused, onPurpose);
+  EXPECT_EQ(paused.PlayerName(), "temperature");
+  EXPECT_TRUE(onPurpose.paused);
 }
 
 TEST(PlayGame, TheLastCallsDoorKeepsWhoSetIt) {
@@ -868,6 +942,12 @@ TEST(RunSaving, TheSavedRecordReplaysTheRun) {
   ASSERT_TRUE(SaveRun(game.Session(), game.Players(), targets, message)) << message;
   EXPECT_NE(message.find("run.doors"), std::string::npos) << message;
   EXPECT_NE(message.find("run.csv"), std::string::npos) << message;
+  // Its comment says how the run was played and how to replay it, not a
+  // command demon run would refuse.
+  const std::string record = ReadAll(targets.record);
+  EXPECT_EQ(record.substr(0, record.find('\n')),
+            "# demon play, the door set by human: the door of every call; demon run --policy "
+            "script:FILE replays it");
 
   // The record is the script the run replays from.
   PolicyResult replay = MakePolicy("script:" + targets.record);

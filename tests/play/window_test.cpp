@@ -26,6 +26,7 @@
 #include "host/play/palette.h"
 #include "host/play/window_layout.h"
 #include "tests/play/report_box.h"
+#include "tests/play/window_pixels.h"
 
 namespace demon::play {
 namespace {
@@ -158,6 +159,9 @@ class LiveDemon {
         else
           setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);
       }
+      // As a terminal starts it, whatever this test was started with (a
+      // script's background job ignores Ctrl-C).
+      for (const int ending : {SIGINT, SIGTERM, SIGHUP}) signal(ending, SIG_DFL);
       std::vector<char*> argv;
       for (std::string& argument : line) argv.push_back(argument.data());
       argv.push_back(nullptr);
@@ -379,6 +383,28 @@ TEST_F(WindowTest, PanelAndPlotsAreThere) {
   EXPECT_GT(count(layout.plots, right), 50);
 }
 
+// At the size the window opens at, the key list is at the panel's foot, in
+// sight: its lines are drawn in the dim grey of notes, and none of the
+// panel's white figures is there.
+TEST_F(WindowTest, TheKeysStayInSightAtThePanelsFoot) {
+  const Picture picture(Shoot("closed", 5));
+  ASSERT_TRUE(picture.Loaded());
+  ASSERT_EQ(picture.Width(), DefaultWindowWidth);
+  ASSERT_EQ(picture.Height(), DefaultWindowHeight);
+  const WindowLayout layout = LayOutWindow(picture.Width(), picture.Height());
+  int white = 0;
+  int dim = 0;
+  for (int y = picture.Height() - 80; y < picture.Height() - 4; ++y)
+    for (int x = layout.panel.x + 8; x < layout.panel.x + layout.panel.w - 24; ++x) {
+      const Rgb c = picture.At(x, y);
+      const bool grey = std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 12;
+      white += grey && c.r > 200 ? 1 : 0;
+      dim += grey && c.r >= 90 && c.r <= 170 ? 1 : 0;
+    }
+  EXPECT_EQ(white, 0);
+  EXPECT_GT(dim, 300);
+}
+
 TEST_F(WindowTest, UnwritableScreenshotFailsBeforeTheWindowOpens) {
   const Outcome outcome =
       RunDemon({"play", "--frames", "5", "--screenshot", "/nonexistent-folder/shot.png"},
@@ -475,6 +501,35 @@ TEST_F(DrivenWindowTest, APersonStartsPausedAndEveryPressIsACall) {
   EXPECT_EQ(RecordedDoors(record), expected);
 }
 
+// A on a fresh window hands the door to the temperature demon, which plays
+// at once: the record holds its calls.
+TEST_F(DrivenWindowTest, AStartsTheAutomaticDemonsOnAFreshWindow) {
+  const fs::path record = scratch_.Path("watched.doors");
+  LiveDemon demon({"play", "--record", record.string(), "--fps", "60"}, Folder());
+  ASSERT_FALSE(ShownWindow(demon).empty()) << demon.Output();
+  ASSERT_TRUE(Xdotool("key a"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  ASSERT_TRUE(Xdotool("key Escape"));
+  ASSERT_EQ(demon.Wait(), 0) << demon.Output();
+  EXPECT_GT(RecordedDoors(record).size(), 5u) << demon.Output();
+}
+
+// S without --record or --csv saves the run so far, and the files it named
+// keep the rest of that run as it goes on.
+TEST_F(DrivenWindowTest, AfterSTheSavedFilesKeepTheWholeRun) {
+  LiveDemon demon({"play"}, Folder());
+  ASSERT_FALSE(ShownWindow(demon).empty()) << demon.Output();
+  ASSERT_TRUE(Xdotool("key --delay 30 n n n s"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(Xdotool("key --delay 30 n n"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(Xdotool("key Escape"));
+  ASSERT_EQ(demon.Wait(), 0) << demon.Output();
+  const std::vector<fs::path> saved = FilesStartingWith(Folder(), "demon-run-");
+  ASSERT_EQ(saved.size(), 2u) << "a record and a table";
+  EXPECT_EQ(RecordedDoors(saved[1]), (std::vector<int>{0, 0, 0, 0, 0}));
+}
+
 TEST_F(DrivenWindowTest, SaveScreenshotAndTheDemonsEyeKeys) {
   LiveDemon demon({"play"}, Folder());
   ASSERT_FALSE(ShownWindow(demon).empty()) << demon.Output();
@@ -548,6 +603,104 @@ TEST_F(DrivenWindowTest, KeysPressedWhileTheReportIsUpAreDropped) {
   std::this_thread::sleep_for(std::chrono::milliseconds(700));
   EXPECT_TRUE(demon.Running()) << demon.Output();
   ASSERT_TRUE(Xdotool("windowfocus --sync " + window + " key Escape"));
+  EXPECT_EQ(demon.Wait(), 0) << demon.Output();
+}
+
+// Waits until the library's report box is up (or, with up false, until none
+// is) and returns it; empty if the demon ended first or it took over 90 s (a
+// loaded machine draws slower and makes fewer calls a second).
+std::string AwaitReportBox(LiveDemon& demon, bool up) {
+  for (int i = 0; i < 4500 && (demon.Running() || !up); ++i) {
+    const std::string id = demon_test::ReportBox();
+    if (id.empty() != up) return up ? id : std::string("gone");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return std::string();
+}
+
+// The scoreboard comes up once the report's boxes are closed, with no key
+// pressed and the mouse left alone: what the window shows then is what a
+// moved mouse would show.
+TEST_F(DrivenWindowTest, TheScoreboardAppearsWithoutInput) {
+  LiveDemon demon({"play", "--policy", "open", "--fps", "120"}, Folder());
+  const std::string window = ShownWindow(demon);
+  ASSERT_FALSE(window.empty()) << demon.Output();
+  for (int report = 1; report <= 2; ++report) {
+    const std::string shown = AwaitReportBox(demon, true);
+    ASSERT_FALSE(shown.empty()) << "report box " << report << "\n" << demon.Output();
+    ASSERT_TRUE(Xdotool("windowfocus --sync " + shown + " key Return"));
+    ASSERT_FALSE(AwaitReportBox(demon, false).empty()) << demon.Output();
+  }
+  // Until the picture stays put (the best runs may still be planned).
+  std::vector<uint32_t> still = demon_test::WindowPixels(window);
+  for (int i = 0; i < 20; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const std::vector<uint32_t> now = demon_test::WindowPixels(window);
+    if (now == still) break;
+    still = now;
+  }
+  ASSERT_FALSE(still.empty());
+  ASSERT_TRUE(Xdotool("mousemove --window " + window + " 1 1"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  EXPECT_TRUE(demon_test::WindowPixels(window) == still) << "the frame changed on a mouse move";
+  ASSERT_TRUE(Xdotool("windowfocus --sync " + window + " key Escape"));
+  EXPECT_EQ(demon.Wait(), 0) << demon.Output();
+}
+
+// Every signal that ends demon closes the window as its close button does:
+// the run so far is kept, whole, and no temporary file is left.
+TEST_F(DrivenWindowTest, ASignalClosesTheWindowKeepingTheRun) {
+  for (const int signal : {SIGHUP, SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(signal));
+    Scratch scratch;
+    const fs::path folder = scratch.Path("");
+    const fs::path record = scratch.Path("mine.doors");
+    LiveDemon demon({"play", "--policy", "open", "--fps", "60", "--record", record.string(),
+                     "--csv", scratch.Path("mine.csv").string()},
+                    folder);
+    ASSERT_FALSE(ShownWindow(demon).empty()) << demon.Output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(kill(demon.Pid(), signal), 0);
+    EXPECT_EQ(demon.Wait(), 128 + signal) << demon.Output();
+    const std::vector<int> doors = RecordedDoors(record);
+    EXPECT_FALSE(doors.empty());
+    EXPECT_EQ(doors, std::vector<int>(doors.size(), 25));
+    std::vector<std::string> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+      if (entry.path().filename() != "live.log") files.push_back(entry.path().filename());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"mine.csv", "mine.doors"}));
+  }
+}
+
+// kill on a headless run whose report is up takes the report's box with it.
+TEST_F(DrivenWindowTest, TheReportBoxEndsWithAKilledRun) {
+  LiveDemon demon({"run", "-q", "-p", "closed"}, Folder());
+  ASSERT_FALSE(AwaitReportBox(demon, true).empty()) << demon.Output();
+  ASSERT_EQ(kill(demon.Pid(), SIGTERM), 0);
+  EXPECT_EQ(demon.Wait(), 128 + SIGTERM) << demon.Output();
+  EXPECT_FALSE(AwaitReportBox(demon, false).empty()) << "the box stays on screen";
+  // For the suite's later tests, whatever happened.
+  for (std::string box; !(box = demon_test::ReportBox()).empty();)
+    if (!Xdotool("windowkill " + box)) break;
+}
+
+// The least size is a hint the window manager enforces, set on the X
+// window the window is drawn in.
+TEST_F(DrivenWindowTest, TheWindowTellsTheWindowManagerItsLeastSize) {
+  LiveDemon demon({"play"}, Folder());
+  const std::string window = ShownWindow(demon);
+  ASSERT_FALSE(window.empty()) << demon.Output();
+  std::string hints;
+  std::FILE* pipe = popen(("xprop -id " + window + " WM_NORMAL_HINTS 2>&1").c_str(), "r");
+  char line[256];
+  while (pipe != nullptr && std::fgets(line, sizeof line, pipe) != nullptr) hints += line;
+  if (pipe != nullptr) pclose(pipe);
+  EXPECT_NE(hints.find("minimum size: " + std::to_string(MinWindowWidth) + " by " +
+                       std::to_string(MinWindowHeight)),
+            std::string::npos)
+      << hints;
+  ASSERT_TRUE(Xdotool("key Escape"));
   EXPECT_EQ(demon.Wait(), 0) << demon.Output();
 }
 

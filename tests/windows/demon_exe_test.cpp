@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,37 @@ TEST(DemonExe, TakesPathsOutsideTheAnsiCodePage) {
   DeleteFileW(csv.c_str());
   DeleteFileW(library.c_str());
   RemoveDirectoryW(folder.c_str());
+}
+
+// "-" gives standard output exactly the file: line feeds, not CR LF.
+TEST(DemonExe, AnOutputOnStandardOutputIsTheFileByteForByte) {
+  const std::wstring folder = FolderOfThisProgram();
+  for (const wchar_t* option : {L"--csv", L"--json", L"--record"}) {
+    SCOPED_TRACE(std::string(option, option + std::wcslen(option)));
+    const std::wstring file = folder + L"\\piped-output.txt";
+    DeleteFileW(file.c_str());
+    const Finished saved = RunDemon(L"run --policy open --quiet --no-report " +
+                                    std::wstring(option) + L" \"" + file + L"\"");
+    ASSERT_EQ(saved.exitCode, 0u) << saved.out;
+    std::string content;
+    HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                0, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    char buffer[4096];
+    for (DWORD got = 0; ReadFile(handle, buffer, sizeof buffer, &got, nullptr) && got > 0;)
+      content.append(buffer, got);
+    CloseHandle(handle);
+    DeleteFileW(file.c_str());
+    ASSERT_GT(content.size(), 100u);
+    EXPECT_EQ(content.find('\r'), std::string::npos) << "the file itself has plain line feeds";
+    // Standard error's figures come first (before the file is written), in
+    // the same pipe here.
+    const Finished piped =
+        RunDemon(L"run --policy open --quiet --no-report " + std::wstring(option) + L" -");
+    ASSERT_EQ(piped.exitCode, 0u) << piped.out;
+    ASSERT_GE(piped.out.size(), content.size());
+    EXPECT_EQ(piped.out.substr(piped.out.size() - content.size()), content);
+  }
 }
 
 TEST(DemonExe, NamesALibraryThatCannotBeLoadedInUtf8) {
