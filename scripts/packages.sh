@@ -35,6 +35,12 @@ KORDUN_NATIVE_PACKAGES="$KORDUN_RUN_PACKAGES $KORDUN_TEST_PACKAGES"
 KORDUN_WINDOWS_PACKAGES="cmake make mingw-w64 g++-mingw-w64-i686 g++-mingw-w64-i686-posix
   binutils-mingw-w64-i686 googletest wine wine32:i386 xvfb xauth libcli11-dev nlohmann-json3-dev
   xdotool x11-utils x11-apps netpbm $KORDUN_CATALOG_PACKAGES"
+# The SAT solver of the builds without CryptoMiniSat (demon.exe, the page):
+# CaDiCaL's Debian source package, which scripts/solver-sources.sh fetches
+# with apt-get source and unpacks with dpkg-source (dpkg-dev).
+KORDUN_SOLVER_SOURCE_PACKAGE="cadical"
+KORDUN_SOLVER_PACKAGES="dpkg-dev"
+KORDUN_WINDOWS_PACKAGES="$KORDUN_WINDOWS_PACKAGES $KORDUN_SOLVER_PACKAGES"
 # The reliability stages of ./test: memcheck, and the fuzzer (clang with
 # libFuzzer's run-time, which -fsanitize=fuzzer links, and llvm-symbolizer,
 # without which clang's sanitizers report functions by address alone and

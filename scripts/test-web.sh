@@ -25,6 +25,8 @@ jobs=$(nproc)
 [ "$jobs" -gt 8 ] && jobs=8
 echo "== web stage (emscripten, node, chromium) =="
 npm ci --no-audit --no-fund --loglevel=error
+# The planner module's SAT solver, CaDiCaL, built from its sources.
+scripts/solver-sources.sh
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
 
@@ -40,6 +42,7 @@ c++ -std=c++20 -O2 -Wall -Wextra -Werror -I. tests/web/native_colours.cpp host/p
   -o build/web-test/native_colours
 
 export KORDUN_WEB_MODULE=$PWD/build/web/B_KORDUN.mjs
+export KORDUN_WEB_PLANNER_MODULE=$PWD/build/web/demon_planner.mjs
 export KORDUN_WEB_SCALAR_MODULE=$PWD/build/web/B_KORDUN_scalar.mjs
 export KORDUN_WEB_PAGE=$PWD/build/web/demon.html
 export KORDUN_WEB_SITE=$PWD/build/web/site

@@ -19,6 +19,9 @@ if [ -n "$missing" ]; then
   kordun_ensure_packages $KORDUN_WINDOWS_PACKAGES
 fi
 
+# demon.exe proves the planner's optima with CaDiCaL, built from its sources.
+scripts/solver-sources.sh
+
 jobs=$(nproc)
 presets="win32 win32-register win32-cdecl"
 echo "== Windows suite (mingw-w64, Wine) =="

@@ -1,21 +1,20 @@
-// The doors as a SAT instance for CryptoMiniSat, which takes XOR clauses as
-// they are. For the step with meetings in G groups of least doors, variable
-// "group g passes" implies "group g - 1 passes": the door is a threshold. An
+// The doors as a SAT instance with XOR clauses (sat_solver.h). For the step
+// with meetings in G groups of least doors, variable "group g passes"
+// implies "group g - 1 passes": the door is a threshold. An
 // atom's passes XOR a slack variable equal the parity it needs to end on its
 // target side, and a slack set true lets it end off target; a counter caps
 // the number of slacks set.
-#include <cryptominisat5/cryptominisat.h>
-
 #include <algorithm>
 #include <thread>
 
 #include "host/planner/exact_solver.h"
+#include "host/planner/sat_solver.h"
 #include "host/policies/crossing_forecast.h"
 
 namespace demon::planner {
 namespace {
 
-using CMSat::Lit;
+using Lit = SatLiteral;
 
 struct Encoding {
   std::vector<int32_t> stepOf;                       // movement of each active step
@@ -26,14 +25,10 @@ struct Encoding {
 
 // Builds the instance in which at most `offTarget` atoms that doors can move
 // end off the side `right`.
-Encoding Encode(CMSat::SATSolver& solver, const EventModel& model,
+Encoding Encode(SatSolver& solver, const EventModel& model,
                 const std::array<bool, AtomCount>& target, int offTarget) {
   Encoding encoding;
-  unsigned variables = 0;
-  const auto fresh = [&] {
-    solver.new_var();
-    return variables++;
-  };
+  const auto fresh = [&] { return solver.NewVariable(); };
   std::vector<std::vector<unsigned>> passesOf(AtomCount);
   for (std::size_t step = 0; step < model.steps.size(); ++step) {
     const auto& meetings = model.steps[step].meetings;
@@ -47,7 +42,7 @@ Encoding Encode(CMSat::SATSolver& solver, const EventModel& model,
         groups.push_back(fresh());
         // A door that lets this group through lets the narrower ones through.
         if (groups.size() > 1)
-          solver.add_clause({Lit(groups.back(), true), Lit(groups[groups.size() - 2], false)});
+          solver.AddClause({Lit{groups.back(), true}, Lit{groups[groups.size() - 2], false}});
       }
       passesOf[static_cast<std::size_t>(meeting.atom)].push_back(groups.back());
     }
@@ -61,7 +56,7 @@ Encoding Encode(CMSat::SATSolver& solver, const EventModel& model,
     passes.push_back(slack);
     // Ends right = closed side XOR the passes' parity; with the slack off
     // that must be the target.
-    solver.add_xor_clause(passes, model.endsRightClosed[i] != target[i]);
+    solver.AddXor(passes, model.endsRightClosed[i] != target[i]);
   }
   encoding.slack = slacks;
   // At most offTarget slacks true: a sequential counter, where s[i][j]
@@ -69,7 +64,7 @@ Encoding Encode(CMSat::SATSolver& solver, const EventModel& model,
   const std::size_t n = slacks.size();
   const int k = offTarget;
   if (k <= 0) {
-    for (unsigned s : slacks) solver.add_clause({Lit(s, true)});
+    for (unsigned s : slacks) solver.AddClause({Lit{s, true}});
     return encoding;
   }
   if (n <= static_cast<std::size_t>(k)) return encoding;
@@ -77,28 +72,28 @@ Encoding Encode(CMSat::SATSolver& solver, const EventModel& model,
   for (auto& row : count)
     for (unsigned& v : row) v = fresh();
   for (std::size_t i = 0; i < n; ++i) {
-    const Lit x(slacks[i], false);
-    solver.add_clause({~x, Lit(count[i][0], false)});
+    const Lit x{slacks[i], false};
+    solver.AddClause({~x, Lit{count[i][0], false}});
     if (i == 0) {
-      for (int j = 1; j < k; ++j) solver.add_clause({Lit(count[0][j], true)});
+      for (int j = 1; j < k; ++j) solver.AddClause({Lit{count[0][j], true}});
       continue;
     }
     for (int j = 0; j < k; ++j)
-      solver.add_clause({Lit(count[i - 1][j], true), Lit(count[i][j], false)});
+      solver.AddClause({Lit{count[i - 1][j], true}, Lit{count[i][j], false}});
     for (int j = 1; j < k; ++j)
-      solver.add_clause({~x, Lit(count[i - 1][j - 1], true), Lit(count[i][j], false)});
-    solver.add_clause({~x, Lit(count[i - 1][k - 1], true)});
+      solver.AddClause({~x, Lit{count[i - 1][j - 1], true}, Lit{count[i][j], false}});
+    solver.AddClause({~x, Lit{count[i - 1][k - 1], true}});
   }
   return encoding;
 }
 
 std::vector<uint8_t> DoorsOf(const Encoding& encoding, const EventModel& model,
-                             const std::vector<CMSat::lbool>& values) {
+                             const SatSolver& solver) {
   std::vector<uint8_t> doors(static_cast<std::size_t>(model.calls), 0);
   for (std::size_t a = 0; a < encoding.stepOf.size(); ++a) {
     uint8_t door = 0;
     for (std::size_t g = 0; g < encoding.groupVariable[a].size(); ++g)
-      if (values[encoding.groupVariable[a][g]] == CMSat::l_True) door = encoding.groupDoors[a][g];
+      if (solver.Value(encoding.groupVariable[a][g])) door = encoding.groupDoors[a][g];
     doors[static_cast<std::size_t>(encoding.stepOf[a])] = door;
   }
   return doors;
@@ -106,13 +101,12 @@ std::vector<uint8_t> DoorsOf(const Encoding& encoding, const EventModel& model,
 
 // Asks whether at most offTarget atoms need be off target. Undef when the
 // deadline or a stop came first.
-CMSat::lbool Ask(const EventModel& model, const std::array<bool, AtomCount>& target, int offTarget,
-                 const SearchOptions& options, std::chrono::steady_clock::time_point deadline,
-                 std::vector<uint8_t>& doors) {
+SatAnswer Ask(const EventModel& model, const std::array<bool, AtomCount>& target, int offTarget,
+              const SearchOptions& options, std::chrono::steady_clock::time_point deadline,
+              std::vector<uint8_t>& doors) {
   std::atomic<bool> interrupt{false};
   std::atomic<bool> done{false};
-  CMSat::SATSolver solver(nullptr, &interrupt);
-  solver.set_seed(static_cast<uint32_t>(options.seed));
+  SatSolver solver(interrupt, static_cast<uint32_t>(options.seed));
   const Encoding encoding = Encode(solver, model, target, offTarget);
   std::thread watch([&] {
     while (!done.load()) {
@@ -123,10 +117,10 @@ CMSat::lbool Ask(const EventModel& model, const std::array<bool, AtomCount>& tar
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   });
-  const CMSat::lbool answer = solver.solve();
+  const SatAnswer answer = solver.Solve();
   done = true;
   watch.join();
-  if (answer == CMSat::l_True) doors = DoorsOf(encoding, model, solver.get_model());
+  if (answer == SatAnswer::Yes) doors = DoorsOf(encoding, model, solver);
   return answer;
 }
 
@@ -137,8 +131,7 @@ CMSat::lbool Ask(const EventModel& model, const std::array<bool, AtomCount>& tar
 class SideSolver {
  public:
   SideSolver(const EventModel& model, std::atomic<bool>& interrupt, uint32_t seed)
-      : solver_(nullptr, &interrupt) {
-    solver_.set_seed(seed);
+      : solver_(interrupt, seed) {
     std::array<bool, AtomCount> none{};
     encoding_ = Encode(solver_, model, none, AtomCount);
     // With every target left and no cap, an atom's slack is true exactly
@@ -158,30 +151,30 @@ class SideSolver {
 
   // Whether the movable atoms can all end on `sides`; on "no", `core`
   // receives the atoms whose sides conflict.
-  CMSat::lbool Ask(const std::array<bool, AtomCount>& sides, std::vector<int>& core) {
+  SatAnswer Ask(const std::array<bool, AtomCount>& sides, std::vector<int>& core) {
     std::vector<Lit> assumptions;
     for (int i = 0; i < AtomCount; ++i) {
       const int64_t v = side_[static_cast<std::size_t>(i)];
       if (v < 0) continue;
-      assumptions.push_back(Lit(static_cast<unsigned>(v), !sides[i]));
+      assumptions.push_back(Lit{static_cast<unsigned>(v), !sides[i]});
     }
-    const CMSat::lbool answer = solver_.solve(&assumptions);
+    const SatAnswer answer = solver_.Solve(assumptions);
     core.clear();
-    if (answer == CMSat::l_False) {
-      for (const Lit lit : solver_.get_conflict())
+    if (answer == SatAnswer::No) {
+      for (const unsigned variable : solver_.Conflict())
         for (int i = 0; i < AtomCount; ++i)
-          if (side_[static_cast<std::size_t>(i)] == static_cast<int64_t>(lit.var()))
+          if (side_[static_cast<std::size_t>(i)] == static_cast<int64_t>(variable))
             core.push_back(i);
     }
     return answer;
   }
 
   std::vector<uint8_t> Doors(const EventModel& model) const {
-    return DoorsOf(encoding_, model, solver_.get_model());
+    return DoorsOf(encoding_, model, solver_);
   }
 
  private:
-  CMSat::SATSolver solver_;
+  SatSolver solver_;
   Encoding encoding_;
   std::array<int64_t, AtomCount> side_{};
 };
@@ -283,9 +276,9 @@ std::optional<SideResult> SolveHotSide(const EventModel& model, bool rightHot,
     std::vector<int> core;
     interrupt = false;
     if (timeUp.load()) return result;
-    const CMSat::lbool answer = solver.Ask(top.sides, core);
-    if (answer == CMSat::l_Undef) return result;
-    if (answer == CMSat::l_True) {
+    const SatAnswer answer = solver.Ask(top.sides, core);
+    if (answer == SatAnswer::Unknown) return result;
+    if (answer == SatAnswer::Yes) {
       result.doors = solver.Doors(model);
       result.value = top.value;
       return result;
@@ -319,9 +312,9 @@ std::optional<ExactResult> SolveExactly(const TStatusBlock&, const EventModel& m
     bool settled = false;
     while (off >= 0) {
       std::vector<uint8_t> doors;
-      const CMSat::lbool answer = Ask(model, target, off, options, deadline, doors);
-      if (answer == CMSat::l_Undef) break;
-      if (answer == CMSat::l_False) {
+      const SatAnswer answer = Ask(model, target, off, options, deadline, doors);
+      if (answer == SatAnswer::Unknown) break;
+      if (answer == SatAnswer::No) {
         result.bound = bound - 2.0 * (off + 1);
         settled = true;
         break;

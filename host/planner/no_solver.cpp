@@ -1,4 +1,4 @@
-// Builds without CryptoMiniSat (the Windows cross build): the planner
+// Builds without a SAT solver (neither CryptoMiniSat nor CaDiCaL): the planner
 // anneals only, and proves an optimum only by reaching the bound.
 #include "host/planner/exact_solver.h"
 

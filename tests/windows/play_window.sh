@@ -158,7 +158,7 @@ until probe scoreboard >scoreboard.txt 2>/dev/null; do
   sleep 0.5
 done
 grep -q "this run (temperature)" scoreboard.txt || fail "the run after R is not the temperature demon's"
-head -1 run.doors | grep -q "policy temperature:" || fail "the run after R was not kept: $(head -1 run.doors)"
+head -1 run.doors | grep -q "the door set by temperature:" || fail "the run after R was not kept: $(head -1 run.doors)"
 [ "$(grep -vc '^#' run.doors)" -eq 1000 ] || fail "the run after R was not whole"
 xdotool windowfocus "$id" 2>/dev/null || true
 sleep 0.3

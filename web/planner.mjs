@@ -1,0 +1,91 @@
+// The planning demon for the page, meant to run in a Web Worker: the best
+// possible run from the seed layout, or from wherever a run has got to, with
+// the same figures as `demon run --policy planner:GOAL`. The planner module
+// (demon_planner.mjs) plans from a status block; the library module
+// (B_KORDUN.mjs) makes that block by playing the doors so far, so the state
+// planned from is the library's own.
+
+const BLOCK_BYTES = 16020;
+export const GOALS = ['pressure', 'temperature', 'report'];
+
+// Loads both modules' instances: `plannerFactory` is demon_planner.mjs's
+// default export, `kordun` an instance of B_KORDUN.mjs.
+export async function createPlanner(plannerFactory, kordun) {
+  const planner = await plannerFactory();
+  const variable = kordun._malloc(4);
+
+  // The block after the given doors, as the library leaves it.
+  function blockAfter(doorsSoFar) {
+    if (doorsSoFar.length >= 1000) throw new RangeError('a run has 1000 calls: nothing is left to plan');
+    kordun._M_BEGIN(variable);
+    const block = new DataView(kordun.HEAPU8.buffer).getUint32(variable, true);
+    for (const door of doorsSoFar) {
+      if (!Number.isInteger(door) || door < 0 || door > 25)
+        throw new RangeError(`a door is a whole number from 0 to 25, not ${door}`);
+      kordun._M_RAB(door);
+    }
+    return kordun.HEAPU8.slice(block, block + BLOCK_BYTES);
+  }
+
+  // Plans every remaining call from the block towards the goal.
+  // options: budget (seconds, default 10), seed (default 1), onProgress(spent
+  // 0..1, best so far), and signal (an AbortSignal): the planning stops with
+  // the best plan so far when onProgress returns true or the signal is
+  // aborted by the time of a progress report.
+  function planFromBlock(block, goal, options = {}) {
+    const goalNumber = GOALS.indexOf(goal);
+    if (goalNumber < 0) throw new RangeError(`unknown goal ${goal}: one of ${GOALS.join(', ')}`);
+    if (block.length !== BLOCK_BYTES) throw new RangeError(`a status block has ${BLOCK_BYTES} bytes`);
+    const { budget = 10, seed = 1, onProgress, signal } = options;
+    planner.HEAPU8.set(block, planner._kordun_planner_block());
+    planner.onPlannerProgress = (spent, best) =>
+      Boolean(onProgress?.(spent, best)) || Boolean(signal?.aborted);
+    let planned;
+    try {
+      planned = planner._kordun_planner_plan(goalNumber, budget, seed);
+    } finally {
+      planner.onPlannerProgress = null;
+    }
+    if (!planned) throw new RangeError('the block has no calls left to plan');
+    const flags = planner._kordun_planner_flags();
+    const doorsAt = planner._kordun_planner_doors();
+    const stepsLeft = new DataView(block.buffer, block.byteOffset, 4).getInt32(0, true);
+    return {
+      goal,
+      plannedAt: 1000 - stepsLeft + 1, // the first call the plan sets the door of
+      doors: planner.HEAPU8.slice(doorsAt, doorsAt + planner._kordun_planner_door_count()),
+      value: planner._kordun_planner_value(),
+      bound: planner._kordun_planner_bound(), // no doors do better
+      atomBound: planner._kordun_planner_atom_bound(),
+      boundReached: (flags & 1) !== 0,
+      proven: (flags & 2) !== 0, // the bound reached, or proven best by the exact solver
+      stopped: (flags & 4) !== 0,
+      seconds: planner._kordun_planner_seconds(),
+    };
+  }
+
+  return {
+    haveExactSolver: planner._kordun_planner_have_solver() === 1,
+    planFromBlock,
+    planFromLayout: (goal, options) => planFromBlock(blockAfter([]), goal, options),
+    // A hand-over: the doors played so far, one per call, then the planner.
+    planFromHere: (doorsSoFar, goal, options) => planFromBlock(blockAfter(doorsSoFar), goal, options),
+    // Ends the module's threads, which would otherwise keep node running.
+    close: () => planner.PThread.terminateAllThreads(),
+  };
+}
+
+// A figure as demon prints it: atoms as a whole number, temperatures to 15
+// significant digits (C's %.15g).
+export function figureText(goal, value) {
+  if (goal === 'pressure') return String(Math.trunc(value));
+  const exponent = value === 0 ? 0 : Math.floor(Math.log10(Math.abs(value)));
+  if (exponent < -4 || exponent >= 15) {
+    const [mantissa, power] = value.toExponential(14).split('e');
+    const digits = mantissa.includes('.') ? mantissa.replace(/\.?0+$/, '') : mantissa;
+    const sign = power.startsWith('-') ? '-' : '+';
+    return `${digits}e${sign}${power.replace(/^[-+]/, '').padStart(2, '0')}`;
+  }
+  const fixed = value.toPrecision(15);
+  return fixed.includes('.') ? fixed.replace(/\.?0+$/, '') : fixed;
+}
