@@ -223,59 +223,60 @@ TEST(DemonExeRussian, WritesToAConsoleInUtf16) {
   FreeConsole();
   EXPECT_NE(screen.find(L"неизвестная политика 'nosuch'"), std::wstring::npos);
   EXPECT_NE(screen.find(L"Параметры: 'demon run --help'."), std::wstring::npos);
+}
 
-  // demon.exe plans with the same event model and exact solver (CaDiCaL
-  // here) as the native demon, and prints the same figures. From the layout
-  // the bound is reached; after 200 calls of doors 0, 7, 14, 21, 2, ... it is
-  // out of reach and only the solver can prove the best plan.
-  TEST(DemonExe, ThePlannerProvesTheBestRunsFiguresAsTheNativeDemonDoes) {
-    const std::wstring script = FolderOfThisProgram() + L"\\planner-prefix.txt";
-    {
-      std::string doors;
-      for (int call = 0; call < 200; ++call) doors += std::to_string(call * 7 % 26) + "\n";
-      HANDLE file = CreateFileW(script.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-      ASSERT_NE(file, INVALID_HANDLE_VALUE);
-      DWORD written = 0;
-      WriteFile(file, doors.data(), static_cast<DWORD>(doors.size()), &written, nullptr);
-      CloseHandle(file);
-    }
-    const std::wstring prefix = L"--policy \"script:" + script + L"\" --then ";
-    struct Case {
-      std::wstring policy;
-      std::string start;  // the line's beginning, up to its seconds
-      std::string rest;   // after the seconds
-    };
-    const Case cases[] = {
-        {L"--policy planner:pressure", "planner:pressure planned calls 1 to 1000 in ",
-         ": 962, bound 962 (the bound is reached: no doors do better)"},
-        {L"--policy planner:report", "planner:report planned calls 1 to 1000 in ",
-         ": 3575.83856582642, bound 3575.83856582642 (the bound is reached: no doors do better)"},
-        {L"--policy planner:temperature", "planner:temperature planned calls 1 to 1000 in ",
-         ": 3524.36017990112, bound 3524.36017990112 (the bound is reached: no doors do better)"},
-        {prefix + L"planner:temperature", "planner:temperature planned calls 201 to 1000 in ",
-         ": 3458.38570594788, bound 3458.38570594788 (proven best by the exact solver; the "
-         "per-atom bound is 3464.47610855103)"},
-        {prefix + L"planner:pressure", "planner:pressure planned calls 201 to 1000 in ",
-         ": 942, bound 942 (proven best by the exact solver; the per-atom bound is 944)"},
-        {prefix + L"planner:report", "planner:report planned calls 201 to 1000 in ",
-         ": 3458.38570594788, bound 3458.38570594788 (proven best by the exact solver; the "
-         "per-atom bound is 3464.47610855103)"},
-    };
-    for (const Case& c : cases) {
-      const Finished run = RunDemon(L"run " + c.policy + L" --threads 2 --quiet");
-      EXPECT_EQ(run.exitCode, 0u) << run.out;
-      const std::size_t start = run.out.find(c.start);
-      ASSERT_NE(start, std::string::npos) << run.out;
-      const std::size_t end = run.out.find("\r\n", start);
-      ASSERT_NE(end, std::string::npos) << run.out;
-      const std::string line = run.out.substr(start, end - start);
-      // The seconds vary; everything after them is the plan.
-      EXPECT_TRUE(line.ends_with(" s" + c.rest)) << line;
-      // The solver says nothing of its own ("c ..." lines).
-      EXPECT_EQ(run.out.find("\nc "), std::string::npos) << run.out;
-    }
-    DeleteFileW(script.c_str());
+// demon.exe plans with the same event model and exact solver (CaDiCaL
+// here) as the native demon, and prints the same figures. From the layout
+// the bound is reached; after 200 calls of doors 0, 7, 14, 21, 2, ... it is
+// out of reach and only the solver can prove the best plan.
+TEST(DemonExe, ThePlannerProvesTheBestRunsFiguresAsTheNativeDemonDoes) {
+  const std::wstring script = FolderOfThisProgram() + L"\\planner-prefix.txt";
+  {
+    std::string doors;
+    for (int call = 0; call < 200; ++call) doors += std::to_string(call * 7 % 26) + "\n";
+    HANDLE file = CreateFileW(script.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, doors.data(), static_cast<DWORD>(doors.size()), &written, nullptr);
+    CloseHandle(file);
   }
+  const std::wstring prefix = L"--policy \"script:" + script + L"\" --then ";
+  struct Case {
+    std::wstring policy;
+    std::string start;  // the line's beginning, up to its seconds
+    std::string rest;   // after the seconds
+  };
+  const Case cases[] = {
+      {L"--policy planner:pressure", "planner:pressure planned calls 1 to 1000 in ",
+       ": 962, bound 962 (the bound is reached: no doors do better)"},
+      {L"--policy planner:report", "planner:report planned calls 1 to 1000 in ",
+       ": 3575.83856582642, bound 3575.83856582642 (the bound is reached: no doors do better)"},
+      {L"--policy planner:temperature", "planner:temperature planned calls 1 to 1000 in ",
+       ": 3524.36017990112, bound 3524.36017990112 (the bound is reached: no doors do better)"},
+      {prefix + L"planner:temperature", "planner:temperature planned calls 201 to 1000 in ",
+       ": 3458.38570594788, bound 3458.38570594788 (proven best by the exact solver; the "
+       "per-atom bound is 3464.47610855103)"},
+      {prefix + L"planner:pressure", "planner:pressure planned calls 201 to 1000 in ",
+       ": 942, bound 942 (proven best by the exact solver; the per-atom bound is 944)"},
+      {prefix + L"planner:report", "planner:report planned calls 201 to 1000 in ",
+       ": 3458.38570594788, bound 3458.38570594788 (proven best by the exact solver; the "
+       "per-atom bound is 3464.47610855103)"},
+  };
+  for (const Case& c : cases) {
+    const Finished run = RunDemon(L"run " + c.policy + L" --threads 2 --quiet");
+    EXPECT_EQ(run.exitCode, 0u) << run.out;
+    const std::size_t start = run.out.find(c.start);
+    ASSERT_NE(start, std::string::npos) << run.out;
+    const std::size_t end = run.out.find("\r\n", start);
+    ASSERT_NE(end, std::string::npos) << run.out;
+    const std::string line = run.out.substr(start, end - start);
+    // The seconds vary; everything after them is the plan.
+    EXPECT_TRUE(line.ends_with(" s" + c.rest)) << line;
+    // The solver says nothing of its own ("c ..." lines).
+    EXPECT_EQ(run.out.find("\nc "), std::string::npos) << run.out;
+  }
+  DeleteFileW(script.c_str());
+}
 
 }  // namespace
