@@ -88,10 +88,21 @@ int RunBound(const BoundOptions& options) {
       search.progress = [&](double spent, double best) { progress.Update(spent, best); };
     const planner::Plan plan = planner::PlanRun(block, objective, search);
     progress.Finish();
-    const std::string verdict = plan.boundReached         ? Tr("the bound is reached")
-                                : plan.proven             ? Tr("proven best")
-                                : interrupt.Flag().load() ? Tr("not proven (search stopped)")
-                                                          : Tr("not proven");
+    // Where the plan is not proven, the bound beside it is the tightest
+    // the planner has, and the line says which it is.
+    const char* which = plan.boundSource == planner::BoundSource::ExactSolver
+                            ? Tr("the bound is the exact solver's")
+                        : plan.boundSource == planner::BoundSource::Grouped
+                            ? Tr("the bound is the grouped one")
+                            : Tr("the bound is the per-atom one");
+    // TRANSLATORS: a plan's verdict, then which bound it is measured against.
+    const char* unproven = Tr("{verdict}; {which}");
+    const std::string verdict =
+        plan.boundReached ? std::string(Tr("the bound is reached"))
+        : plan.proven     ? std::string(Tr("proven best"))
+        : plan.stopped
+            ? Format(unproven, {{"verdict", Tr("not proven (search stopped)")}, {"which", which}})
+            : Format(unproven, {{"verdict", Tr("not proven")}, {"which", which}});
     WriteText(stdout, Padded(std::string(ObjectiveName(objective)), 13) +
                           Padded(FigureText(objective, plan.bound), 18) +
                           Padded(FigureText(objective, plan.value), 18) + verdict + "\n");

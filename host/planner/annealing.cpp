@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/policies/crossing_forecast.h"
+#include "host/planner/bounds.h"
 
 namespace demon::planner {
 namespace {

@@ -11,9 +11,6 @@
 
 namespace demon::planner {
 
-// What the annealer maximises; Report plans for one hot side at a time.
-enum class Aim : uint8_t { Pressure, RightHot, LeftHot };
-
 // The model cut down to what the annealer touches.
 class DoorProblem {
  public:

@@ -2,35 +2,65 @@
 // with meetings in G groups of least doors, variable "group g passes"
 // implies "group g - 1 passes": the door is a threshold. An
 // atom's passes XOR a slack variable equal the parity it needs to end on its
-// target side, and a slack set true lets it end off target; a counter caps
-// the number of slacks set.
+// target side, and a slack set true lets it end off target; a counter over
+// the slacks, built once, caps how many are set by an assumption on each
+// question, so that the solver keeps what it learnt from one to the next.
 #include <algorithm>
 #include <thread>
 
+#include "host/planner/bounds.h"
 #include "host/planner/exact_solver.h"
 #include "host/planner/sat_solver.h"
-#include "host/policies/crossing_forecast.h"
 
 namespace demon::planner {
 namespace {
 
 using Lit = SatLiteral;
 
+// A solver may clear its interrupt flag as each solve() begins, so a flag
+// set once, between two questions, would be lost and that question would
+// run to its end. The watch sets it again every few milliseconds for as
+// long as the budget is over.
+class Watch {
+ public:
+  Watch(const Budget& budget, std::atomic<bool>& interrupt)
+      : thread_([this, budget, &interrupt] {
+          while (!done_.load()) {
+            if (budget.Over()) interrupt = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+          }
+        }) {}
+  ~Watch() {
+    done_ = true;
+    thread_.join();
+  }
+  Watch(const Watch&) = delete;
+  Watch& operator=(const Watch&) = delete;
+
+ private:
+  std::atomic<bool> done_{false};
+  std::thread thread_;
+};
+
 struct Encoding {
   std::vector<int32_t> stepOf;                       // movement of each active step
   std::vector<std::vector<uint8_t>> groupDoors;      // per active step, the groups' least doors
   std::vector<std::vector<unsigned>> groupVariable;  // per active step, each group's variable
   std::vector<unsigned> slack;                       // per atom that can move, its slack
+  // moreThan[j]: more than j slacks are true (implied, for j below the
+  // counter's width); assuming it false caps the slacks at j.
+  std::vector<unsigned> moreThan;
 };
 
-// Builds the instance in which at most `offTarget` atoms that doors can move
-// end off the side `right`.
-Encoding Encode(SatSolver& solver, const EventModel& model,
-                const std::array<bool, AtomCount>& target, int offTarget) {
-  Encoding encoding;
+// Builds the instance in which the atoms that doors can move end on the
+// sides `target` unless their slack is set, with a counter of the slacks up
+// to `counterWidth`. False when the budget ran out first.
+bool Encode(SatSolver& solver, const EventModel& model, const std::array<bool, AtomCount>& target,
+            int counterWidth, const Budget& budget, Encoding& encoding) {
   const auto fresh = [&] { return solver.NewVariable(); };
   std::vector<std::vector<unsigned>> passesOf(AtomCount);
   for (std::size_t step = 0; step < model.steps.size(); ++step) {
+    if ((step & 63) == 0 && budget.Over()) return false;
     const auto& meetings = model.steps[step].meetings;
     if (meetings.empty()) continue;
     encoding.stepOf.push_back(static_cast<int32_t>(step));
@@ -47,44 +77,42 @@ Encoding Encode(SatSolver& solver, const EventModel& model,
       passesOf[static_cast<std::size_t>(meeting.atom)].push_back(groups.back());
     }
   }
-  std::vector<unsigned> slacks;
   for (int i = 0; i < AtomCount; ++i) {
     auto& passes = passesOf[static_cast<std::size_t>(i)];
     if (passes.empty() || model.endsOnPartition[i]) continue;
     const unsigned slack = fresh();
-    slacks.push_back(slack);
+    encoding.slack.push_back(slack);
     passes.push_back(slack);
     // Ends right = closed side XOR the passes' parity; with the slack off
     // that must be the target.
     solver.AddXor(passes, model.endsRightClosed[i] != target[i]);
   }
-  encoding.slack = slacks;
-  // At most offTarget slacks true: a sequential counter, where s[i][j]
-  // says that j + 1 of the first i + 1 slacks are true.
-  const std::size_t n = slacks.size();
-  const int k = offTarget;
-  if (k <= 0) {
-    for (unsigned s : slacks) solver.AddClause({Lit{s, true}});
-    return encoding;
-  }
-  if (n <= static_cast<std::size_t>(k)) return encoding;
-  std::vector<std::vector<unsigned>> count(n, std::vector<unsigned>(static_cast<std::size_t>(k)));
-  for (auto& row : count)
-    for (unsigned& v : row) v = fresh();
+  // A sequential counter: count[j] after slack i says that more than j of
+  // the slacks up to i are true. Only the implications towards "more" are
+  // needed: a cap assumes the last row's count[j] false.
+  const std::size_t n = encoding.slack.size();
+  const std::size_t k =
+      std::min<std::size_t>(static_cast<std::size_t>(std::max(counterWidth, 0)), n);
+  if (k == 0) return true;
+  std::vector<unsigned> previous;
   for (std::size_t i = 0; i < n; ++i) {
-    const Lit x{slacks[i], false};
-    solver.AddClause({~x, Lit{count[i][0], false}});
+    if ((i & 31) == 0 && budget.Over()) return false;
+    std::vector<unsigned> count(k);
+    for (unsigned& v : count) v = fresh();
+    const Lit x{encoding.slack[i], false};
+    solver.AddClause({~x, Lit{count[0], false}});
     if (i == 0) {
-      for (int j = 1; j < k; ++j) solver.AddClause({Lit{count[0][j], true}});
-      continue;
+      for (std::size_t j = 1; j < k; ++j) solver.AddClause({Lit{count[j], true}});
+    } else {
+      for (std::size_t j = 0; j < k; ++j)
+        solver.AddClause({Lit{previous[j], true}, Lit{count[j], false}});
+      for (std::size_t j = 1; j < k; ++j)
+        solver.AddClause({~x, Lit{previous[j - 1], true}, Lit{count[j], false}});
     }
-    for (int j = 0; j < k; ++j)
-      solver.AddClause({Lit{count[i - 1][j], true}, Lit{count[i][j], false}});
-    for (int j = 1; j < k; ++j)
-      solver.AddClause({~x, Lit{count[i - 1][j - 1], true}, Lit{count[i][j], false}});
-    solver.AddClause({~x, Lit{count[i - 1][k - 1], true}});
+    previous = std::move(count);
   }
-  return encoding;
+  encoding.moreThan = std::move(previous);
+  return true;
 }
 
 std::vector<uint8_t> DoorsOf(const Encoding& encoding, const EventModel& model,
@@ -99,29 +127,45 @@ std::vector<uint8_t> DoorsOf(const Encoding& encoding, const EventModel& model,
   return doors;
 }
 
-// Asks whether at most offTarget atoms need be off target. Undef when the
-// deadline or a stop came first.
-SatAnswer Ask(const EventModel& model, const std::array<bool, AtomCount>& target, int offTarget,
-              const SearchOptions& options, std::chrono::steady_clock::time_point deadline,
-              std::vector<uint8_t>& doors) {
+// Pressure: each atom off target costs 2 of R - L. The solver is asked for
+// one fewer atom off target than the best plan has, until it says no: then
+// that plan is the best there is.
+std::optional<ExactResult> SolvePressure(const EventModel& model, double reached, uint32_t seed,
+                                         const Budget& budget) {
+  std::array<bool, AtomCount> target{};
+  const double bound = AimBound(model, Aim::Pressure, &target);
+  ExactResult result;
+  result.bound = bound;
+  int off = static_cast<int>((bound - reached) / 2.0 + 0.5) - 1;
+  if (off < 0) return result;
   std::atomic<bool> interrupt{false};
-  std::atomic<bool> done{false};
-  SatSolver solver(interrupt, static_cast<uint32_t>(options.seed));
-  const Encoding encoding = Encode(solver, model, target, offTarget);
-  std::thread watch([&] {
-    while (!done.load()) {
-      if (std::chrono::steady_clock::now() >= deadline || (options.stop && options.stop->load())) {
-        interrupt = true;
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  SatSolver solver(interrupt, seed);
+  const Watch watch(budget, interrupt);
+  Encoding encoding;
+  if (!Encode(solver, model, target, off + 1, budget, encoding)) return std::nullopt;
+  bool settled = false;
+  while (off >= 0 && !budget.Over()) {
+    std::vector<Lit> cap;
+    if (static_cast<std::size_t>(off) < encoding.moreThan.size())
+      cap.push_back(Lit{encoding.moreThan[static_cast<std::size_t>(off)], true});
+    const SatAnswer answer = solver.Solve(cap);
+    if (answer == SatAnswer::Unknown) break;
+    if (answer == SatAnswer::No) {
+      result.bound = bound - 2.0 * (off + 1);
+      settled = true;
+      break;
     }
-  });
-  const SatAnswer answer = solver.Solve();
-  done = true;
-  watch.join();
-  if (answer == SatAnswer::Yes) doors = DoorsOf(encoding, model, solver);
-  return answer;
+    // A better plan: count how far off it still is and ask for better. The
+    // count never goes up, so the questions end even if the counter were wrong.
+    result.doors = DoorsOf(encoding, model, solver);
+    const std::array<bool, AtomCount> sides = ModelSides(model, result.doors);
+    int misses = 0;
+    for (int i = 0; i < AtomCount; ++i) misses += sides[i] != target[i] ? 1 : 0;
+    off = std::min(off, misses) - 1;
+    if (off < 0) settled = true;
+  }
+  if (!settled && result.doors.empty()) return std::nullopt;
+  return result;
 }
 
 // The temperature goals ask about whole assignments of sides, so the
@@ -130,10 +174,11 @@ SatAnswer Ask(const EventModel& model, const std::array<bool, AtomCount>& target
 // sides conflict (a core): at least one of them must end elsewhere.
 class SideSolver {
  public:
-  SideSolver(const EventModel& model, std::atomic<bool>& interrupt, uint32_t seed)
-      : solver_(interrupt, seed) {
+  SideSolver(std::atomic<bool>& interrupt, uint32_t seed) : solver_(interrupt, seed) {}
+
+  bool Build(const EventModel& model, const Budget& budget) {
     std::array<bool, AtomCount> none{};
-    encoding_ = Encode(solver_, model, none, AtomCount);
+    if (!Encode(solver_, model, none, 0, budget, encoding_)) return false;
     // With every target left and no cap, an atom's slack is true exactly
     // when the atom ends right: its side. Encode made one for each atom
     // that meets the partition with a door that passes, in atom order.
@@ -147,6 +192,7 @@ class SideSolver {
       if (meets[static_cast<std::size_t>(i)] && !model.endsOnPartition[i])
         side_[static_cast<std::size_t>(i)] = static_cast<int64_t>(encoding_.slack[k++]);
     }
+    return true;
   }
 
   // Whether the movable atoms can all end on `sides`; on "no", `core`
@@ -179,54 +225,28 @@ class SideSolver {
   std::array<int64_t, AtomCount> side_{};
 };
 
-struct SideResult {
-  std::vector<uint8_t> doors;  // the best plan, when one was proven
-  double value = -1e300;
-  double bound = 0.0;  // a proven bound of the side's value
-};
-
 // The best assignment of sides that no core forbids, branch by branch: each
 // node holds some atoms on given sides, and its value is the best any
-// assignment with those holds can reach (HotSideBound), so the node on top
+// assignment with those holds can reach (bounds.h), so the node on top
 // bounds everything not yet ruled out. The first one the solver can reach
-// is the optimum.
-std::optional<SideResult> SolveHotSide(const EventModel& model, bool rightHot,
-                                       const SearchOptions& options,
-                                       std::chrono::steady_clock::time_point deadline) {
-  // The solver sets the flag it is given itself when it ends a search, so
-  // the end of the time has a flag of its own, and the solver's is cleared
-  // before each question.
+// is the optimum; where the node on top is no better than the plan
+// `reached`, that plan is.
+std::optional<ExactResult> SolveHotSide(const EventModel& model, Aim aim, double reached,
+                                        uint32_t seed, const Budget& budget) {
   std::atomic<bool> interrupt{false};
-  std::atomic<bool> timeUp{false};
-  std::atomic<bool> done{false};
-  std::thread watch([&] {
-    while (!done.load()) {
-      if (std::chrono::steady_clock::now() >= deadline || (options.stop && options.stop->load())) {
-        timeUp = true;
-        interrupt = true;
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  });
-  struct Stop {
-    std::atomic<bool>& done;
-    std::thread& watch;
-    ~Stop() {
-      done = true;
-      watch.join();
-    }
-  } stop{done, watch};
-
-  SideSolver solver(model, interrupt, static_cast<uint32_t>(options.seed));
+  const Watch watch(budget, interrupt);
+  SideSolver solver(interrupt, seed);
+  if (!solver.Build(model, budget)) return std::nullopt;
   struct Node {
     double value;
     std::array<int8_t, AtomCount> held;
     std::array<bool, AtomCount> sides;
   };
+  // Valued by the per-atom bound under the holds: the grouped one is
+  // tighter, but its knapsack costs more than the nodes it saves.
   const auto node = [&](const std::array<int8_t, AtomCount>& held) {
     Node n{0.0, held, {}};
-    n.value = HotSideBound(model, rightHot, &n.sides, &held);
+    n.value = AimBound(model, aim, &n.sides, &held);
     return n;
   };
   const auto lower = [](const Node& a, const Node& b) { return a.value < b.value; };
@@ -239,14 +259,15 @@ std::optional<SideResult> SolveHotSide(const EventModel& model, bool rightHot,
   open.push_back(node(start));
   std::vector<std::vector<std::pair<int, bool>>> cores;  // atoms and the sides not all reachable
 
-  SideResult result;
+  ExactResult result;
+  bool bounded = false;
   for (int rounds = 0; !open.empty(); ++rounds) {
     std::pop_heap(open.begin(), open.end(), lower);
     Node top = std::move(open.back());
     open.pop_back();
-    result.bound = top.value;
-    if (timeUp.load() || rounds > 20000)
-      return result.bound > -1e299 ? std::optional(result) : std::nullopt;
+    result.bound = std::max(top.value, reached);
+    bounded = true;
+    if (top.value <= reached || budget.Over() || rounds > 20000) return result;
     // A core the assignment runs into: branch on which of its atoms ends
     // elsewhere, holding the ones before it where the core has them.
     const std::vector<std::pair<int, bool>>* broken = nullptr;
@@ -263,6 +284,9 @@ std::optional<SideResult> SolveHotSide(const EventModel& model, bool rightHot,
       for (const auto& [atom, side] : *broken) {
         const int8_t other = side ? 0 : 1;
         if (held[atom] < 0) {
+          // A branch left unpushed would lose a part of the space, so
+          // running out of time here gives the bound of the node taken.
+          if (budget.Over()) return result;
           std::array<int8_t, AtomCount> branch = held;
           branch[atom] = other;
           open.push_back(node(branch));
@@ -274,13 +298,11 @@ std::optional<SideResult> SolveHotSide(const EventModel& model, bool rightHot,
       continue;
     }
     std::vector<int> core;
-    interrupt = false;
-    if (timeUp.load()) return result;
     const SatAnswer answer = solver.Ask(top.sides, core);
     if (answer == SatAnswer::Unknown) return result;
     if (answer == SatAnswer::Yes) {
       result.doors = solver.Doors(model);
-      result.value = top.value;
+      result.bound = std::max(top.value, reached);
       return result;
     }
     if (core.empty()) return std::nullopt;  // nothing reachable at all: leave it to annealing
@@ -290,68 +312,37 @@ std::optional<SideResult> SolveHotSide(const EventModel& model, bool rightHot,
     open.push_back(std::move(top));
     std::push_heap(open.begin(), open.end(), lower);
   }
-  return std::nullopt;
+  return bounded ? std::optional(result) : std::nullopt;
 }
 
 }  // namespace
 
 bool HaveExactSolver() { return true; }
 
-std::optional<ExactResult> SolveExactly(const TStatusBlock&, const EventModel& model,
-                                        Objective objective, double reached,
-                                        const SearchOptions& options,
-                                        std::chrono::steady_clock::time_point deadline) {
-  std::array<bool, AtomCount> target{};
-  const double bound = UpperBound(model, objective, &target);
-  ExactResult result;
-  result.bound = bound;
-  if (objective == Objective::Pressure) {
-    // Each atom off target costs 2 of R - L. Ask for one fewer than the best
-    // plan has until the solver says no: then that plan is the best there is.
-    int off = static_cast<int>((bound - reached) / 2.0 + 0.5) - 1;
-    bool settled = false;
-    while (off >= 0) {
-      std::vector<uint8_t> doors;
-      const SatAnswer answer = Ask(model, target, off, options, deadline, doors);
-      if (answer == SatAnswer::Unknown) break;
-      if (answer == SatAnswer::No) {
-        result.bound = bound - 2.0 * (off + 1);
-        settled = true;
-        break;
-      }
-      // A better plan: count how far off it still is and ask for better.
-      result.doors = doors;
-      const std::array<bool, AtomCount> sides = ModelSides(model, doors);
-      int misses = 0;
-      for (int i = 0; i < AtomCount; ++i) misses += sides[i] != target[i] ? 1 : 0;
-      result.bound = bound;
-      off = misses - 1;
-      if (off < 0) settled = true;
-    }
-    if (!settled && result.doors.empty()) return std::nullopt;
-    return result;
+TargetAnswer ReachTarget(const EventModel& model, const std::array<bool, AtomCount>& target,
+                         uint32_t seed, const Budget& budget) {
+  TargetAnswer answer;
+  if (budget.Over()) return answer;
+  std::atomic<bool> interrupt{false};
+  const Watch watch(budget, interrupt);
+  SideSolver solver(interrupt, seed);
+  if (!solver.Build(model, budget)) return answer;
+  std::vector<int> core;
+  const SatAnswer reached = solver.Ask(target, core);
+  if (reached == SatAnswer::Yes) {
+    answer.reach = Reach::Yes;
+    answer.doors = solver.Doors(model);
+  } else if (reached == SatAnswer::No) {
+    answer.reach = Reach::No;
   }
-  // For the temperatures, each hot side is searched on its own; the report
-  // takes the better, and gives each side half the time, the side with the
-  // higher bound first.
-  if (objective == Objective::Temperature) {
-    std::optional<SideResult> right = SolveHotSide(model, true, options, deadline);
-    if (!right) return std::nullopt;
-    result.doors = right->doors;
-    result.bound = right->bound;
-    return result;
-  }
-  const bool rightFirst = HotSideBound(model, true) >= HotSideBound(model, false);
-  const auto now = std::chrono::steady_clock::now();
-  const auto half = now + (std::max(deadline, now) - now) / 2;
-  std::optional<SideResult> first = SolveHotSide(model, rightFirst, options, half);
-  std::optional<SideResult> second = SolveHotSide(model, !rightFirst, options, deadline);
-  if (!first || !second) return std::nullopt;
-  result.bound = std::max(first->bound, second->bound);
-  const SideResult& better = first->value >= second->value ? *first : *second;
-  result.doors =
-      better.doors.empty() ? (first->doors.empty() ? second->doors : first->doors) : better.doors;
-  return result;
+  return answer;
+}
+
+std::optional<ExactResult> SolveExactly(const EventModel& model, Aim aim, double reached,
+                                        uint32_t seed, const Budget& budget) {
+  if (budget.Over()) return std::nullopt;
+  if (aim == Aim::Pressure) return SolvePressure(model, reached, seed, budget);
+  return SolveHotSide(model, aim, reached, seed, budget);
 }
 
 }  // namespace demon::planner

@@ -7,25 +7,37 @@
 // best count, or tightens the bound, where annealing stalls.
 #pragma once
 
-#include <chrono>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "host/planner/budget.h"
 #include "host/planner/model.h"
-#include "host/planner/search.h"
 
 namespace demon::planner {
 
 struct ExactResult {
   std::vector<uint8_t> doors;  // the best plan the solver found (may be empty)
-  double bound = 0.0;          // a proven upper bound of the objective
+  double bound = 0.0;          // a proven upper bound of the aim's value
 };
 
-// Tries to prove a plan better than `reached` or a tighter bound, within the
-// deadline. nullopt when the solver settled nothing in time.
-std::optional<ExactResult> SolveExactly(const TStatusBlock& block, const EventModel& model,
-                                        Objective objective, double reached,
-                                        const SearchOptions& options,
-                                        std::chrono::steady_clock::time_point deadline);
+// Tries to prove a plan better than `reached` (the aim's value of the best
+// plan so far) or a tighter bound, within the budget. nullopt when the
+// solver settled nothing.
+std::optional<ExactResult> SolveExactly(const EventModel& model, Aim aim, double reached,
+                                        uint32_t seed, const Budget& budget);
+
+// Whether doors exist that put every atom a door can move on its side in
+// `target` (with such doors), or whether the budget ended the question.
+enum class Reach : uint8_t { Unknown, Yes, No };
+struct TargetAnswer {
+  Reach reach = Reach::Unknown;
+  std::vector<uint8_t> doors;  // with Yes
+};
+TargetAnswer ReachTarget(const EventModel& model, const std::array<bool, AtomCount>& target,
+                         uint32_t seed, const Budget& budget);
+
+// Whether the solver that proves optima was built in.
+bool HaveExactSolver();
 
 }  // namespace demon::planner

@@ -30,13 +30,6 @@ TAtom HostAtom(const B_DEMON::TAtom& atom) {
 // more is planned as far as a run goes.
 int CallsOf(const TStatusBlock& block) { return std::clamp<int32_t>(block.StepsLeft, 0, 1000); }
 
-// Where an atom ends if no door lets it through. One that ends exactly on
-// the partition counts as left; a free one may end elsewhere after a pass,
-// which the bound allows for by leaving free atoms free.
-bool ClosedSide(const EventModel& model, int atom) {
-  return !model.endsOnPartition[atom] && model.endsRightClosed[atom];
-}
-
 }  // namespace
 
 EventModel BuildModel(const TStatusBlock& block) {
@@ -123,99 +116,16 @@ double Score(Objective objective, const Figures& figures) {
   return 0.0;
 }
 
-double UpperBound(const EventModel& model, Objective objective,
-                  std::array<bool, AtomCount>* target) {
-  std::array<bool, AtomCount> sides{};
-  if (model.movements == 0) {
-    if (target) *target = sides;
-    return Score(objective, FiguresOfBlock(model.header));
+double AimScore(Aim aim, const Figures& figures) {
+  switch (aim) {
+    case Aim::Pressure:
+      return Score(Objective::Pressure, figures);
+    case Aim::RightHot:
+      return Score(Objective::Temperature, figures);
+    case Aim::LeftHot:
+      return -Score(Objective::Temperature, figures);
   }
-  if (objective == Objective::Pressure) {
-    for (int i = 0; i < AtomCount; ++i) sides[i] = model.free[i] || ClosedSide(model, i);
-    if (target) *target = sides;
-    return Score(objective, FiguresOfSides(model, sides));
-  }
-
-  if (objective == Objective::Temperature) return HotSideBound(model, true, target);
-  std::array<bool, AtomCount> leftHot{};
-  const double right = HotSideBound(model, true, target);
-  const double left = HotSideBound(model, false, &leftHot);
-  if (left <= right) return right;
-  if (target) *target = leftHot;
-  return left;
-}
-
-double HotSideBound(const EventModel& model, bool rightHot, std::array<bool, AtomCount>* target,
-                    const std::array<int8_t, AtomCount>* held) {
-  std::array<bool, AtomCount> sides{};
-  if (model.movements == 0) {
-    if (target) *target = sides;
-    const double hot = Score(Objective::Temperature, FiguresOfBlock(model.header));
-    return rightHot ? hot : -hot;
-  }
-  std::vector<int> freeAtoms;
-  for (int i = 0; i < AtomCount; ++i) {
-    sides[i] = ClosedSide(model, i);
-    if (held && (*held)[i] >= 0)
-      sides[i] = (*held)[i] == 1;
-    else if (model.free[i])
-      freeAtoms.push_back(i);
-  }
-  // For a given number of free atoms on the hot side, the hot side's mean is
-  // highest and the cold side's lowest with the fastest of them there; so
-  // the best of every such count is the best of all assignments.
-  std::vector<int> fastestFirst = freeAtoms;
-  std::stable_sort(fastestFirst.begin(), fastestFirst.end(),
-                   [&](int a, int b) { return model.speed[a] > model.speed[b]; });
-  const auto value = [&](const std::array<bool, AtomCount>& trial) {
-    const double hot = Score(Objective::Temperature, FiguresOfSides(model, trial));
-    return rightHot ? hot : -hot;
-  };
-  for (int i : freeAtoms) sides[i] = !rightHot;
-  double best = value(sides);
-  std::array<bool, AtomCount> bestSides = sides;
-  for (int i : fastestFirst) {
-    sides[i] = rightHot;
-    const double trial = value(sides);
-    if (trial > best) {
-      best = trial;
-      bestSides = sides;
-    }
-  }
-  if (target) *target = bestSides;
-  return best;
-}
-
-TStatusBlock ExactReplay(const TStatusBlock& start, std::span<const uint8_t> doors) {
-  TStatusBlock block = start;
-  std::array<B_DEMON::TAtom, AtomCount> atoms;
-  std::memcpy(atoms.data(), block.Atoms, sizeof block.Atoms);
-  for (const uint8_t door : doors) {
-    // M_RAB: a call after the run shows the report and changes nothing.
-    if (block.StepsLeft == 0) continue;
-    block.StepsLeft = block.StepsLeft - 1;
-    if (block.StepsLeft <= 0) continue;
-    const int32_t d = B_DEMON::rules::CappedDoor(door);
-    int32_t left = 0;
-    int32_t right = 0;
-    float leftSum = 0.0f;
-    float rightSum = 0.0f;
-    for (B_DEMON::TAtom& atom : atoms) {
-      if (B_DEMON::rules::MoveAtom(atom, d)) {
-        ++right;
-        rightSum = B_DEMON::rules::AddToSpeedSum(rightSum, atom.VX, atom.VY);
-      } else {
-        ++left;
-        leftSum = B_DEMON::rules::AddToSpeedSum(leftSum, atom.VX, atom.VY);
-      }
-    }
-    block.LeftAtoms = left;
-    block.RightAtoms = right;
-    block.LeftTemperature = B_DEMON::rules::Mean(leftSum, left);
-    block.RightTemperature = B_DEMON::rules::Mean(rightSum, right);
-  }
-  std::memcpy(block.Atoms, atoms.data(), sizeof block.Atoms);
-  return block;
+  return 0.0;
 }
 
 }  // namespace demon::planner

@@ -9,7 +9,12 @@
 // right of x = 136, so an atom mirrored across the partition rounds a little
 // differently, and after a pass its meetings may in rare cases fall one step
 // apart. Every plan is therefore replayed with the chamber's own step rules
-// (ExactReplay) before it is played, and repaired where the two disagree.
+// (exact_replay.h) before it is played, and repaired where the two disagree.
+//
+// The stages of the planner, each calling only those above it in this list:
+// this model, the bounds (bounds.h), the search strategies (annealing.h,
+// exact_solver.h), the exact verification (exact_replay.h), and the search
+// that runs them in turn (search.h).
 #pragma once
 
 #include <array>
@@ -78,25 +83,21 @@ Figures FiguresOfSides(const EventModel& model, const std::array<bool, AtomCount
 // The objective's value of the figures, in the units the host prints.
 double Score(Objective objective, const Figures& figures);
 
-// The highest value the objective can reach from the model's state: atoms
-// that no door lets through keep their closed-door side, every other atom
-// may end on either side. `target` receives the sides that reach it.
-double UpperBound(const EventModel& model, Objective objective,
-                  std::array<bool, AtomCount>* target = nullptr);
-
-// The same for one hot side only (the right when rightHot): Temperature is
-// the right's, Report the better of the two.
-// With `held`, the atoms it gives as 0 (left) or 1 (right) are taken as
-// ending there, and only those it gives as -1 may end anywhere they can.
-double HotSideBound(const EventModel& model, bool rightHot,
-                    std::array<bool, AtomCount>* target = nullptr,
-                    const std::array<int8_t, AtomCount>* held = nullptr);
-
-// The block after the given doors, one per call from `start`, with the
-// chamber's step rules and roundings.
-TStatusBlock ExactReplay(const TStatusBlock& start, std::span<const uint8_t> doors);
-
 // The figures of a block's header.
 Figures FiguresOfBlock(const TStatusBlock& block);
+
+// What one stage of the search maximises: Report is planned as the better
+// of its two hot sides, each an aim of its own.
+enum class Aim : uint8_t { Pressure, RightHot, LeftHot };
+
+// The aim's value of the figures: Pressure's and Temperature's score, and
+// for LeftHot the temperature difference with its sign turned.
+double AimScore(Aim aim, const Figures& figures);
+
+// Where an atom ends if no meeting of it passes: an atom that ends exactly
+// on the partition counts as left.
+inline bool ClosedSide(const EventModel& model, int atom) {
+  return !model.endsOnPartition[atom] && model.endsRightClosed[atom];
+}
 
 }  // namespace demon::planner

@@ -6,9 +6,12 @@ namespace demon::planner {
 
 bool HaveExactSolver() { return false; }
 
-std::optional<ExactResult> SolveExactly(const TStatusBlock&, const EventModel&, Objective, double,
-                                        const SearchOptions&,
-                                        std::chrono::steady_clock::time_point) {
+TargetAnswer ReachTarget(const EventModel&, const std::array<bool, AtomCount>&, uint32_t,
+                         const Budget&) {
+  return {};
+}
+
+std::optional<ExactResult> SolveExactly(const EventModel&, Aim, double, uint32_t, const Budget&) {
   return std::nullopt;
 }
 

@@ -1,24 +1,18 @@
 #include "host/planner/search.h"
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <mutex>
 #include <optional>
 #include <thread>
 
 #include "host/planner/annealing.h"
-#include "host/planner/exact_solver.h"
-#include "host/policies/crossing_forecast.h"
+#include "host/planner/bounds.h"
+#include "host/planner/budget.h"
+#include "host/planner/exact_replay.h"
 
 namespace demon::planner {
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 uint64_t AttemptSeed(uint64_t seed, int attempt) {
   uint64_t z = seed * 0x9E3779B97F4A7C15ull + static_cast<uint64_t>(attempt) + 1;
@@ -26,89 +20,92 @@ uint64_t AttemptSeed(uint64_t seed, int attempt) {
   return z ^ (z >> 33);
 }
 
-// Later attempts anneal longer: when short runs keep stalling, slower
-// cooling is what finds the last atoms.
 // The annealing runs one search makes at most: a fixed set, so that the
 // same block and options give the same best whatever the threads, whenever
 // the time allows them all. First runs from all doors shut (about two
 // seconds on one core), then, where none reached the target, longer runs
-// from the best of those.
+// from the best of those: when short runs keep stalling, slower cooling is
+// what finds the last atoms.
 constexpr int FreshAttempts = 16;
 constexpr int LongAttempts = 8;
+// The first runs where the solver has shown the target out of reach.
+constexpr int UnreachableAttempts = 4;
 
 int64_t AttemptMoves(int attempt) {
   if (attempt >= FreshAttempts) return 3'000'000;
   return 400'000 + 100'000 * static_cast<int64_t>(attempt / 4);
 }
 
-// The aims one objective is planned for: Report tries both hot sides, the
-// one with the higher bound three times in four.
-struct AimPlan {
-  Aim aim;
-  std::array<bool, AtomCount> target;
-  double bound;  // in the aim's own sign
-};
+// A repair after the deadline may still run this long, and all repairs
+// together end this long after it at the latest: the planning as a whole
+// stays within a tenth of a second of its budget.
+constexpr auto RepairTime = std::chrono::milliseconds(40);
+constexpr auto RepairsPastDeadline = std::chrono::milliseconds(60);
 
-struct SearchOutcome {
+int ThreadsOf(const SearchOptions& options) {
+  return std::max(1, options.threads > 0 ? options.threads
+                                         : static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+struct Searched {
   std::vector<uint8_t> doors;
   int attempts = 0;
+  std::optional<double> solverBound;  // the exact solver's bound of the aim, where it gave one
 };
 
-// Anneals on the model with every thread until one attempt reaches the
-// primary aim's target or the budget ends. Attempt k always runs with the
-// same seed and length, and of the attempts that reach the target the one
-// with the lowest number wins, so the plan does not depend on how the
-// attempts fell to the threads.
-SearchOutcome Search(const EventModel& model, const std::vector<AimPlan>& aims,
-                     const SearchOptions& options, Clock::time_point deadline,
-                     const std::function<double(const std::vector<uint8_t>&)>& modelValue,
-                     const std::function<bool(const std::vector<uint8_t>&)>& settle) {
-  std::vector<DoorProblem> problems;
-  problems.reserve(aims.size());
-  for (const AimPlan& aim : aims) problems.emplace_back(model, aim.aim, aim.target);
-  const auto problemOf = [&](int attempt) -> const DoorProblem& {
-    return aims.size() == 1 || attempt >= FreshAttempts || attempt % 4 != 3 ? problems[0]
-                                                                            : problems[1];
+// Anneals on the model until one attempt reaches the target (or the value
+// `enough`, a bound that the target's sides may be above), and where none
+// does, has the exact solver work from the best doors of the first runs
+// while the longer runs go on beside it on the other threads: the solver
+// has the rest of the budget from then on, so that a proof it finds in T
+// seconds is found with any budget a little over T. Attempt k always runs
+// with the same seed and length, and of the attempts that reach the target
+// the one with the lowest number wins, so the plan does not depend on how
+// the attempts fell to the threads; where the solver proves its plan the
+// best, that plan is taken unless a first run reached it too.
+Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCount>& target,
+                double enough, const SearchOptions& options, const Budget& budget,
+                bool withSolver) {
+  const DoorProblem problem(model, aim, target);
+  const auto modelValue = [&](const std::vector<uint8_t>& doors) {
+    return AimScore(aim, FiguresOfSides(model, ModelSides(model, doors)));
   };
-
-  const int threads =
-      std::max(1, options.threads > 0 ? options.threads
-                                      : static_cast<int>(std::thread::hardware_concurrency()));
+  const int threads = ThreadsOf(options);
   std::atomic<int> winner{INT_MAX};
-  std::atomic<bool> over{false};
+  std::atomic<bool> proven{false};  // the solver proved a plan the best
   std::mutex lock;
   struct Result {
     int attempt;
     std::vector<uint8_t> levels;
     std::vector<uint8_t> doors;
-    double value;  // the model's value of the objective
+    double value;  // the model's value of the aim
   };
   std::vector<Result> results;
   double best = -1e300;
-  const double budget =
-      std::max(1e-3, std::chrono::duration<double>(deadline - Clock::now()).count());
-  const Clock::time_point start = Clock::now();
 
-  // Runs attempts first..end - 1 on the threads, from all doors shut or
-  // from `from`'s levels.
-  const auto phase = [&](int first, int end, const std::vector<uint8_t>* from) {
+  // Runs attempts first..end - 1 on `workers` threads, from all doors shut
+  // or from `from`'s levels. The calling thread keeps the time, passes on a
+  // stop, cancels the attempts that can no longer win, and waits as well
+  // for `beside` (the solver) to end, telling it through `besideStop` when
+  // its work is no longer wanted.
+  const auto phase = [&](int first, int end, const std::vector<uint8_t>* from, int workers,
+                         const Budget& limit, const std::atomic<bool>* beside,
+                         std::atomic<bool>* besideStop) {
     std::atomic<int> next{first};
-    std::vector<std::atomic<bool>> cancels(static_cast<std::size_t>(threads));
+    std::vector<std::atomic<bool>> cancels(static_cast<std::size_t>(workers));
     // Each thread's attempt under way; -1 while it takes the next, and
     // INT_MAX once it has stopped.
-    std::vector<std::atomic<int>> running(static_cast<std::size_t>(threads));
+    std::vector<std::atomic<int>> running(static_cast<std::size_t>(workers));
     for (auto& r : running) r = -1;
     const auto work = [&](int thread) {
       for (;;) {
         const int attempt = next.fetch_add(1);
-        if (over.load() || attempt > winner.load() || attempt >= end) break;
+        if (limit.Over() || proven.load() || attempt > winner.load() || attempt >= end) break;
         cancels[thread] = false;
         running[thread] = attempt;
-        const DoorProblem& problem = problemOf(attempt);
         Anneal result = RunAnnealing(problem, AttemptSeed(options.seed, attempt),
                                      AttemptMoves(attempt), cancels[thread], from);
         running[thread] = -1;
-        const bool wins = result.reachedTarget && &problem == &problems[0];
         std::vector<uint8_t> doors = problem.Doors(result.levels);
         const double value = modelValue(doors);
         {
@@ -116,7 +113,7 @@ SearchOutcome Search(const EventModel& model, const std::vector<AimPlan>& aims,
           results.push_back({attempt, std::move(result.levels), std::move(doors), value});
           best = std::max(best, value);
         }
-        if (wins) {
+        if (result.reachedTarget || value >= enough) {
           int current = winner.load();
           while (attempt < current && !winner.compare_exchange_weak(current, attempt)) {
           }
@@ -125,19 +122,17 @@ SearchOutcome Search(const EventModel& model, const std::vector<AimPlan>& aims,
       running[thread] = INT_MAX;
     };
     std::vector<std::thread> pool;
-    for (int t = 0; t < threads; ++t) pool.emplace_back(work, t);
-    // The calling thread keeps the time, passes on a stop, and cancels the
-    // attempts that can no longer win.
+    for (int t = 0; t < workers; ++t) pool.emplace_back(work, t);
     for (;;) {
-      bool busy = false;
+      bool busy = beside && beside->load();
       const int won = winner.load();
-      const bool timeUp = Clock::now() >= deadline || (options.stop && options.stop->load());
-      if (timeUp) over = true;
-      for (int t = 0; t < threads; ++t) {
+      const bool over = limit.Over() || proven.load();
+      if (besideStop && (won != INT_MAX || budget.Stopped())) *besideStop = true;
+      for (int t = 0; t < workers; ++t) {
         const int attempt = running[t].load();
         if (attempt == INT_MAX) continue;
         busy = true;
-        if (timeUp || (attempt >= 0 && attempt > won)) cancels[t] = true;
+        if (over || (attempt >= 0 && attempt > won)) cancels[t] = true;
       }
       if (!busy) break;
       if (options.progress) {
@@ -146,147 +141,142 @@ SearchOutcome Search(const EventModel& model, const std::vector<AimPlan>& aims,
           std::lock_guard<std::mutex> guard(lock);
           shown = best;
         }
-        options.progress(std::min(1.0, SecondsSince(start) / budget), shown);
+        options.progress(budget.Spent(), shown);
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     for (std::thread& thread : pool) thread.join();
   };
 
-  const auto bestResult = [&]() -> const Result* {
+  // The best result of the attempts below `below`: the winner, or the
+  // lowest-numbered of those with the highest value.
+  const auto bestResult = [&](int below) -> const Result* {
     std::sort(results.begin(), results.end(),
               [](const Result& a, const Result& b) { return a.attempt < b.attempt; });
     const Result* chosen = nullptr;
     for (const Result& result : results) {
+      if (result.attempt >= below) break;
       if (result.attempt == winner.load()) return &result;
       if (!chosen || result.value > chosen->value) chosen = &result;
     }
     return chosen;
   };
 
-  phase(0, FreshAttempts, nullptr);
-  // No run reached the target: longer runs go on from the best doors so
-  // far, which are the same whatever the threads once every first run ended.
-  // Or the solver settles it first from the best doors so far.
-  if (winner.load() == INT_MAX && !over.load() && settle) {
-    if (const Result* chosen = bestResult(); chosen && settle(chosen->doors)) {
-      SearchOutcome outcome;
-      outcome.attempts = static_cast<int>(results.size());
-      outcome.doors = chosen->doors;
-      return outcome;
-    }
+  // Where the solver is built in, it is asked first whether the target can
+  // be reached at all, with a tenth of the time at most. Where it cannot, no
+  // annealing run will reach it, and four first runs are enough to start
+  // the solver's search from; where it can, the first runs are made as
+  // without it (their seeds make the plan), and its doors are the plan only
+  // where none of them reaches the target. Either answer is the same on
+  // every machine, and so is the set of runs.
+  Searched searched;
+  const Clock::time_point now = Clock::now();
+  const Clock::duration left = std::max(budget.deadline, now) - now;
+  int firstAttempts = FreshAttempts;
+  std::vector<uint8_t> reaching;
+  if (withSolver) {
+    TargetAnswer first = ReachTarget(model, target, static_cast<uint32_t>(options.seed),
+                                     budget.Until(now + left / 10));
+    if (first.reach == Reach::Yes) reaching = std::move(first.doors);
+    if (first.reach == Reach::No) firstAttempts = UnreachableAttempts;
   }
-  if (winner.load() == INT_MAX && !over.load()) {
-    if (const Result* chosen = bestResult()) {
-      const std::vector<uint8_t> from = chosen->levels;
-      phase(FreshAttempts, FreshAttempts + LongAttempts, &from);
+  // The first runs have two thirds of the time at most where the solver follows.
+  const Budget firstRuns = withSolver ? budget.Until(now + left * 2 / 3) : budget;
+  phase(0, firstAttempts, nullptr, threads, firstRuns, nullptr, nullptr);
+
+  if (winner.load() == INT_MAX && !reaching.empty()) {
+    searched.doors = std::move(reaching);
+    searched.attempts = static_cast<int>(results.size());
+    return searched;
+  }
+  std::optional<ExactResult> exact;
+  const Result* chosen = bestResult(firstAttempts);
+  if (winner.load() == INT_MAX && !budget.Over() && chosen) {
+    const std::vector<uint8_t> from = chosen->levels;
+    const std::vector<uint8_t> firstDoors = chosen->doors;
+    const double reached = chosen->value;
+    constexpr int AllAttempts = FreshAttempts + LongAttempts;
+    if (withSolver) {
+      std::atomic<bool> solverStop{false};
+      std::atomic<bool> solving{true};
+      Budget solverBudget = budget;
+      solverBudget.stop = &solverStop;
+      std::thread solver([&] {
+        exact =
+            SolveExactly(model, aim, reached, static_cast<uint32_t>(options.seed), solverBudget);
+        if (exact) {
+          const double found =
+              exact->doors.empty() ? reached : std::max(reached, modelValue(exact->doors));
+          if (found >= exact->bound) proven = true;
+        }
+        solving = false;
+      });
+      phase(FreshAttempts, AllAttempts, &from, threads - 1, budget, &solving, &solverStop);
+      solver.join();
+      // On one thread the longer runs wait for the solver.
+      if (threads == 1 && !proven.load())
+        phase(FreshAttempts, AllAttempts, &from, 1, budget, nullptr, nullptr);
+    } else {
+      phase(FreshAttempts, AllAttempts, &from, threads, budget, nullptr, nullptr);
+    }
+    if (exact) searched.solverBound = exact->bound;
+    if (proven.load()) {
+      // The proof settles the value; the plan is the first runs' where they
+      // reached it, otherwise the solver's.
+      const bool solverBetter = !exact->doors.empty() && modelValue(exact->doors) > reached;
+      searched.doors = solverBetter ? exact->doors : firstDoors;
+      searched.attempts = static_cast<int>(results.size());
+      return searched;
     }
   }
 
-  SearchOutcome outcome;
-  outcome.attempts = static_cast<int>(results.size());
-  if (const Result* chosen = bestResult()) outcome.doors = chosen->doors;
-  if (outcome.doors.empty()) outcome.doors.assign(static_cast<std::size_t>(model.calls), 0);
-  return outcome;
+  searched.attempts = static_cast<int>(results.size());
+  if (const Result* result = bestResult(INT_MAX)) searched.doors = result->doors;
+  if (exact && !exact->doors.empty() &&
+      (searched.doors.empty() || modelValue(exact->doors) > modelValue(searched.doors)))
+    searched.doors = exact->doors;
+  if (searched.doors.empty()) searched.doors.assign(static_cast<std::size_t>(model.calls), 0);
+  return searched;
 }
 
-// Where the exact step parts from the model: the movement and the exact
-// state before it.
-struct Divergence {
-  int step = 0;
-  TStatusBlock state{};
-};
-
-// The first movement at which the exact step and the model disagree about
-// which atoms meet the partition with a door that lets them through, or
-// nullopt when they agree all the way.
-std::optional<Divergence> FirstDivergence(const TStatusBlock& block, const EventModel& model,
-                                          const std::vector<uint8_t>& doors) {
-  std::array<uint8_t, AtomCount> forecast{};
-  TStatusBlock state = block;
-  for (int step = 0; step < model.movements; ++step) {
-    forecast.fill(0);
-    for (const Meeting& meeting : model.steps[static_cast<std::size_t>(step)].meetings)
-      forecast[static_cast<std::size_t>(meeting.atom)] = meeting.leastDoor;
-    for (int i = 0; i < AtomCount; ++i) {
-      const Crossing crossing = ForecastCrossing(state.Atoms[i]);
-      const uint8_t least =
-          crossing.approach != Approach::Stays && crossing.leastDoor != NeverPasses
-              ? crossing.leastDoor
-              : 0;
-      if (least != forecast[static_cast<std::size_t>(i)]) return Divergence{step, state};
-    }
-    const uint8_t door = doors[static_cast<std::size_t>(step)];
-    state = ExactReplay(state, std::span<const uint8_t>(&door, 1));
-  }
-  return std::nullopt;
-}
-
-Plan Planned(const TStatusBlock& block, Objective objective, const SearchOptions& options,
-             Clock::time_point deadline, int depth) {
+// The plan for one aim, in the aim's own sign.
+Plan PlanAim(const TStatusBlock& block, const EventModel& model, Aim aim,
+             const SearchOptions& options, const Budget& budget, Clock::time_point lastRepair,
+             int depth) {
   const Clock::time_point start = Clock::now();
   Plan plan;
-  plan.objective = objective;
-  const EventModel model = BuildModel(block);
   std::array<bool, AtomCount> target{};
-  plan.bound = UpperBound(model, objective, &target);
-  plan.atomBound = plan.bound;
-
-  std::vector<AimPlan> aims;
-  if (objective == Objective::Pressure) {
-    aims.push_back({Aim::Pressure, target, plan.bound});
-  } else {
-    std::array<bool, AtomCount> rightHot{};
-    const double right = HotSideBound(model, true, &rightHot);
-    aims.push_back({Aim::RightHot, rightHot, right});
-    if (objective == Objective::Report) {
-      std::array<bool, AtomCount> leftHot{};
-      const double left = HotSideBound(model, false, &leftHot);
-      aims.push_back({Aim::LeftHot, leftHot, left});
-      if (left > right) std::swap(aims[0], aims[1]);
-    }
+  plan.atomBound = AimBound(model, aim, &target);
+  plan.bound = plan.atomBound;
+  const double grouped = GroupedBound(model, aim);
+  if (grouped < plan.bound) {
+    plan.bound = grouped;
+    plan.boundSource = BoundSource::Grouped;
   }
-  const auto modelValue = [&](const std::vector<uint8_t>& doors) {
-    return Score(objective, FiguresOfSides(model, ModelSides(model, doors)));
-  };
 
-  // Where the solver is built in, annealing has two thirds of the time at
-  // most and the solver the rest.
-  Clock::time_point annealUntil = deadline;
-  if (HaveExactSolver() && depth == 0) annealUntil = start + (deadline - start) * 2 / 3;
-  // After the first annealing runs, the solver has a try with half the time
-  // left; where it proves the best plan, the longer runs are not needed.
-  std::optional<ExactResult> early;
-  const auto settle = [&](const std::vector<uint8_t>& doors) {
-    if (!HaveExactSolver() || depth > 0) return false;
-    const Clock::time_point now = Clock::now();
-    const Clock::time_point until = now + (std::max(deadline, now) - now) / 2;
-    const double reached = modelValue(doors);
-    early = SolveExactly(block, model, objective, reached, options, until);
-    if (!early) return false;
-    const double found =
-        early->doors.empty() ? reached : std::max(reached, modelValue(early->doors));
-    return found >= early->bound;
-  };
-  SearchOutcome searched = Search(model, aims, options, annealUntil, modelValue, settle);
+  // The solver proves at the top only: a repair is a small correction.
+  const bool withSolver = HaveExactSolver() && depth == 0;
+  Searched searched = Search(model, aim, target, plan.bound, options, budget, withSolver);
   plan.attempts = searched.attempts;
   plan.doors = std::move(searched.doors);
 
   const auto exactValue = [&](const std::vector<uint8_t>& doors, Figures& figures) {
     figures = FiguresOfBlock(ExactReplay(block, doors));
-    return Score(objective, figures);
+    return AimScore(aim, figures);
   };
   plan.value = exactValue(plan.doors, plan.figures);
 
   // Where the exact step parts from the forecast, the rest of the run is
   // planned again from the exact state there; the better plan stays.
-  if (depth < 8) {
+  // Each repair builds a model and replays the run, tens of milliseconds
+  // whatever its budget, so none starts once the repairs' time is over.
+  if (depth < 8 && !budget.Stopped() && Clock::now() < lastRepair - RepairTime) {
     if (const std::optional<Divergence> parted = FirstDivergence(block, model, plan.doors)) {
-      SearchOptions rest = options;
-      rest.progress = {};
-      const Clock::time_point repairDeadline =
-          std::max(deadline, Clock::now() + std::chrono::milliseconds(200));
-      const Plan repaired = Planned(parted->state, objective, rest, repairDeadline, depth + 1);
+      Budget repair = budget;
+      repair.deadline = std::min(lastRepair, std::max(budget.deadline, Clock::now() + RepairTime));
+      const EventModel rest = BuildModel(parted->state);
+      const Plan repaired =
+          PlanAim(parted->state, rest, aim, options, repair, lastRepair, depth + 1);
       std::vector<uint8_t> doors(plan.doors.begin(), plan.doors.begin() + parted->step);
       doors.insert(doors.end(), repaired.doors.begin(), repaired.doors.end());
       Figures figures;
@@ -300,34 +290,75 @@ Plan Planned(const TStatusBlock& block, Objective objective, const SearchOptions
       }
     }
   }
-  plan.boundReached = plan.value >= plan.bound;
-  plan.proven = plan.boundReached;
-  if (!plan.proven && depth == 0 && HaveExactSolver()) {
-    std::optional<ExactResult> exact = std::move(early);
-    const bool settled = exact && !exact->doors.empty() && exact->bound <= plan.bound;
-    if (!settled) exact = SolveExactly(block, model, objective, plan.value, options, deadline);
-    if (exact) {
-      Figures figures;
-      const double value = exact->doors.empty() ? plan.value : exactValue(exact->doors, figures);
-      if (value > plan.value) {
-        plan.doors = exact->doors;
-        plan.value = value;
-        plan.figures = figures;
-      }
-      plan.bound = std::min(plan.bound, std::max(exact->bound, plan.value));
-      plan.proven = plan.value >= plan.bound;
+  if (searched.solverBound && *searched.solverBound < plan.bound) {
+    plan.bound = *searched.solverBound;
+    plan.boundSource = BoundSource::ExactSolver;
+  }
+  plan.bound = std::max(plan.bound, plan.value);
+  plan.boundReached = plan.value >= plan.atomBound;
+  plan.proven = plan.value >= plan.bound;
+  plan.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  return plan;
+}
+
+// The report's figure is |right - left|: the better of the right-hot plan,
+// planned exactly as planner:temperature plans it, and the left-hot plan in
+// the time that one leaves, so it is never below planner:temperature's.
+Plan PlanReport(const TStatusBlock& block, const EventModel& model, const SearchOptions& options,
+                const Budget& budget, Clock::time_point lastRepair) {
+  Plan right = PlanAim(block, model, Aim::RightHot, options, budget, lastRepair, 0);
+  const double leftAtomBound = AimBound(model, Aim::LeftHot);
+  const double leftBound = GroupedBound(model, Aim::LeftHot);
+  Plan plan = right;
+  plan.value = Score(Objective::Report, right.figures);
+  plan.atomBound = std::max(right.atomBound, leftAtomBound);
+  if (leftBound > right.bound) {
+    plan.bound = leftBound;
+    plan.boundSource = leftBound < leftAtomBound ? BoundSource::Grouped : BoundSource::PerAtom;
+  }
+  if (leftBound > plan.value && !budget.Over()) {
+    const Plan left = PlanAim(block, model, Aim::LeftHot, options, budget, lastRepair, 0);
+    plan.bound = std::max(right.bound, left.bound);
+    plan.boundSource = left.bound > right.bound ? left.boundSource : right.boundSource;
+    plan.attempts += left.attempts;
+    plan.repairs += left.repairs;
+    const double value = Score(Objective::Report, left.figures);
+    if (value > plan.value) {
+      plan.doors = left.doors;
+      plan.figures = left.figures;
+      plan.value = value;
     }
   }
-  plan.seconds = SecondsSince(start);
+  plan.bound = std::max(plan.bound, plan.value);
+  plan.boundReached = plan.value >= plan.atomBound;
+  plan.proven = plan.value >= plan.bound;
   return plan;
 }
 
 }  // namespace
 
 Plan PlanRun(const TStatusBlock& block, Objective objective, const SearchOptions& options) {
-  const auto budget = std::chrono::duration<double>(std::max(0.0, options.budgetSeconds));
-  return Planned(block, objective, options,
-                 Clock::now() + std::chrono::duration_cast<Clock::duration>(budget), 0);
+  return PlanWithModel(block, BuildModel(block), objective, options);
+}
+
+Plan PlanWithModel(const TStatusBlock& block, const EventModel& model, Objective objective,
+                   const SearchOptions& options) {
+  const auto budgetTime = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double>(std::max(0.0, options.budgetSeconds)));
+  Budget budget;
+  budget.start = Clock::now();
+  budget.deadline = budget.start + budgetTime;
+  budget.stop = options.stop;
+  const Clock::time_point lastRepair = budget.deadline + RepairsPastDeadline;
+  Plan plan =
+      objective == Objective::Report
+          ? PlanReport(block, model, options, budget, lastRepair)
+          : PlanAim(block, model, objective == Objective::Pressure ? Aim::Pressure : Aim::RightHot,
+                    options, budget, lastRepair, 0);
+  plan.objective = objective;
+  plan.stopped = budget.Stopped();
+  plan.seconds = std::chrono::duration<double>(Clock::now() - budget.start).count();
+  return plan;
 }
 
 }  // namespace demon::planner

@@ -25,7 +25,6 @@
 #include "host/language/text.h"
 #include "host/loader/kordun_library.h"
 #include "host/output/atomic_file.h"
-#include "host/output/output_paths.h"
 #include "host/output/terminal.h"
 #include "host/planner/background.h"
 #include "host/play/chamber_view.h"
@@ -33,6 +32,7 @@
 #include "host/play/demons_eye.h"
 #include "host/play/palette.h"
 #include "host/play/play_controls.h"
+#include "host/play/play_files.h"
 #include "host/play/play_game.h"
 #include "host/play/play_input.h"
 #include "host/play/run_plots.h"
@@ -139,9 +139,9 @@ class Window {
 
   // False with error set when any part cannot be made. After StartVideo.
   bool Open(std::string& error) {
-    window_ =
-        SDL_CreateWindow(play::Text().windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         play::DefaultWindowWidth, play::DefaultWindowHeight, SDL_WINDOW_RESIZABLE);
+    window_ = SDL_CreateWindow(play::Text().windowTitle, SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, play::DefaultWindowWidth,
+                               play::DefaultWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (window_ == nullptr) return Failed(Tr("cannot open the window"), error);
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -161,8 +161,10 @@ class Window {
     if (renderer_ == nullptr) return Failed(Tr("cannot draw in the window"), error);
     // Smaller, the panel and the plots would have no room to be read. Set
     // once the renderer is made: making one may make the X window anew,
-    // without the size hints of the old one.
+    // without the size hints of the old one. The window is shown only
+    // then, so the window manager never sees it without them.
     SDL_SetWindowMinimumSize(window_, play::MinWindowWidth, play::MinWindowHeight);
+    SDL_ShowWindow(window_);
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -295,10 +297,6 @@ std::string SaveMessage(bool saved, const std::string& detail) {
 
 // Checks before the window opens that a path given for the played run can
 // be written (and leaves nothing there).
-bool Writable(const std::string& path, std::string& error) {
-  return path.empty() || AtomicFile::Create(path, error).has_value();
-}
-
 Uint64 Ticks(Uint64 count, Uint64 perSecond) { return count * 1000 / perSecond; }
 
 }  // namespace
@@ -315,24 +313,12 @@ int RunPlay(const PlayOptions& options) {
   play::Roster roster = play::MakeRoster(options.policy);
   if (!roster.error.empty()) return UsageError("--policy: " + roster.error, "play");
 
-  // Two outputs in one file would keep only the last: refused at once.
-  const NamedOutput named[] = {
-      {"--screenshot", options.screenshot}, {"--record", options.record}, {"--csv", options.csv}};
-  if (const std::string clash = OutputClash(named); !clash.empty())
-    return UsageError(clash, "play");
-  const std::string path = options.library.empty() ? DefaultKordunLibraryPath() : options.library;
-  const NamedInput inputs[] = {{"--policy", std::string(ScriptFile(options.policy))},
-                               {"--library", path}};
-  if (const std::string clash = OutputOverInput(named, inputs); !clash.empty())
-    return UsageError(clash, "play");
-  // The output paths are tried before the window opens, so a path that
-  // cannot be written costs no run and leaves nothing behind.
   std::string error;
-  std::optional<AtomicFile> screenshot =
-      options.screenshot.empty() ? std::nullopt : AtomicFile::Create(options.screenshot, error);
-  if (!options.screenshot.empty() && !screenshot) return UsageError(error, "play");
-  const play::SaveTargets keep{options.record, options.csv};
-  if (!Writable(keep.record, error) || !Writable(keep.csv, error)) return UsageError(error, "play");
+  std::optional<play::PlayFiles> files = play::PreparePlayFiles(options, error);
+  if (!files) return UsageError(error, "play");
+  const std::string& path = files->library;
+  std::optional<AtomicFile>& screenshot = files->screenshot;
+  const play::SaveTargets keep = files->keep;
   if (DisplayName().empty() && !Set("SDL_VIDEODRIVER"))
     return UsageError(
         Tr("no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset)"), "play");

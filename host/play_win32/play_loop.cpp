@@ -17,10 +17,10 @@
 #include "host/language/text.h"
 #include "host/loader/kordun_library.h"
 #include "host/output/atomic_file.h"
-#include "host/output/output_paths.h"
 #include "host/planner/background.h"
 #include "host/play/demons_eye.h"
 #include "host/play/play_controls.h"
+#include "host/play/play_files.h"
 #include "host/play/play_game.h"
 #include "host/play/run_saving.h"
 #include "host/play/scoreboard.h"
@@ -56,10 +56,6 @@ int Fail(int code, const std::string& message) {
 
 // Checks before the window opens that a path given for the played run can
 // be written (and leaves nothing there).
-bool Writable(const std::string& path, std::string& error) {
-  return path.empty() || AtomicFile::Create(path, error).has_value();
-}
-
 // Input that arrived while the library's modal boxes were up was meant for
 // them: a queued Esc must not close the window the moment they go. Holds
 // are let go, since their releases may have gone to the boxes.
@@ -121,22 +117,14 @@ int RunPlay(const PlayOptions& options) {
   play::Roster roster = play::MakeRoster(options.policy);
   if (!roster.error.empty()) return UsageError("--policy: " + roster.error, "play");
 
-  // Two outputs in one file would keep only the last: refused at once.
-  const NamedOutput named[] = {
-      {"--screenshot", options.screenshot}, {"--record", options.record}, {"--csv", options.csv}};
-  if (const std::string clash = OutputClash(named); !clash.empty())
-    return UsageError(clash, "play");
-  // Tried before the window opens, so a path that cannot be written costs
-  // no run and leaves nothing behind.
   std::string error;
-  std::optional<AtomicFile> screenshot =
-      options.screenshot.empty() ? std::nullopt : AtomicFile::Create(options.screenshot, error);
-  if (!options.screenshot.empty() && !screenshot) return UsageError(error, "play");
-  const play::SaveTargets keep{options.record, options.csv};
-  if (!Writable(keep.record, error) || !Writable(keep.csv, error)) return UsageError(error, "play");
+  std::optional<play::PlayFiles> files = play::PreparePlayFiles(options, error);
+  if (!files) return UsageError(error, "play");
+  const std::string& path = files->library;
+  std::optional<AtomicFile>& screenshot = files->screenshot;
+  const play::SaveTargets keep = files->keep;
   if (!WindowAvailable()) return UsageError(Tr("no desktop to open the window on"), "play");
 
-  const std::string path = options.library.empty() ? DefaultKordunLibraryPath() : options.library;
   const LoadResult loaded = LoadKordunLibrary(path);
   if (!loaded.error.empty()) return Fail(ExitLibrary, loaded.error);
 
@@ -155,11 +143,14 @@ int RunPlay(const PlayOptions& options) {
     return Fail(ExitLibrary, error);
   HideOwnConsole();
 
-  // Keeps the run where --record and --csv say; false when it cannot.
+  // Where the run is kept as it ends and as the window closes: --record and
+  // --csv, or else the files S last saved this run to.
+  play::SaveTargets keptTo = keep;
+  // Keeps the run there; false when it cannot.
   const auto keepRun = [&] {
-    if ((keep.record.empty() && keep.csv.empty()) || game.Calls() == 0) return true;
+    if ((keptTo.record.empty() && keptTo.csv.empty()) || game.Calls() == 0) return true;
     std::string message;
-    if (play::SaveRun(game.Session(), game.Players(), keep, message)) return true;
+    if (play::SaveRun(game.Session(), game.Players(), keptTo, message)) return true;
     Fail(ExitUsage, message);
     return false;
   };
@@ -207,6 +198,7 @@ int RunPlay(const PlayOptions& options) {
       reported = false;
       window.ShowScoreboard("");
       controls.paused = game.PersonPlays();
+      keptTo = keep;  // S's files hold the run they were saved for
       controls.queuedSteps = 0;
       takeOver.Clear();
       takeOverPending = false;
@@ -269,8 +261,9 @@ int RunPlay(const PlayOptions& options) {
     if (controls.saveRun) {
       controls.saveRun = false;
       std::string detail;
-      const bool saved = play::SaveRun(game.Session(), game.Players(),
-                                       play::SaveRunTargets(keep, play::TimeStamp()), detail);
+      const play::SaveTargets targets = play::SaveRunTargets(keptTo, play::TimeStamp());
+      const bool saved = play::SaveRun(game.Session(), game.Players(), targets, detail);
+      if (saved) keptTo = targets;  // and the rest of the run, as it goes on
       facts.message =
           win32::Printed(saved ? play::Text().saved : play::Text().notSaved, detail.c_str());
       changed = true;

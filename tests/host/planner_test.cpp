@@ -3,43 +3,25 @@
 // after a prefix, and its determinism.
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "host/loader/kordun_library.h"
 #include "host/output/number_format.h"
 #include "host/output/run_files.h"
+#include "host/planner/bounds.h"
+#include "host/planner/exact_replay.h"
 #include "host/policies/planner_policy.h"
 #include "host/session/run_summary.h"
 #include "host/session/whole_run.h"
 #include "tests/host/demon_process.h"
+#include "tests/host/planner_states.h"
 
 namespace {
 
 using demon::planner::Objective;
 
-const demon::KordunLibrary& Library() {
-  static const demon::LoadResult loaded = demon::LoadKordunLibrary(KORDUN_LIBRARY_PATH);
-  return loaded.library;
-}
+using demon_test::RandomDoors;
+using demon_test::SeedBlock;
 
-// The block right after M_BEGIN: the seed layout.
-TStatusBlock SeedBlock() {
-  TStatusBlock* block = nullptr;
-  Library().begin(&block);
-  return *block;
-}
-
-std::vector<uint8_t> RandomDoors(std::mt19937& generator, int count, int style) {
-  std::vector<uint8_t> doors(static_cast<std::size_t>(count));
-  for (uint8_t& door : doors) {
-    const uint32_t draw = static_cast<uint32_t>(generator());
-    // Any width; mostly shut with the odd full opening; half shut.
-    door = style == 0   ? static_cast<uint8_t>(draw % 26)
-           : style == 1 ? (draw % 4 == 0 ? 25 : 0)
-                        : (draw % 2 == 0 ? static_cast<uint8_t>((draw >> 8) % 26) : 0);
-  }
-  return doors;
-}
+const demon::KordunLibrary& Library() { return demon_test::PlannerLibrary(); }
 
 demon::PlannerSettings Settings(int threads, double budget) {
   demon::PlannerSettings settings;

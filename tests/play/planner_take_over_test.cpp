@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
 #include <thread>
 
 #include "host/loader/kordun_library.h"
@@ -90,6 +93,36 @@ TEST(BackgroundPlanner, CancelsAPlanningUnderWayWhenStartedAgain) {
   const auto report = planner.PlanOf(Objective::Report);
   ASSERT_TRUE(report);
   EXPECT_EQ(report->doors.size(), 99u);
+}
+
+TEST(BackgroundPlanner, ACancelReturnsInASmallPartOfTheBudgetWhateverTheStage) {
+  ASSERT_NE(Library().begin, nullptr);
+  demon::play::PlayGame game(Library(), demon::play::MakeRoster("human"));
+  ASSERT_TRUE(game.Restart());
+  // After 800 calls of doors of every width, no goal settles in seconds:
+  // each cancel finds the planner at work, in its annealing or its solver.
+  for (int call = 0; call < 800; ++call) game.Step(static_cast<uint8_t>(call * 11 % 26));
+  constexpr double Budget = 120;
+  for (const double after : {0.05, 1.0, 2.5}) {
+    SCOPED_TRACE("cancelled after " + std::to_string(after) + " s");
+    BackgroundPlanner planner;
+    planner.Start(game.Session().Block(), game.Calls() + 1, Options(Budget));
+    std::this_thread::sleep_for(std::chrono::duration<double>(after));
+    ASSERT_TRUE(planner.Busy()) << "the planner had settled: the case shows nothing";
+    // A cancel that is not heard would hold the window for the budget: the
+    // test ends the process at a tenth of it rather than wait.
+    auto cancelled = std::async(std::launch::async, [&] {
+      const auto start = std::chrono::steady_clock::now();
+      planner.Cancel();
+      return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    });
+    if (cancelled.wait_for(std::chrono::duration<double>(Budget / 10)) !=
+        std::future_status::ready) {
+      std::fprintf(stderr, "the background planner did not end within a tenth of its budget\n");
+      std::_Exit(1);
+    }
+    EXPECT_LT(cancelled.get(), Budget / 20);
+  }
 }
 
 TEST(BackgroundPlanner, ClearedItPlansNothingAndHasNoPlans) {
