@@ -32,6 +32,10 @@ try {
   fail(`esbuild is missing: run "npm ci" in ${path.dirname(here)} first`);
 }
 
+// The release the About box names: the project's own version, from its CMakeLists.txt.
+const version = /project\(B_KORDUN VERSION ([0-9.]+)/.exec(readFileSync(path.join(here, '../CMakeLists.txt'), 'utf8'))?.[1];
+if (!version) fail('CMakeLists.txt names no project version');
+
 const bundle = await esbuild.build({
   entryPoints: [path.join(here, 'main.mjs')],
   bundle: true,
@@ -46,6 +50,7 @@ const bundle = await esbuild.build({
     // The translations of the page's texts, made from po/ by the build.
     'kordun-catalogs': path.resolve(values.catalogs),
   },
+  define: { KORDUN_VERSION: JSON.stringify(version) },
   // Reached only under node (web/node_shim.js); a browser never loads it.
   external: ['node:module'],
   logLevel: 'warning',

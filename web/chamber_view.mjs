@@ -26,6 +26,7 @@ export class ChamberView {
     this.context = canvas.getContext('2d', { alpha: false });
     this.byShade = Array.from({ length: Shades }, () => []);
     this.ratio = 1;
+    this.emphasis = 1;  // 2 in projector mode: atoms and the partition drawn larger
   }
 
   /** Sizes the drawing surface to the canvas's size on screen; true when it changed. */
@@ -53,7 +54,7 @@ export class ChamberView {
     context.fillRect(wall, wall, canvas.width - 2 * wall, canvas.height - 2 * wall);
 
     // A square a little smaller than one chamber unit, so neighbours one unit apart stay apart.
-    const side = Math.max(2, scale * 0.9);
+    const side = Math.max(2, scale * 0.9) * this.emphasis;
     for (const list of this.byShade) list.length = 0;
     for (let i = 0; i < atoms.length; i += 4)
       this.byShade[shadeOf(Math.abs(atoms[i + 2]) + Math.abs(atoms[i + 3]))].push(i);
@@ -70,7 +71,7 @@ export class ChamberView {
 
     // The partition over the atoms, so an atom passing the door shows in the
     // opening; on a phone's narrow chamber it keeps five CSS pixels, to be seen.
-    const thickness = Math.max(Math.round(5 * this.ratio), Math.round(scale * 1.2));
+    const thickness = Math.max(Math.round(5 * this.ratio), Math.round(scale * 1.2)) * this.emphasis;
     const jamb = Math.max(3, Math.round(3 * this.ratio));
     const band = (colour, low, high) => {
       context.fillStyle = css(colour);

@@ -4,6 +4,7 @@
 // comes from the wheel over the chamber, Up/Down, or the slider. A finger
 // holds the door only once it has stayed put a moment: one that moves on
 // at once is a swipe, and the page scrolls instead.
+import { pageKeyAction } from './key_list.mjs';
 import { WidestDoor } from './kordun.mjs';
 
 /** The half-width a run starts with, as in the window. */
@@ -75,17 +76,18 @@ export class DoorInput {
 
     document.addEventListener('keydown', (event) => {
       if (event.ctrlKey || event.altKey || event.metaKey || ownsKeys(document.activeElement)) return;
-      if (event.code === 'Space') {
+      const action = pageKeyAction(event.code);
+      if (action === 'keyHold') {
         // Space is the door everywhere: it must not also press a focused button.
         event.preventDefault();
         if (!event.repeat && this.enabled) this.hold(() => { this.spaceHeld = true; });
-      } else if ((event.code === 'ArrowUp' || event.code === 'ArrowDown') && document.activeElement !== slider) {
+      } else if (action === 'keyWidth' && document.activeElement !== slider) {
         event.preventDefault();
         this.adjust(event.code === 'ArrowUp' ? 1 : -1);
       }
     });
     document.addEventListener('keyup', (event) => {
-      if (event.code !== 'Space' || !this.spaceHeld) return;
+      if (pageKeyAction(event.code) !== 'keyHold' || !this.spaceHeld) return;
       event.preventDefault();
       this.spaceHeld = false;
       this.onChange();

@@ -13,6 +13,7 @@ import { download, fileStem } from './downloads.mjs';
 import { applyTexts, chooseLanguage, numberText, playerName, text } from './i18n.mjs';
 import { CallsPerRun } from './kordun.mjs';
 import { EntropyLedger, leastInformationBits } from './ledger.mjs';
+import { Lessons } from './lessons.mjs';
 import { NoModuleError, loadModule } from './module_choice.mjs';
 import { ScriptChoice, fillGoalMenu, fillLanguageMenu, fillPaceMenu, fillPlayerMenu } from './page_menus.mjs';
 import { Messages } from './page_messages.mjs';
@@ -71,6 +72,7 @@ let loop;
 let messages;
 let colours;
 let plots;
+let lessons;  // the lesson around the page (lessons.mjs)
 
 const touchFirst = () => window.matchMedia?.('(hover: none) and (pointer: coarse)').matches ?? false;
 const reducedMotion = () => window.matchMedia?.('(prefers-reduced-motion: reduce)').matches ?? false;
@@ -114,6 +116,7 @@ function applyLanguage(language) {
   for (const plot of plots) plot.reset();
   showState();
   if (page.scoreboard) rankAndShow();
+  lessons?.applyLanguage();
   requestDraw();
 }
 
@@ -167,6 +170,7 @@ function restart() {
   $('scoreboard').hidden = true;
   for (const id of ['download-csv', 'download-record', 'download-json']) $(id).disabled = true;
   for (const plot of plots) plot.reset();
+  lessons.onRestart(block);
   showState();
   draw();
 }
@@ -188,6 +192,7 @@ function makeCalls(count) {
     s.rightTemperature.push(block.rightTemperature);
     s.entropy.push(change);
     s.door.push(door);
+    lessons.afterCall(call, door, change, block);
   }
   if (page.call < CallsPerRun) return true;
   finish();
@@ -199,6 +204,7 @@ function finish() {
   enter('finished');
   page.fingerprint = blockFingerprint(block.bytes);
   for (const id of ['download-csv', 'download-record', 'download-json']) $(id).disabled = false;
+  lessons.onFinish(block);
   showState();
   draw();
   // Let the last frame reach the screen before the library's modal report.
@@ -219,6 +225,7 @@ function rankAndShow() {
   if (!page.scores) return;
   page.scoreboard = rankRuns(page.scores.references, page.scores.thisRun, page.goal);
   showScoreboard(document, page.language, page.scoreboard, page.goal, page.reports);
+  lessons.markScoreboard($('scoreboard-rows'));
 }
 
 function hintKey() {
@@ -286,6 +293,7 @@ function draw() {
   const speed = (value) => numberText(page.language, value, 1);
   drawHistogram($('histogram-left'), left, page.startHistograms.left, 'left', colours, top, speed, ratio);
   drawHistogram($('histogram-right'), right, page.startHistograms.right, 'right', colours, top, speed, ratio);
+  lessons.draw(colours, ratio);
   showState();
 }
 
@@ -477,6 +485,24 @@ async function start() {
     onHoldStart: () => { if (page.state === 'ready' && page.player === 'human') play(); },
   });
   doorInput.setWidth(StartWidth);
+  lessons = new Lessons(page, {
+    view,
+    // Projector mode changes the page's colours and line widths: the plots read them afresh.
+    redraw: () => {
+      colours = plotColours(document.documentElement);
+      page.colours = colours;
+      requestDraw();
+    },
+    focusChamber: () => $('chamber').focus(),
+    play,
+    useScript: (name, script) => {
+      page.script = { name, text: script };
+      const chosen = choosePlayer(`script:${name}`) === '';
+      if (chosen) restart();
+      showPlayerMenu();
+      return chosen;
+    },
+  });
 
   $('legend').querySelector('.scale').style.background =
     `linear-gradient(to right, ${[0, 0.25, 0.5, 0.75, 1].map((t) => css(viridis(0.15 + 0.85 * t))).join(', ')})`;
@@ -490,6 +516,9 @@ async function start() {
 
   // A shared link to a demon starts it at once; a person starts by holding the door.
   if (page.player !== 'human') play();
+  // A shared run replays its doors; a newcomer to a person's run meets the first-visit card.
+  if (!(await lessons.openShared(location.hash, (write) => messages.error(write))) &&
+    !location.hash && options.player === null) lessons.firstVisit.showOnce();
 }
 
 start().catch((error) => {

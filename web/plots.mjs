@@ -19,6 +19,8 @@ export function plotColours(element) {
     right: read('--right', 'rgb(230 159 0)'),
     entropy: read('--entropy', 'rgb(0 158 115)'),
     door: read('--door', 'rgb(204 121 167)'),
+    // How much thicker than usual the lines are drawn (projector mode: 2.5).
+    line: Number(read('--plot-line', '1')) || 1,
   };
 }
 
@@ -116,7 +118,7 @@ export class LinePlot {
       const [low, high] = this.range;
       const x = (call) => box.left + ((box.right - box.left) * call) / CallsPerRun;
       const y = (value) => box.bottom - ((box.bottom - box.top) * (value - low)) / (high - low);
-      context.lineWidth = Math.max(1, 1.5 * ratio);
+      context.lineWidth = Math.max(1, 1.5 * ratio) * (colours.line ?? 1);
       context.lineJoin = 'round';
       for (const { values, colour } of series) {
         context.strokeStyle = colours[colour];
@@ -174,7 +176,7 @@ export function drawHistogram(canvas, share, start, colour, colours, top, speed,
   context.fillStyle = colours[colour];
   share.forEach((value, bin) => context.fillRect(box.left + bin * width + 1, box.bottom - height(value), width - 2, height(value)));
   context.strokeStyle = colours.start;
-  context.lineWidth = Math.max(1.5, 1.5 * ratio);
+  context.lineWidth = Math.max(1.5, 1.5 * ratio) * (colours.line ?? 1);
   context.beginPath();
   start.forEach((value, bin) => {
     const x0 = box.left + bin * width;

@@ -3,12 +3,13 @@
 // layout works alike; never while a text field or a menu has the keys.
 import { ownsKeys } from './door_input.mjs';
 
-const Actions = { KeyP: 'playPause', KeyN: 'step', KeyR: 'restart' };
+/** The run's keys by KeyboardEvent.code; the keyboard help lists them from here. */
+export const RunKeyActions = { KeyP: 'playPause', KeyN: 'step', KeyR: 'restart' };
 
 /** Calls actions.playPause(), .step() or .restart() for P, N and R pressed in document. */
 export function listenForRunKeys(document, actions) {
   document.addEventListener('keydown', (event) => {
-    const action = Actions[event.code];
+    const action = RunKeyActions[event.code];
     if (!action || event.repeat || event.ctrlKey || event.altKey || event.metaKey || event.shiftKey) return;
     if (ownsKeys(document.activeElement)) return;
     event.preventDefault();

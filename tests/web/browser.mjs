@@ -31,6 +31,11 @@ export async function open(browser, search, { locale = null, width = 1280, heigh
     const session = await page.createCDPSession();
     await session.send('Emulation.setLocaleOverride', { locale });
   }
+  // These tests play the run itself: the newcomer's card (lessons_page.test.mjs) is dismissed beforehand.
+  await page.evaluateOnNewDocument(() => {
+    // Not every document may keep anything (an about:blank before the page): only the page's own.
+    try { localStorage.setItem('kordun.firstVisitDismissed', 'true'); } catch { /* not the page */ }
+  });
   await page.setViewport(touch ? { width, height, deviceScaleFactor: 2, hasTouch: true, isMobile: true } : { width, height });
   await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
   await page.goto(pageUrl(search), { waitUntil: 'load' });
