@@ -253,12 +253,17 @@ Command ParseCommandLine(int argc, const char* const* argv) {
         ->check(NotAnOption);
   };
   addLibrary(app);
-  // Read before the parse too (main), so that the help is already in it.
-  app.add_option("--lang", command.language,
-                 Format(Tr("the language of messages and help: {languages}"),
-                        {{"languages", LanguageList()}}))
-      ->type_name("CODE")
-      ->check(NotAnOption);
+  // Read before the parse too (LanguageArgument), so that the help is
+  // already in it; like --library, it may stand before or after the command.
+  const auto addLanguage = [&](CLI::App& where) {
+    where
+        .add_option("--lang", command.language,
+                    Format(Tr("the language of messages and help: {languages}"),
+                           {{"languages", LanguageList()}}))
+        ->type_name("CODE")
+        ->check(NotAnOption);
+  };
+  addLanguage(app);
 
   // The planner's search, for run and bound alike.
   const auto addPlanning = [](CLI::App& where, PlanningOptions& planning) {
@@ -291,6 +296,7 @@ Command ParseCommandLine(int argc, const char* const* argv) {
     sub->group(commands);
     sub->get_help_ptr()->group(optionsGroup);  // made before the defaults applied
     addLibrary(*sub);
+    addLanguage(*sub);
     return sub;
   };
   CLI::App* run = addCommand("run", Tr("run the chamber headless with a policy"));

@@ -187,15 +187,18 @@ TEST(EveryLanguage, TheHelpListsEveryPolicyWithItsSummary) {
   for (const std::string& code : codes) {
     demon::UseLanguage(code);
     for (const char* command : {"run", "play", "bound"}) {
-      const ProcessResult help = RunDemon({"--lang", code, command, "--help"});
-      EXPECT_EQ(help.exitCode, 0) << code << " " << command;
-      for (const demon::PolicyKind& kind : demon::PolicyKinds()) {
-        const std::size_t at = help.out.find("  " + std::string(kind.syntax) + " ");
-        ASSERT_NE(at, std::string::npos) << kind.syntax << " in " << code << " " << command;
-        const std::string line = help.out.substr(at, help.out.find('\n', at) - at);
-        EXPECT_NE(line.find(demon::Tr(kind.summary)), std::string::npos) << code << ": " << line;
-        if (code != "en") {
-          EXPECT_EQ(line.find(kind.summary), std::string::npos) << code << ": " << line;
+      // --lang stands before the command or among its options alike.
+      for (const ProcessResult& help : {RunDemon({"--lang", code, command, "--help"}),
+                                        RunDemon({command, "--lang", code, "--help"})}) {
+        EXPECT_EQ(help.exitCode, 0) << code << " " << command << ":\n" << help.err;
+        for (const demon::PolicyKind& kind : demon::PolicyKinds()) {
+          const std::size_t at = help.out.find("  " + std::string(kind.syntax) + " ");
+          ASSERT_NE(at, std::string::npos) << kind.syntax << " in " << code << " " << command;
+          const std::string line = help.out.substr(at, help.out.find('\n', at) - at);
+          EXPECT_NE(line.find(demon::Tr(kind.summary)), std::string::npos) << code << ": " << line;
+          if (code != "en") {
+            EXPECT_EQ(line.find(kind.summary), std::string::npos) << code << ": " << line;
+          }
         }
       }
     }
