@@ -88,7 +88,8 @@ const English = {
   badLinkPolicy: N_("The link asks for policy=“{value}”, which cannot be used: {why}. Nothing has started: pick who plays."),
   badLinkPace: N_("The link asks for pace=“{value}”, which cannot be used: {why}. The page plays at {pace} turns per second."),
   badLinkGoal: N_("The link asks for goal=“{value}”, which is not a goal: use temperature, atoms or entropy. The scoreboard ranks by temperature difference."),
-  whyUnknown: N_("there is no demon called “{name}”; try temperature, pressure, closed, open, fixed:7, alternate:0,10 or random:42"),
+  // TRANSLATORS: {known} lists the ready forms of demon's policies: temperature, pressure, ..., random:1.
+  whyUnknown: N_("there is no demon called “{name}”; try one of {known}"),
   whyPlanner: N_("the planning demon plays only in the demon program, not on this page"),
   whyNoArgument: N_("“{name}” takes nothing after it: write just {name}"),
   whyNeedsArgument: N_("“{name}” needs something after a colon, like {example}"),
@@ -230,17 +231,6 @@ const English = {
   worksheetQ4: N_("Q4. Name one thing this model leaves out that a real gas has."),
 };
 
-/** Names of the players for people; {n}, {a}, {b} and {name} from the written form. */
-const PlayerNames = {
-  temperature: N_("temperature demon"),
-  pressure: N_("pressure demon"),
-  closed: N_("closed door"),
-  open: N_("open door"),
-  fixed: N_("door always open {n} wide"),
-  alternate: N_("door {a} and {b} wide in turn"),
-  random: N_("door at random (series {n})"),
-  script: N_("doors from the file {name}"),
-};
 
 /** The page's language: the URL's lang= when it is one we have, else the browser's first we have, else English. */
 export function chooseLanguage(requested, browserLanguages = []) {
@@ -263,20 +253,6 @@ export function text(language, key, values = {}) {
   return template.replace(/\{(\w+)\}/g, (whole, name) => (name in values ? String(values[name]) : whole));
 }
 
-/** A player's name for people: the demon's own name where it has one, else its written form. */
-export function playerName(language, player) {
-  if (player === 'human') return text(language, 'you');
-  const names = Object.fromEntries(Object.entries(PlayerNames).map(([kind, name]) => [kind, translated(language, name)]));
-  if (names[player] && !player.includes(':') && !['fixed', 'alternate', 'random', 'script'].includes(player))
-    return names[player];
-  const [, kind, argument] = /^(\w+):(.*)$/s.exec(player) ?? [];
-  const numbers = /^\d+$/.test(argument ?? '') ? [argument] : (/^(\d+),(\d+)$/.exec(argument ?? '') ?? []).slice(1);
-  const fill = (template, values) => template.replace(/\{(\w+)\}/g, (whole, name) => values[name] ?? whole);
-  if ((kind === 'fixed' || kind === 'random') && numbers.length === 1) return fill(names[kind], { n: numbers[0] });
-  if (kind === 'alternate' && numbers.length === 2) return fill(names[kind], { a: numbers[0], b: numbers[1] });
-  if (kind === 'script' && argument !== '') return fill(names[kind], { name: argument });
-  return player;
-}
 
 /** The keys language has a translation for (every key in English), so a test can prove each language complete. */
 export const textKeys = (language) =>

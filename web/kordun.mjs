@@ -109,12 +109,27 @@ export class Kordun {
    */
   get policyWarning() { return this.module.UTF8ToString(this.module._kordun_policy_warning()); }
 
-  /** The language of the policies' messages from now on: "en" or "ru". */
+  /** The language of the policies' messages and names from now on: "en", "ru", "de", ... */
   set policyLanguage(language) {
-    this.withText(language === 'ru' ? 'ru_RU.UTF-8' : 'en_GB.UTF-8', (address) => {
+    this.withText(language, (address) => {
       this.module._kordun_policy_language(address);
       return '';
     });
+  }
+
+  /**
+   * The policies the module has, in the order to offer them, as demon's
+   * registry lists them: how each is written ("fixed:N") and its ready form
+   * ("fixed:10"; "" where it needs a file).
+   */
+  get policyKinds() {
+    return this.module.UTF8ToString(this.module._kordun_policy_kinds()).split('\n').filter(Boolean)
+      .map((line) => { const [syntax, example] = line.split('\t'); return { syntax, example }; });
+  }
+
+  /** A policy as written ("alternate:0,10") named for people in the policies' language. */
+  personName(written) {
+    return this.withText(written, (address) => this.module.UTF8ToString(this.module._kordun_policy_person_name(address)));
   }
 
   /** The chosen policy's written form ("" before the first choice). */

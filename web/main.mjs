@@ -10,12 +10,12 @@ import { ChamberView } from './chamber_view.mjs';
 import { css, viridis, SlowestSpeed, FastestSpeed } from './colour_scale.mjs';
 import { StartWidth, DoorInput } from './door_input.mjs';
 import { download, fileStem } from './downloads.mjs';
-import { applyTexts, chooseLanguage, numberText, playerName, text } from './i18n.mjs';
+import { applyTexts, chooseLanguage, numberText, text } from './i18n.mjs';
 import { CallsPerRun } from './kordun.mjs';
 import { EntropyLedger, leastInformationBits } from './ledger.mjs';
 import { Lessons } from './lessons.mjs';
 import { NoModuleError, loadModule } from './module_choice.mjs';
-import { ScriptChoice, fillGoalMenu, fillLanguageMenu, fillPaceMenu, fillPlayerMenu } from './page_menus.mjs';
+import { ScriptChoice, fillGoalMenu, fillLanguageMenu, fillPaceMenu, fillPlayerMenu, playerName } from './page_menus.mjs';
 import { Messages } from './page_messages.mjs';
 import { LinePlot, drawHistogram, plotColours } from './plots.mjs';
 import { refusalWhy, shownValue } from './policy_words.mjs';
@@ -93,7 +93,7 @@ function show(element, value) { if (element.textContent !== value) element.textC
 function say(element, key, values) { show(element, text(page.language, key, values)); }
 
 function showPlayerMenu() {
-  const chosen = fillPlayerMenu($('player'), page.language, page.player, page.script?.name ?? null);
+  const chosen = fillPlayerMenu($('player'), kordun, page.language, page.player, page.script?.name ?? null);
   $('script-field').hidden = chosen !== ScriptChoice;
 }
 
@@ -133,7 +133,7 @@ function choosePlayer(player) {
 
 /** Why a written policy was refused, as a message in language. */
 const policyRefusal = (written, refused) => (language) =>
-  text(language, 'badPolicy', { policy: shownValue(written), why: refusalWhy(language, written, refused) });
+  text(language, 'badPolicy', { policy: shownValue(written), why: refusalWhy(language, written, refused, kordun.policyKinds) });
 
 function restart() {
   loop.stop();
@@ -224,7 +224,7 @@ function finish() {
 function rankAndShow() {
   if (!page.scores) return;
   page.scoreboard = rankRuns(page.scores.references, page.scores.thisRun, page.goal);
-  showScoreboard(document, page.language, page.scoreboard, page.goal, page.reports);
+  showScoreboard(document, kordun, page.language, page.scoreboard, page.goal, page.reports);
   lessons.markScoreboard($('scoreboard-rows'));
 }
 
@@ -239,7 +239,7 @@ function hintKey() {
 function showState() {
   if (!block) return;
   const language = page.language;
-  say($('hint'), hintKey(), { player: playerName(language, page.player) });
+  say($('hint'), hintKey(), { player: playerName(kordun, language, page.player) });
   const door = page.door === 0 ? text(language, 'doorShut') : text(language, 'door', { door: Math.min(page.door, 25) });
   const left = page.series.left[page.series.left.length - 1];
   const right = page.series.right[page.series.right.length - 1];
@@ -335,7 +335,7 @@ function reportLink(options) {
     const refused = choosePlayer(player);
     if (refused !== '') {
       messages.error((language) => text(language, 'badLinkPolicy', {
-        value: shownValue(player), why: refusalWhy(language, player, refused) }));
+        value: shownValue(player), why: refusalWhy(language, player, refused, kordun.policyKinds) }));
     }
   }
   const notes = options.refused.map(({ parameter, value, why }) => (language) => (parameter === 'pace'

@@ -81,6 +81,26 @@ const char* kordun_policy_warning() { return LastWarning.c_str(); }
 // page's own switch, not only the browser's language the module started with.
 void kordun_policy_language(const char* language) { demon::UseLanguage(language); }
 
+// The registry of policies the module has, one a line: how each is written,
+// a tab, and its ready form ("" where it needs a file). The page's menu and
+// its words on a refused policy are made from it.
+const char* kordun_policy_kinds() {
+  static const std::string kinds = [] {
+    std::string lines;
+    for (const demon::PolicyKind& kind : demon::PolicyKinds())
+      lines += std::string(kind.syntax) + "\t" + std::string(kind.example) + "\n";
+    return lines;
+  }();
+  return kinds.c_str();
+}
+
+// The policy as written, named for people in the chosen language.
+const char* kordun_policy_person_name(const char* written) {
+  static std::string name;
+  name = demon::PersonName(written);
+  return name.c_str();
+}
+
 // The chosen policy's written form, "" before the first choice.
 const char* kordun_policy_name() { return ChosenName.c_str(); }
 

@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <string>
+#include <vector>
 
 #include "host/language/text.h"
 #include "host/policies/door_policy.h"
@@ -29,30 +32,36 @@ PolicyResult PlannerWithDefaults(std::string_view argument) {
 
 constexpr std::array Entries = {
     Entry{{"temperature", N_("automatic demon: lets fast atoms right and slow atoms left"),
-           "temperature"},
+           "temperature", N_("temperature demon")},
           "temperature",
           MakeTemperatureDemon},
     Entry{{"pressure",
            N_("automatic demon: a valve, opens only to move atoms net from left to right"),
-           "pressure"},
+           "pressure", N_("pressure demon")},
           "pressure",
           MakePressureDemon},
-    Entry{{"closed", N_("the door stays shut (0)"), "closed"}, "closed", MakeClosedPolicy},
-    Entry{{"open", N_("the door stays fully open (25)"), "open"}, "open", MakeOpenPolicy},
-    Entry{{"fixed:N", N_("the same half-width N (0..255) on every call"), "fixed:10"},
+    Entry{{"closed", N_("the door stays shut (0)"), "closed", N_("closed door")},
+          "closed",
+          MakeClosedPolicy},
+    Entry{{"open", N_("the door stays fully open (25)"), "open", N_("open door")},
+          "open",
+          MakeOpenPolicy},
+    Entry{{"fixed:N", N_("the same half-width N (0..255) on every call"), "fixed:10",
+           N_("door always open {n} wide")},
           "fixed",
           MakeFixedPolicy},
-    Entry{{"alternate:A,B", N_("A on odd calls, B on even calls (each 0..255)"), "alternate:0,10"},
+    Entry{{"alternate:A,B", N_("A on odd calls, B on even calls (each 0..255)"), "alternate:0,10",
+           N_("door {a} and {b} wide in turn")},
           "alternate",
           MakeAlternatePolicy},
     Entry{{"random:SEED", N_("a half-width 0..25 drawn each call from generator seed SEED"),
-           "random:1"},
+           "random:1", N_("door at random (series {seed})")},
           "random",
           MakeRandomPolicy},
     Entry{{"script:FILE",
            N_("one door 0..255 per line for calls 1, 2, ... (blank and # lines skipped), "
               "then closed"),
-           ""},
+           "", N_("doors from the file {file}")},
           "script",
           MakeScriptPolicy},
 #ifdef DEMON_HAVE_PLANNER
@@ -61,7 +70,7 @@ constexpr std::array Entries = {
               "temperature (right hot) or report (either side hot)"),
            // No ready form to cycle to: the planner thinks before its first
            // call, which a window must not wait for (its B key plans aside).
-           ""},
+           "", N_("planning demon aiming at {goal}")},
           "planner",
           PlannerWithDefaults,
           MakePlannerPolicy},
@@ -74,6 +83,17 @@ const std::array<PolicyKind, Entries.size()> Kinds = [] {
   return kinds;
 }();
 
+// text's parts between commas, or text whole.
+std::vector<std::string_view> Parts(std::string_view text, bool split) {
+  std::vector<std::string_view> parts;
+  for (std::size_t comma; split && (comma = text.find(',')) != std::string_view::npos;) {
+    parts.push_back(text.substr(0, comma));
+    text.remove_prefix(comma + 1);
+  }
+  parts.push_back(text);
+  return parts;
+}
+
 std::string KnownNames() {
   std::string names;
   for (const Entry& entry : Entries)
@@ -84,6 +104,36 @@ std::string KnownNames() {
 }  // namespace
 
 std::span<const PolicyKind> PolicyKinds() { return Kinds; }
+
+std::string PersonName(std::string_view written) {
+  const std::size_t colon = written.find(':');
+  for (const PolicyKind& kind : Kinds) {
+    const std::size_t kindColon = kind.syntax.find(':');
+    if (kind.syntax.substr(0, kindColon) != written.substr(0, colon)) continue;
+    if ((colon == std::string_view::npos) != (kindColon == std::string_view::npos)) break;
+    std::string name = Tr(kind.person);
+    if (colon == std::string_view::npos) return name;
+    // The syntax's placeholders ("A,B") name the fields, and the written
+    // argument's parts fill them; a file name may hold commas, so only a
+    // syntax with a comma is split at them.
+    const std::string_view placeholders = kind.syntax.substr(kindColon + 1);
+    const bool split = placeholders.find(',') != std::string_view::npos;
+    const std::vector<std::string_view> fields = Parts(placeholders, split);
+    const std::vector<std::string_view> parts = Parts(written.substr(colon + 1), split);
+    if (fields.size() != parts.size() ||
+        std::any_of(parts.begin(), parts.end(), [](std::string_view part) { return part.empty(); }))
+      break;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      std::string field = "{" + std::string(fields[i]) + "}";
+      for (char& c : field) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      for (std::size_t at = name.find(field); at != std::string::npos;
+           at = name.find(field, at + parts[i].size()))
+        name.replace(at, field.size(), parts[i]);
+    }
+    return name;
+  }
+  return std::string(written);
+}
 
 PolicyResult MakePolicy(std::string_view policyText) { return MakePolicy(policyText, {}); }
 

@@ -5,9 +5,13 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
+import { pathToFileURL } from 'node:url';
+
 import Catalogs from 'kordun-catalogs';
-import { Languages } from '../../web/i18n.mjs';
+import { Languages, text } from '../../web/i18n.mjs';
+import { loadKordun } from '../../web/kordun.mjs';
 import { launch, open, waitForScoreboard } from './browser.mjs';
+import { modulePath } from './paths.mjs';
 
 // The library's own Russian words, which the page quotes in every language.
 const LibraryWords = new Set(['все', 'результат', 'разность', 'атомов', 'температур']);
@@ -61,6 +65,26 @@ for (const language of Languages) {
       }
     }
     assert.match(await page.$eval('#error', (element) => element.textContent), /300/);
+    assert.deepEqual(seen.errors, []);
+    await page.close();
+  });
+}
+
+// The menu of who plays is the registry's: the person, every policy with a
+// ready form in the registry's order, then a file of doors; each policy by
+// its name for people in the page's language, as the module names it.
+const kordun = await loadKordun((await import(pathToFileURL(modulePath()).href)).default);
+for (const language of Languages) {
+  test(`the menu of who plays in ${language} lists every policy of the registry`, async () => {
+    const { page, seen } = await open(browser, `?lang=${language}`);
+    const options = await page.$$eval('#player option', (all) => all.map((option) => [option.value, option.textContent]));
+    kordun.policyLanguage = language;
+    const ready = kordun.policyKinds.map((kind) => kind.example).filter(Boolean);
+    assert.ok(ready.length >= 7, ready.join(' '));
+    assert.deepEqual(options.map(([value]) => value), ['human', ...ready, 'script']);
+    assert.deepEqual(options.slice(1, -1).map(([, name]) => name), ready.map((each) => kordun.personName(each)));
+    for (const [value, name] of options.slice(1, -1)) assert.notEqual(name, value, `${language}: ${value}`);
+    assert.equal(options[0][1], text(language, 'human'));
     assert.deepEqual(seen.errors, []);
     await page.close();
   });

@@ -11,7 +11,7 @@ import { pathToFileURL } from 'node:url';
 
 import { blockFingerprint } from '../../web/block_fingerprint.mjs';
 import { speedColour } from '../../web/colour_scale.mjs';
-import { Languages, chooseLanguage, numberText, playerName, text, textKeys } from '../../web/i18n.mjs';
+import { Languages, chooseLanguage, numberText, text, textKeys } from '../../web/i18n.mjs';
 import { CallsPerRun, loadKordun } from '../../web/kordun.mjs';
 import { EntropyLedger } from '../../web/ledger.mjs';
 import { shortestText } from '../../web/number_text.mjs';
