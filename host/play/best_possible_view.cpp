@@ -42,7 +42,8 @@ void DrawBestPossible(const BackgroundPlanner& best, bool takeOverPending) {
       ImGui::TableNextColumn();
       ImGui::Text("%+d", f.rightAtoms - f.leftAtoms);
       ImGui::TableNextColumn();
-      ImGui::Text("%.2f", (static_cast<double>(f.rightTemperature) - f.leftTemperature) * 1000.0);
+      ImGui::Text("%.2f", (static_cast<double>(f.rightTemperature) - f.leftTemperature) *
+                              KORDUN_REPORT_SCALE);
       ImGui::TableNextColumn();
       // TRANSLATORS: beside a bound the planner proved it reaches.
       const char* mark = plan->proven ? Tr("reached") : "";

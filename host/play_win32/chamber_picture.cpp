@@ -59,7 +59,7 @@ std::vector<FilledRect> ChamberPicture(const play::WindowLayout& layout, const T
     const int top = PixelY(layout, y1);
     picture.push_back({{left, top, play::PartitionThickness, PixelY(layout, y0) - top}, colour});
   };
-  const double d = std::clamp(doorHalfWidth, 0, 25);
+  const double d = std::clamp(doorHalfWidth, 0, KORDUN_WIDEST_DOOR);
   band(play::WallColour, 0.0, 25.0);
   band(play::WallColour, 75.0, 100.0);
   if (d < 25.0) {
