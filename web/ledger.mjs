@@ -9,8 +9,10 @@
 // into an equilibrium: the figure is an estimate of the entropy of gases at
 // the chambers' energies, not the equilibrium entropy of this gas.
 
+import { ChamberHeight, PartitionX } from './kordun.mjs';
+
 /** The area of each chamber, in square chamber units. */
-export const ChamberArea = 100 * 100;
+export const ChamberArea = PartitionX * ChamberHeight;
 
 /** S/k of N atoms with total kinetic energy E on area A, constant dropped; 0 when empty. */
 export function idealGasEntropy(atoms, energy, area) {
@@ -27,7 +29,7 @@ export function chamberEntropy(atoms, right) {
   let count = 0;
   let energy = 0;
   for (let i = 0; i < atoms.length; i += 4) {
-    if ((atoms[i] > 100) !== right) continue;
+    if ((atoms[i] > PartitionX) !== right) continue;
     ++count;
     const vx = atoms[i + 2];
     const vy = atoms[i + 3];

@@ -11,7 +11,7 @@ import { css, viridis, SlowestSpeed, FastestSpeed } from './colour_scale.mjs';
 import { StartWidth, DoorInput } from './door_input.mjs';
 import { download, fileStem } from './downloads.mjs';
 import { applyTexts, chooseLanguage, numberText, text } from './i18n.mjs';
-import { CallsPerRun } from './kordun.mjs';
+import { AtomCount, CallsPerRun, WidestDoor } from './kordun.mjs';
 import { EntropyLedger, leastInformationBits } from './ledger.mjs';
 import { Lessons } from './lessons.mjs';
 import { NoModuleError, loadModule } from './module_choice.mjs';
@@ -240,7 +240,7 @@ function showState() {
   if (!block) return;
   const language = page.language;
   say($('hint'), hintKey(), { player: playerName(kordun, language, page.player) });
-  const door = page.door === 0 ? text(language, 'doorShut') : text(language, 'door', { door: Math.min(page.door, 25) });
+  const door = page.door === 0 ? text(language, 'doorShut') : text(language, 'door', { door: Math.min(page.door, WidestDoor) });
   const left = page.series.left[page.series.left.length - 1];
   const right = page.series.right[page.series.right.length - 1];
   show($('status'), `${text(language, 'call', { call: page.call })} · ${door} · ` +
@@ -469,10 +469,10 @@ async function start() {
   // The entropy's ends run to hundreds: no decimals there, so they fit the axis.
   const short = (value) => numberText(page.language, value, Math.abs(value) >= 10 ? 0 : 1);
   plots = [
-    new LinePlot($('plot-counts'), { range: [0, 1000], text: whole }),
+    new LinePlot($('plot-counts'), { range: [0, AtomCount], text: whole }),
     new LinePlot($('plot-temperatures'), { text: fine }),
     new LinePlot($('plot-entropy'), { text: short }),
-    new LinePlot($('plot-door'), { range: [0, 25], text: whole }),
+    new LinePlot($('plot-door'), { range: [0, WidestDoor], text: whole }),
   ];
   view = new ChamberView($('chamber'));
   loop = new RunLoop({ onCalls: makeCalls, onFrame: draw });

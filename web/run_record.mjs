@@ -1,6 +1,7 @@
 // What a run leaves to download, in the forms demon run writes: a CSV row
 // per call, the door record that `demon run --policy script:FILE` replays,
 // and the JSON summary with the final block's fingerprint.
+import { reportTemperatureDifference } from './kordun.mjs';
 import { leastInformationBits } from './ledger.mjs';
 import { shortestText } from './number_text.mjs';
 import { meanSpeed } from './speed_histogram.mjs';
@@ -70,7 +71,7 @@ export function runSummary(rows, player, fingerprint) {
     left_temperature: last.leftTemperature,
     right_temperature: last.rightTemperature,
     atom_difference: last.rightAtoms - last.leftAtoms,
-    temperature_difference: Math.abs(last.rightTemperature - last.leftTemperature) * 1000,
+    temperature_difference: reportTemperatureDifference(last.leftTemperature, last.rightTemperature),
     entropy_change: last.entropyChange,
     information_bits: leastInformationBits(last.entropyChange),
     final_block_fnv1a: fingerprint,

@@ -77,7 +77,9 @@ for (const [locale, separator] of [
   test(`the report on standard error under ${JSON.stringify(locale)}`, () => {
     const environment = { ...process.env };
     for (const name of ['LC_ALL', 'LC_NUMERIC', 'LANG']) delete environment[name];
-    const result = spawnSync(process.execPath, [path.join(root, 'tests/web/report_host.mjs'), modulePath()], {
+    // The wrapper's build-made modules resolve as under this test (catalog_hooks.mjs).
+    const result = spawnSync(process.execPath, ['--import', path.join(root, 'tests/web/register_catalogs.mjs'),
+      path.join(root, 'tests/web/report_host.mjs'), modulePath()], {
       env: { ...environment, ...locale },
       encoding: 'utf8',
     });
