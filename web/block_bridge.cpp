@@ -1,9 +1,11 @@
-// Where the status block's fields are, as the compiler laid out the
-// library's own TStatusBlock: the page reads the block in place, and asks
-// the module for the layout rather than keeping a copy of it.
+// What the page asks of a status block rather than keep a copy of demon's
+// code for it: where the fields are, as the compiler laid out the library's
+// own TStatusBlock, and the entropy ledger's figure for the gas in it
+// (host/ledger, compiled in beside the library).
 #include <cstddef>
 #include <cstdint>
 
+#include "host/ledger/entropy_ledger.h"
 #include "library/B_KORDUN.h"
 
 extern "C" {
@@ -18,5 +20,9 @@ const int32_t* kordun_block_layout() {
       sizeof(TStatusBlock)};
   return layout;
 }
+
+// S/k of the gas in the block (both chambers, by where the atoms are), as
+// demon's entropy ledger computes it.
+double kordun_gas_entropy(const TStatusBlock* block) { return demon::GasEntropy(*block); }
 
 }  // extern "C"

@@ -81,6 +81,8 @@ export class StatusBlock {
   get leftTemperature() { this.refresh(); return this.fields.getFloat32(this.layout.leftTemperature, true); }
   /** The right chamber's mean of |VX| + |VY|. */
   get rightTemperature() { this.refresh(); return this.fields.getFloat32(this.layout.rightTemperature, true); }
+  /** S/k of the gas as it is now, as demon's entropy ledger computes it (in the module). */
+  get gasEntropy() { return this.module._kordun_gas_entropy(this.address); }
 }
 
 /** The library's module, as a host uses it. */

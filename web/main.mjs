@@ -148,7 +148,7 @@ function restart() {
   }
   kordun.resetPolicy();
   ledger = new EntropyLedger();
-  ledger.start(block.atoms);
+  ledger.start(block);
   page.call = 0;
   page.door = 0;
   page.rows = [];
@@ -183,7 +183,7 @@ function makeCalls(count) {
     kordun.step(door);
     page.call = call;
     page.door = door;
-    const change = ledger.change(block.atoms);
+    const change = ledger.change(block);
     page.rows.push(callRow(call, door, block, change));
     const s = page.series;
     s.left.push(block.leftAtoms);

@@ -15,9 +15,9 @@ export function referenceRun(kordun, policy) {
   const block = kordun.begin();
   kordun.resetPolicy();
   const ledger = new EntropyLedger();
-  ledger.start(block.atoms);
+  ledger.start(block);
   for (let call = 1; call <= CallsPerRun; ++call) kordun.step(kordun.decide(call));
-  return scoreOf(policy, block, ledger.change(block.atoms), false);
+  return scoreOf(policy, block, ledger.change(block), false);
 }
 
 /** A scoreboard row from a finished run's block. */

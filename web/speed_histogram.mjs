@@ -2,6 +2,7 @@
 // atoms (the window's histogram, host/play/speed_histogram.*): a demon that
 // sorts by speed pulls the two chambers' shapes apart.
 import { SlowestSpeed } from './colour_scale.mjs';
+import { PartitionX } from './kordun.mjs';
 
 /** Bins of 0.5 units per step from 0.2 to 10.2. */
 export const SpeedBins = 20;
@@ -12,7 +13,7 @@ export function histogramOf(atoms, chamber) {
   const counts = new Array(SpeedBins).fill(0);
   let total = 0;
   for (let i = 0; i < atoms.length; i += 4) {
-    const right = atoms[i] > 100;
+    const right = atoms[i] > PartitionX;
     if ((chamber === 'left' && right) || (chamber === 'right' && !right)) continue;
     const speed = Math.abs(atoms[i + 2]) + Math.abs(atoms[i + 3]);
     const bin = Math.floor((speed - SlowestSpeed) / SpeedBinWidth);
@@ -31,7 +32,7 @@ export function meanSpeed(atoms, chamber) {
   let sum = 0;
   let count = 0;
   for (let i = 0; i < atoms.length; i += 4) {
-    if ((atoms[i] > 100) !== (chamber === 'right')) continue;
+    if ((atoms[i] > PartitionX) !== (chamber === 'right')) continue;
     sum += Math.abs(atoms[i + 2]) + Math.abs(atoms[i + 3]);
     ++count;
   }

@@ -44,14 +44,14 @@ function replay(name, record) {
   const block = kordun.begin();
   kordun.resetPolicy();
   const ledger = new EntropyLedger();
-  ledger.start(block.atoms);
+  ledger.start(block);
   const doors = [];
   const changes = [0];
   for (let call = 1; call <= CallsPerRun; ++call) {
     const door = kordun.decide(call);
     kordun.step(door);
     doors.push(door);
-    changes.push(ledger.change(block.atoms));
+    changes.push(ledger.change(block));
   }
   return { figures: finalFigures(block), doors, changes, fingerprint: blockFingerprint(block.bytes) };
 }

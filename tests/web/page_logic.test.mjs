@@ -36,13 +36,13 @@ async function pageRun(policy) {
   const block = kordun.begin();
   kordun.resetPolicy();
   const ledger = new EntropyLedger();
-  ledger.start(block.atoms);
+  ledger.start(block);
   const start = startRow(block);
   const rows = [];
   for (let call = 1; call <= CallsPerRun; ++call) {
     const door = kordun.decide(call);
     kordun.step(door);
-    rows.push(callRow(call, door, block, ledger.change(block.atoms)));
+    rows.push(callRow(call, door, block, ledger.change(block)));
   }
   return { start, rows, block, fingerprint: blockFingerprint(block.bytes) };
 }
