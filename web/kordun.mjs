@@ -83,6 +83,18 @@ export class StatusBlock {
   get rightTemperature() { this.refresh(); return this.fields.getFloat32(this.layout.rightTemperature, true); }
   /** S/k of the gas as it is now, as demon's entropy ledger computes it (in the module). */
   get gasEntropy() { return this.module._kordun_gas_entropy(this.address); }
+
+  /**
+   * How the speeds |VX| + |VY| of chamber ('left', 'right' or 'whole') spread
+   * now, as the window counts them (in the module): { counts, atoms }, counts
+   * per bin of 0.5 from 0.2 to 10.2.
+   */
+  speedHistogram(chamber) {
+    const address = this.module._kordun_speed_histogram(this.address, ['left', 'right', 'whole'].indexOf(chamber));
+    const view = new Int32Array(this.module.HEAPU8.buffer, address);
+    return { counts: Array.from(view.subarray(2, 2 + view[0])), atoms: view[1] };
+  }
+
 }
 
 /** The library's module, as a host uses it. */

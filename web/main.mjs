@@ -163,8 +163,8 @@ function restart() {
     leftTemperature: [page.start.leftTemperature], rightTemperature: [page.start.rightTemperature],
     entropy: [0], door: [0],
   };
-  const left = histogramOf(block.atoms, 'left');
-  const right = histogramOf(block.atoms, 'right');
+  const left = histogramOf(block, 'left');
+  const right = histogramOf(block, 'right');
   page.startHistograms = { left: left.share, right: right.share };
   enter('ready');
   $('scoreboard').hidden = true;
@@ -287,8 +287,8 @@ function draw() {
   temperatures.update([{ values: s.leftTemperature, colour: 'left' }, { values: s.rightTemperature, colour: 'right' }], colours, ratio);
   entropy.update([{ values: s.entropy, colour: 'entropy' }], colours, ratio);
   door.update([{ values: s.door, colour: 'door' }], colours, ratio);
-  const left = histogramOf(block.atoms, 'left').share;
-  const right = histogramOf(block.atoms, 'right').share;
+  const left = histogramOf(block, 'left').share;
+  const right = histogramOf(block, 'right').share;
   const top = Math.max(0.05, ...left, ...right, ...page.startHistograms.left, ...page.startHistograms.right);
   const speed = (value) => numberText(page.language, value, 1);
   drawHistogram($('histogram-left'), left, page.startHistograms.left, 'left', colours, top, speed, ratio);

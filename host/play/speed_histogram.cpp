@@ -9,7 +9,7 @@ namespace demon::play {
 
 SpeedHistogram HistogramOf(const TStatusBlock& block, Chamber chamber) {
   SpeedHistogram histogram;
-  std::array<int, SpeedBins> counts{};
+  std::array<int, SpeedBins>& counts = histogram.counts;
   for (const TAtom& atom : block.Atoms) {
     const bool right = atom.X > KORDUN_PARTITION_X;
     if ((chamber == Chamber::Left && right) || (chamber == Chamber::Right && !right)) continue;

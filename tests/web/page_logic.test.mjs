@@ -114,13 +114,13 @@ test('shortest number texts, as std::to_chars writes them', () => {
 test('speed histograms: shares of each chamber, which make up its atoms', async () => {
   const run = await pageRun('temperature');
   for (const [chamber, atoms] of [['left', run.block.leftAtoms], ['right', run.block.rightAtoms], ['whole', 1000]]) {
-    const histogram = histogramOf(run.block.atoms, chamber);
+    const histogram = histogramOf(run.block, chamber);
     assert.equal(histogram.atoms, atoms);
     assert.ok(Math.abs(histogram.share.reduce((a, b) => a + b, 0) - 1) < 1e-12);
   }
   // The temperature demon sorts by speed: the right chamber's mean bin lies higher.
   const mean = (share) => share.reduce((sum, value, bin) => sum + value * bin, 0);
-  assert.ok(mean(histogramOf(run.block.atoms, 'right').share) > mean(histogramOf(run.block.atoms, 'left').share) + 2);
+  assert.ok(mean(histogramOf(run.block, 'right').share) > mean(histogramOf(run.block, 'left').share) + 2);
 });
 
 test('every language has every text', () => {
