@@ -127,7 +127,8 @@ void PaintPlots(HDC dc, const PixelRect& area, const play::PlayGame& game) {
             {{play::EntropyColour, [](const CallRecord& r) { return r.entropyChange; }}},
             lowest - 0.5, highest + 0.5);
   PaintPlot(dc, {area.x + w + Gap, area.y + h + Gap, w, h}, text.plotDoor, calls,
-            {{play::DoorColour, [](const CallRecord& r) { return double(r.door); }}}, 0.0, 25.0);
+            {{play::DoorColour, [](const CallRecord& r) { return double(r.door); }}}, 0.0,
+            double(KORDUN_WIDEST_DOOR));
 }
 
 }  // namespace
