@@ -17,6 +17,10 @@ if(NOT TARGET kordun_cadical AND EXISTS ${KORDUN_CADICAL_SOURCES}/src/cadical.hp
   # "c found falsified original clause" when a question is settled before
   # any search). Its own code's warnings are not this project's to fix.
   target_compile_definitions(kordun_cadical PRIVATE NBUILD NDEBUG NUNLOCKED QUIET)
-  target_compile_options(kordun_cadical PRIVATE -w)
+  # Its clauses end in a two-literal array that is allocated longer (the
+  # old idiom before flexible array members), which clang's bounds check
+  # reports on every clause: the solver's memory is still watched by
+  # AddressSanitizer, only that check is left out.
+  target_compile_options(kordun_cadical PRIVATE -w -fno-sanitize=bounds)
   set_target_properties(kordun_cadical PROPERTIES CXX_STANDARD 17 POSITION_INDEPENDENT_CODE ON)
 endif()

@@ -43,6 +43,7 @@ c++ -std=c++20 -O2 -Wall -Wextra -Werror -I. tests/web/native_colours.cpp host/p
 
 export KORDUN_WEB_MODULE=$PWD/build/web/B_KORDUN.mjs
 export KORDUN_WEB_PLANNER_MODULE=$PWD/build/web/demon_planner.mjs
+export KORDUN_WEB_PLANNER_WORKER=$PWD/build/web/demon_planner_worker.mjs
 export KORDUN_WEB_SCALAR_MODULE=$PWD/build/web/B_KORDUN_scalar.mjs
 export KORDUN_WEB_PAGE=$PWD/build/web/demon.html
 export KORDUN_WEB_SITE=$PWD/build/web/site

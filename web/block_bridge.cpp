@@ -1,6 +1,6 @@
 // What the page asks of a status block rather than keep a copy of demon's
 // code for it: where the fields are, as the compiler laid out the library's
-// own TStatusBlock, the entropy ledger's figure for the gas in it
+// own TStatusBlock, the entropy ledger's figures for the gas in it
 // (host/ledger) and the window's histogram of its speeds (host/play), both
 // compiled in beside the library.
 #include <cstddef>
@@ -28,6 +28,24 @@ const int32_t* kordun_block_layout() {
 // S/k of the gas in the block (both chambers, by where the atoms are), as
 // demon's entropy ledger computes it.
 double kordun_gas_entropy(const TStatusBlock* block) { return demon::GasEntropy(*block); }
+
+// One chamber of the ledger (0 left, 1 right): its atoms, their kinetic
+// energy and S/k. Valid until the next call.
+const double* kordun_chamber_entropy(const TStatusBlock* block, int32_t chamber) {
+  static double figures[3];
+  const demon::ChamberEntropy found =
+      chamber == 0 ? demon::LeftChamberEntropy(*block) : demon::RightChamberEntropy(*block);
+  figures[0] = found.atoms;
+  figures[1] = found.energy;
+  figures[2] = found.entropy;
+  return figures;
+}
+
+// S/k by which the gas falls short of itself mixed at equilibrium, as the
+// information bill measures the sorting.
+double kordun_equilibrium_deficit(const TStatusBlock* block) {
+  return demon::EquilibriumDeficit(*block);
+}
 
 // How the speeds of one chamber's atoms (0 left, 1 right, 2 both) spread,
 // as the window counts them: the number of bins, the atoms counted, then

@@ -1,11 +1,12 @@
 // Builds the page as one file: web/'s modules and the library's two modules
-// (with and without vectors) bundled by esbuild, and the bundle and the
-// styles inlined into web/index.html, so the page opens from disk with no
-// server and no network.
+// (with and without vectors) bundled by esbuild, with the planner's Worker
+// script where one is built (build_planner_worker.mjs), and the bundle and
+// the styles inlined into web/index.html, so the page opens from disk with
+// no server and no network.
 //
 //   node web/build_page.mjs --module build/web/B_KORDUN.mjs --scalar-module build/web/B_KORDUN_scalar.mjs
 //                           --catalogs build/web/catalogs.mjs --chamber build/web/chamber.mjs
-//                           --out build/web/demon.html
+//                           [--planner-worker build/web/demon_planner_worker.mjs] --out build/web/demon.html
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -20,11 +21,12 @@ function fail(message) {
 
 const { values } = parseArgs({
   options: {
-    module: { type: 'string' }, 'scalar-module': { type: 'string' }, catalogs: { type: 'string' }, chamber: { type: 'string' }, out: { type: 'string' },
+    module: { type: 'string' }, 'scalar-module': { type: 'string' }, catalogs: { type: 'string' }, chamber: { type: 'string' },
+    'planner-worker': { type: 'string' }, out: { type: 'string' },
   },
 });
 if (!values.module || !values['scalar-module'] || !values.catalogs || !values.chamber || !values.out)
-  fail('usage: build_page.mjs --module B_KORDUN.mjs --scalar-module B_KORDUN_scalar.mjs --catalogs catalogs.mjs --chamber chamber.mjs --out demon.html');
+  fail('usage: build_page.mjs --module B_KORDUN.mjs --scalar-module B_KORDUN_scalar.mjs --catalogs catalogs.mjs --chamber chamber.mjs [--planner-worker worker.mjs] --out demon.html');
 
 let esbuild;
 try {
@@ -36,6 +38,19 @@ try {
 // The release the About box names: the project's own version, from its CMakeLists.txt.
 const version = /project\(B_KORDUN VERSION ([0-9.]+)/.exec(readFileSync(path.join(here, '../CMakeLists.txt'), 'utf8'))?.[1];
 if (!version) fail('CMakeLists.txt names no project version');
+
+// The planner's Worker script, or null where no planner module is built
+// (the page then says it has no planner).
+function plannerWorker(file) {
+  return {
+    name: 'planner-worker',
+    setup(build) {
+      build.onResolve({ filter: /^kordun-planner-worker$/ }, () =>
+        (file ? { path: path.resolve(file) } : { path: 'none', namespace: 'no-planner' }));
+      build.onLoad({ filter: /.*/, namespace: 'no-planner' }, () => ({ contents: 'export default null;', loader: 'js' }));
+    },
+  };
+}
 
 const bundle = await esbuild.build({
   entryPoints: [path.join(here, 'main.mjs')],
@@ -54,6 +69,7 @@ const bundle = await esbuild.build({
     'kordun-chamber': path.resolve(values.chamber),
   },
   define: { KORDUN_VERSION: JSON.stringify(version) },
+  plugins: [plannerWorker(values['planner-worker'])],
   // Reached only under node (web/node_shim.js); a browser never loads it.
   external: ['node:module'],
   logLevel: 'warning',

@@ -14,7 +14,7 @@ export const PressureDemonFigure = 730;
 /** The best any run from the layout can do: atoms right minus left, and (right - left) x 1000 right hot. */
 export const BestAtomFigure = 962;
 export const BestRightHotFigure = 3524.360179901123;
-/** "Right hotter": ten times what chance gives (the closed and open doors and random doors stay below 90). */
+/** "Right hotter": beyond chance (random doors spread about +-155; none of random:1 to random:300 reaches it). */
 export const RightHotterMark = 300;
 /** "A hundred more on the right". */
 export const AtomMark = 100;

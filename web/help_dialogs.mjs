@@ -7,7 +7,7 @@ import { text } from './i18n.mjs';
 import { RunKeyActions } from './run_keys.mjs';
 
 // What each run key does, in the help's words.
-const RunKeyTexts = { playPause: 'keyPause', step: 'keyStep', restart: 'keyRestart' };
+const RunKeyTexts = { playPause: 'keyPause', step: 'keyStep', restart: 'keyRestart', handOver: 'keyPlanner' };
 
 /** The run's keys as the help lists them: P, N, R from their codes (KeyP ...). */
 export const RunKeys = Object.entries(RunKeyActions).map(([code, action]) =>

@@ -2,32 +2,48 @@
 // against what its door record holds, and the work the sorted gas could give
 // back against what erasing that record costs.
 //
-// From the entropy ledger (ledger.mjs): the gas's S/k falls by x = -dS/k as
-// the demon sorts. The demon must then hold at least x / ln 2 bits about the
-// gas (Szilard, Landauer): erasing each costs at least kT ln 2.
+// The gas is N atoms of unit mass, an ideal gas in two dimensions with the
+// kinetic energy E = sum (VX^2 + VY^2) / 2 of its atoms (the walls and the
+// partition only flip the signs of speeds, so E never changes). Each chamber
+// is taken as such a gas (the ledger's estimate, demon's own in the module:
+// host/ledger); at equilibrium the whole gas, at the same E on both
+// chambers' area 2A, has
+//   S_eq/k = N ln(2A/N) + N ln(E/N) + const,  and kT = E/N
+// (two degrees of freedom, kT/2 each). The chambers' entropies add up to
+// less: the deficit
+//   dS/k = sum over chambers of N_c ln(N / (2 N_c)) + N_c ln(E_c N / (N_c E))
+// is never positive (each sum is minus a relative entropy), and 0 only for a
+// gas split evenly in atoms and energy (StatusBlock.equilibriumDeficit).
 //
-// The work: the gas is N atoms of a two-dimensional ideal gas with total
-// kinetic energy E, conserved (the walls and the partition only flip speeds'
-// signs), so kT = E / N for the gas at equilibrium, and at fixed N and area
-// S/k = N ln E + const. The most work a reversible engine can draw from the
-// sorted gas alone, ending it mixed at equilibrium, keeps S fixed: it ends
-// at the energy E' with N ln(E'/E) = dS/k, so
+// The least information: a deficit dS takes at least -dS / (k ln 2) bits
+// (Szilard), and erasing them costs at least kT ln 2 each (Landauer), -T dS
+// in all.
+// The work: the most a reversible engine can draw from the sorted gas alone
+// (no other heat source) keeps its entropy and ends it mixed at the energy E'
+// with N ln(E'/E) = dS/k, so
 //   W = E - E' = E (1 - e^(dS / (N k))).
-// That takes the run's start as the mixed equilibrium (the layout's own
-// small imbalance, 513 atoms against 487 and slightly different energies,
-// worth 0.35 k against the mixed gas, is left out), and gives 0 when the
-// entropy has not fallen. Since 1 - e^(-y) <= y, W <= N kT x / N = kT x:
-// never more than the Landauer cost of the least information, kT ln 2 per
-// bit, with the record erased into surroundings at the gas's temperature.
-// Everything is in units of kT, so E = N kT and W / kT = N (1 - e^(dS/(Nk))).
+// Since 1 - e^x <= -x, W <= -T dS: the least erasure always covers the work.
+// A gas left alone strays about 1 k below equilibrium by chance (Einstein's
+// fluctuations: k/2 for each of the two splits, of atoms and of energy); the
+// layout itself starts 0.35 k short.
 
-/** The atoms of a run. */
-export const AtomTotal = 1000;
+/**
+ * The gas as the bill reads it from a status block (kordun.mjs): its atoms
+ * N, its kinetic energy E, kT = E/N, and its entropy's deficit dS/k against
+ * equilibrium at the same energy and area.
+ */
+export function gasState(block) {
+  const left = block.chamberEntropy('left');
+  const right = block.chamberEntropy('right');
+  const count = left.atoms + right.atoms;
+  const energy = left.energy + right.energy;
+  return { atoms: count, energy, kT: energy / count, deficit: block.equilibriumDeficit };
+}
 
-/** W / kT: the work the gas, sorted to an entropy change of entropyChange (S/k), could give back. */
-export function workBack(entropyChange, atoms = AtomTotal) {
-  if (!(entropyChange < 0)) return 0;
-  return -atoms * Math.expm1(entropyChange / atoms);
+/** W / kT: the work a gas of atoms whose entropy falls deficit (S/k) short of equilibrium could give back. */
+export function workBack(deficit, atoms) {
+  if (!(deficit < 0)) return 0;
+  return -atoms * Math.expm1(deficit / atoms);
 }
 
 /** The least cost of erasing bits, in units of kT: ln 2 each (Landauer). */
@@ -59,26 +75,32 @@ export class DoorRecordBits {
   }
 }
 
-/** The bill, call by call: each series has call 0 first. */
+/** The bill, call by call: each series has the layout (call 0) first; work and erasure in units of kT. */
 export class InformationBill {
-  constructor(atoms = AtomTotal) {
-    this.atoms = atoms;
+  /** block: the layout's, as M_BEGIN left it. */
+  constructor(block) {
     this.record = new DoorRecordBits();
-    this.series = { leastBits: [0], recordBits: [0], work: [0], erasure: [0] };
+    this.series = { leastBits: [], recordBits: [], work: [], erasure: [], energy: [] };
+    this.push(gasState(block), 0);
   }
 
-  /** After a call with door that left the gas's entropy changed by entropyChange (S/k) since the start. */
-  add(door, entropyChange) {
-    this.record.add(door);
-    const bits = this.record.bits;
+  push(gas, bits) {
     const s = this.series;
-    s.leastBits.push(entropyChange < 0 ? -entropyChange / Math.LN2 : 0);
+    this.gas = gas;
+    s.leastBits.push(-gas.deficit / Math.LN2);
     s.recordBits.push(bits);
-    s.work.push(workBack(entropyChange, this.atoms));
+    s.work.push(workBack(gas.deficit, gas.atoms));
     s.erasure.push(erasureCost(bits));
+    s.energy.push(gas.energy);
   }
 
-  /** The last figures, for the panel. */
+  /** After a call with door, the block as it left it. */
+  add(door, block) {
+    this.record.add(door);
+    this.push(gasState(block), this.record.bits);
+  }
+
+  /** The last figures, for the panel: the bits, the work and erasure in kT, the work and kT in the chamber's units. */
   get now() {
     const last = (values) => values[values.length - 1];
     const s = this.series;
@@ -88,13 +110,9 @@ export class InformationBill {
       work: last(s.work),
       leastErasure: erasureCost(last(s.leastBits)),
       erasure: last(s.erasure),
+      energy: this.gas.energy,
+      kT: this.gas.kT,
+      workEnergy: last(s.work) * this.gas.kT,
     };
   }
-}
-
-/** The bill of a whole run: entropyChanges per call (call 0 first), doors of calls 1... */
-export function informationBill(entropyChanges, doors, atoms = AtomTotal) {
-  const bill = new InformationBill(atoms);
-  for (let call = 1; call < entropyChanges.length; ++call) bill.add(doors[call - 1], entropyChanges[call]);
-  return bill;
 }

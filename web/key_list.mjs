@@ -32,7 +32,7 @@ export const WindowKeys = [
   { label: '+ / −', action: 'keyPace' },
   { label: 'E', action: 'keyEye' },
   { label: 'S', action: 'keySave' },
-  { label: 'F12', action: 'keyScreenshot' },
+  { label: 'F12 / Print Screen', action: 'keyScreenshot' },
   { label: 'Esc', action: 'keyQuit' },
 ];
 

@@ -83,6 +83,14 @@ export class StatusBlock {
   get rightTemperature() { this.refresh(); return this.fields.getFloat32(this.layout.rightTemperature, true); }
   /** S/k of the gas as it is now, as demon's entropy ledger computes it (in the module). */
   get gasEntropy() { return this.module._kordun_gas_entropy(this.address); }
+  /** One chamber ('left' or 'right') as the ledger takes it: { atoms, energy, entropy (S/k) }. */
+  chamberEntropy(chamber) {
+    const address = this.module._kordun_chamber_entropy(this.address, ['left', 'right'].indexOf(chamber));
+    const [atoms, energy, entropy] = new Float64Array(this.module.HEAPU8.buffer, address, 3);
+    return { atoms, energy, entropy };
+  }
+  /** S/k by which the gas falls short of itself mixed at equilibrium (never above 0), in the module. */
+  get equilibriumDeficit() { return this.module._kordun_equilibrium_deficit(this.address); }
 
   /**
    * How the speeds |VX| + |VY| of chamber ('left', 'right' or 'whole') spread

@@ -29,7 +29,7 @@ export class Lessons {
     this.hooks = hooks;
     this.progress = recall('challenges', {});
     this.goal = nextChallenge(this.progress);
-    this.bill = new InformationBill();
+    this.bill = null;            // the run's information bill, from its layout on
     this.shared = null;          // the shared run being replayed: {doors, fingerprint}
     this.lastResult = null;      // {id, passed} of the last finished run's goal
     this.sound = new DoorSound();
@@ -87,7 +87,7 @@ export class Lessons {
 
   /** A new run: its layout is in block. */
   onRestart(block) {
-    this.bill = new InformationBill(block.atoms.length / 4);
+    this.bill = new InformationBill(block);
     for (const plot of this.plots) plot.reset();
     this.sound.start(block.atoms);
     // A shared run is checked against its link only while it is the one that plays.
@@ -99,8 +99,8 @@ export class Lessons {
     this.showBill();
   }
 
-  afterCall(call, door, entropyChange, block) {
-    this.bill.add(door, entropyChange);
+  afterCall(call, door, block) {
+    this.bill.add(door, block);
     this.sound.afterCall(block.atoms);
     this.announcer.afterCall(call);
   }
@@ -142,11 +142,6 @@ export class Lessons {
     const table = rows.closest('table');
     table.tFoot?.remove();
     table.createTFoot().append(line);
-    // A table wider than a phone (or a projector's large type) scrolls: a keyboard must reach it too.
-    const scroller = rows.closest('.table-scroll');
-    scroller.tabIndex = 0;
-    scroller.setAttribute('role', 'region');
-    scroller.setAttribute('aria-label', text(language, 'scoreboard'));
     // The open door's figure, explained where the scoreboard shows it, after the closed door's.
     let note = $('open-note');
     if (!note) {
@@ -190,17 +185,20 @@ export class Lessons {
   }
 
   showBill() {
+    if (this.bill === null) return;
     const language = this.page.language;
     const now = this.bill.now;
     const one = (value) => numberText(language, value, 1);
     show($('bill-least'), text(language, 'billLeast', { bits: one(now.leastBits) }));
     show($('bill-record'), text(language, 'billRecord', { bits: one(now.recordBits) }));
-    show($('bill-work'), text(language, 'billWork', { work: one(now.work) }));
+    show($('bill-work'), text(language, 'billWork', { work: one(now.work), energy: one(now.workEnergy) }));
+    show($('bill-energy'), text(language, 'billEnergy', { energy: numberText(language, now.energy, 0), kT: numberText(language, now.kT, 2) }));
     show($('bill-erasure'), text(language, 'billErasure', { cost: one(now.erasure), least: one(now.leastErasure) }));
   }
 
   /** Draws the bill's two plots (what is new since the last time) with the page's own plots. */
   draw(colours, ratio) {
+    if (this.bill === null) return;
     this.showBill();
     const s = this.bill.series;
     const [bits, work] = this.plots;

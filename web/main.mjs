@@ -5,6 +5,8 @@
 //
 // The page draws only when something changed: after a frame that made
 // calls, or once for a held door, a new size, a new language or scheme.
+import plannerWorker from 'kordun-planner-worker';
+import { BestPossible } from './best_possible.mjs';
 import { blockFingerprint } from './block_fingerprint.mjs';
 import { ChamberView } from './chamber_view.mjs';
 import { css, viridis, SlowestSpeed, FastestSpeed } from './colour_scale.mjs';
@@ -60,6 +62,8 @@ const page = {
   frames: 0,            // times the page drew, so a test can see it idle
   firstFrame: null,     // performance.now() of the first drawing
   colours: null,        // the plots' colours, from the page's colour scheme
+  takeOver: null,       // {from, doors}: the planning demon plays from turn from on (B)
+  bestPossible: null,   // the best possible rows' state (best_possible.mjs)
 };
 window.kordunPage = page;
 
@@ -73,6 +77,7 @@ let messages;
 let colours;
 let plots;
 let lessons;  // the lesson around the page (lessons.mjs)
+let bestPossible;
 
 const touchFirst = () => window.matchMedia?.('(hover: none) and (pointer: coarse)').matches ?? false;
 const reducedMotion = () => window.matchMedia?.('(prefers-reduced-motion: reduce)').matches ?? false;
@@ -111,6 +116,7 @@ function applyLanguage(language) {
   usePace(loop.pace);
   fillGoalMenu($('goal'), page.language, page.goal);
   messages.useLanguage(language);
+  bestPossible.useLanguage(language);
   show($('legend-slow'), `${text(language, 'slow')} ${numberText(language, SlowestSpeed, 1)}`);
   show($('legend-fast'), `${numberText(language, FastestSpeed, 1)} ${text(language, 'fast')}`);
   for (const plot of plots) plot.reset();
@@ -147,6 +153,8 @@ function restart() {
     return;
   }
   kordun.resetPolicy();
+  page.takeOver = null;
+  doorInput.enabled = page.player === 'human';
   ledger = new EntropyLedger();
   ledger.start(block);
   page.call = 0;
@@ -179,7 +187,8 @@ function restart() {
 function makeCalls(count) {
   for (let i = 0; i < count && page.call < CallsPerRun; ++i) {
     const call = page.call + 1;
-    const door = page.player === 'human' ? doorInput.door : kordun.decide(call);
+    const planned = page.takeOver && call >= page.takeOver.from ? page.takeOver.doors[call - page.takeOver.from] : undefined;
+    const door = planned ?? (page.player === 'human' ? doorInput.door : kordun.decide(call));
     kordun.step(door);
     page.call = call;
     page.door = door;
@@ -192,7 +201,7 @@ function makeCalls(count) {
     s.rightTemperature.push(block.rightTemperature);
     s.entropy.push(change);
     s.door.push(door);
-    lessons.afterCall(call, door, change, block);
+    lessons.afterCall(call, door, block);
   }
   if (page.call < CallsPerRun) return true;
   finish();
@@ -231,7 +240,7 @@ function rankAndShow() {
 function hintKey() {
   const touch = touchFirst();
   if (page.state === 'finished') return 'finished';
-  if (page.player !== 'human') return page.state === 'playing' ? 'watching' : 'hintWatch';
+  if (page.player !== 'human' || page.takeOver) return page.state === 'playing' ? 'watching' : 'hintWatch';
   if (page.state === 'paused') return touch ? 'hintPausedTouch' : 'hintPaused';
   return touch ? 'hintHumanTouch' : 'hintHuman';
 }
@@ -239,7 +248,7 @@ function hintKey() {
 function showState() {
   if (!block) return;
   const language = page.language;
-  say($('hint'), hintKey(), { player: playerName(kordun, language, page.player) });
+  say($('hint'), hintKey(), { player: page.takeOver ? text(language, 'plannerName') : playerName(kordun, language, page.player) });
   const door = page.door === 0 ? text(language, 'doorShut') : text(language, 'door', { door: Math.min(page.door, WidestDoor) });
   const left = page.series.left[page.series.left.length - 1];
   const right = page.series.right[page.series.right.length - 1];
@@ -435,7 +444,12 @@ function wireControls() {
   $('play').addEventListener('click', () => (page.state === 'playing' ? pause() : play()));
   $('step').addEventListener('click', step);
   $('restart').addEventListener('click', restart);
-  listenForRunKeys(document, { playPause: () => (page.state === 'playing' ? pause() : play()), step, restart });
+  listenForRunKeys(document, {
+    playPause: () => (page.state === 'playing' ? pause() : play()),
+    step,
+    restart,
+    handOver: () => bestPossible.handOver(),
+  });
   $('download-csv').addEventListener('click', () => offer('csv'));
   $('download-record').addEventListener('click', () => offer('record'));
   $('download-json').addEventListener('click', () => offer('json'));
@@ -503,6 +517,20 @@ async function start() {
       return chosen;
     },
   });
+  bestPossible = new BestPossible({
+    document,
+    section: $('best-possible'),
+    source: plannerWorker,
+    language: page.language,
+    run: { block: () => block.bytes, call: () => page.call, state: () => page.state, takenOver: () => page.takeOver !== null },
+    onWait: () => pause(),
+    onTakeOver: (from, doors) => {
+      page.takeOver = { from, doors };
+      doorInput.enabled = false;
+      play();
+    },
+  });
+  page.bestPossible = bestPossible.state;
 
   $('legend').querySelector('.scale').style.background =
     `linear-gradient(to right, ${[0, 0.25, 0.5, 0.75, 1].map((t) => css(viridis(0.15 + 0.85 * t))).join(', ')})`;

@@ -1,21 +1,25 @@
 // The planning demon for the page, meant to run in a Web Worker: the best
 // possible run from the seed layout, or from wherever a run has got to, with
 // the same figures as `demon run --policy planner:GOAL`. The planner module
-// (demon_planner.mjs) plans from a status block; the library module
-// (B_KORDUN.mjs) makes that block by playing the doors so far, so the state
-// planned from is the library's own.
+// (demon_planner.mjs) plans from a status block: the page hands it the
+// block it plays on, and a host without one has the library module
+// (B_KORDUN.mjs) make it by playing the doors so far, so the state planned
+// from is always the library's own.
 
 const BLOCK_BYTES = 16020;
 export const GOALS = ['pressure', 'temperature', 'report'];
 
-// Loads both modules' instances: `plannerFactory` is demon_planner.mjs's
-// default export, `kordun` an instance of B_KORDUN.mjs.
-export async function createPlanner(plannerFactory, kordun) {
+// Loads the planner module's instance: `plannerFactory` is
+// demon_planner.mjs's default export, `kordun` an instance of B_KORDUN.mjs
+// for planFromLayout and planFromHere (planFromBlock needs none).
+export async function createPlanner(plannerFactory, kordun = null) {
   const planner = await plannerFactory();
-  const variable = kordun._malloc(4);
+  let variable = 0;
 
   // The block after the given doors, as the library leaves it.
   function blockAfter(doorsSoFar) {
+    if (!kordun) throw new Error('planning from doors needs the library module (createPlanner\'s kordun)');
+    variable ||= kordun._malloc(4);
     if (doorsSoFar.length >= 1000) throw new RangeError('a run has 1000 calls: nothing is left to plan');
     kordun._M_BEGIN(variable);
     const block = new DataView(kordun.HEAPU8.buffer).getUint32(variable, true);
@@ -49,6 +53,7 @@ export async function createPlanner(plannerFactory, kordun) {
     if (!planned) throw new RangeError('the block has no calls left to plan');
     const flags = planner._kordun_planner_flags();
     const doorsAt = planner._kordun_planner_doors();
+    const figures = new DataView(planner.HEAPU8.buffer, planner._kordun_planner_figures(), 16);
     const stepsLeft = new DataView(block.buffer, block.byteOffset, 4).getInt32(0, true);
     return {
       goal,
@@ -57,6 +62,13 @@ export async function createPlanner(plannerFactory, kordun) {
       value: planner._kordun_planner_value(),
       bound: planner._kordun_planner_bound(), // no doors do better
       atomBound: planner._kordun_planner_atom_bound(),
+      // The exact replay's end of the run, as the library's report has it.
+      figures: {
+        leftAtoms: figures.getInt32(0, true),
+        rightAtoms: figures.getInt32(4, true),
+        leftTemperature: figures.getFloat32(8, true),
+        rightTemperature: figures.getFloat32(12, true),
+      },
       boundReached: (flags & 1) !== 0,
       proven: (flags & 2) !== 0, // the bound reached, or proven best by the exact solver
       stopped: (flags & 4) !== 0,
@@ -70,8 +82,6 @@ export async function createPlanner(plannerFactory, kordun) {
     planFromLayout: (goal, options) => planFromBlock(blockAfter([]), goal, options),
     // A hand-over: the doors played so far, one per call, then the planner.
     planFromHere: (doorsSoFar, goal, options) => planFromBlock(blockAfter(doorsSoFar), goal, options),
-    // Ends the module's threads, which would otherwise keep node running.
-    close: () => planner.PThread.terminateAllThreads(),
   };
 }
 

@@ -3,7 +3,6 @@
 // kept here for planner.mjs to read. Progress goes to planner.mjs's
 // callback, whose answer can stop the planning.
 #include <emscripten.h>
-#include <emscripten/threading.h>
 
 #include <atomic>
 #include <cstring>
@@ -38,13 +37,11 @@ EMSCRIPTEN_KEEPALIVE int kordun_planner_plan(int goal, double budgetSeconds, dou
   stopRequested = false;
   demon::planner::SearchOptions options;
   options.budgetSeconds = budgetSeconds;
-  options.threads = 1;  // the page's worker is one thread
+  options.threads = 1;  // the module has no threads: the Worker's is the one
   options.seed = static_cast<uint64_t>(seed);
   options.stop = &stopRequested;
   options.progress = [](double spent, double best) {
-    // Only the thread that runs JavaScript can ask the callback.
-    if (emscripten_is_main_runtime_thread() && kordun_planner_progress(spent, best))
-      stopRequested = true;
+    if (kordun_planner_progress(spent, best)) stopRequested = true;
   };
   lastPlan = demon::planner::PlanRun(startBlock, static_cast<Objective>(goal), options);
   return 1;
@@ -54,6 +51,12 @@ EMSCRIPTEN_KEEPALIVE double kordun_planner_value() { return lastPlan.value; }
 EMSCRIPTEN_KEEPALIVE double kordun_planner_bound() { return lastPlan.bound; }
 EMSCRIPTEN_KEEPALIVE double kordun_planner_atom_bound() { return lastPlan.atomBound; }
 EMSCRIPTEN_KEEPALIVE double kordun_planner_seconds() { return lastPlan.seconds; }
+// The exact replay's final figures: left and right atoms (int32), then the
+// left and right temperatures (float32), as the block holds them.
+EMSCRIPTEN_KEEPALIVE const demon::planner::Figures* kordun_planner_figures() {
+  static_assert(sizeof(demon::planner::Figures) == 16);
+  return &lastPlan.figures;
+}
 // 1: the bound is reached; 2: proven best; 4: stopped before the end.
 EMSCRIPTEN_KEEPALIVE int kordun_planner_flags() {
   return (lastPlan.boundReached ? 1 : 0) | (lastPlan.proven ? 2 : 0) |

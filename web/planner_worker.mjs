@@ -1,45 +1,47 @@
-// The planning demon in a Web Worker (a module worker), so that the page's
-// own thread never waits for a planning. The page sends, in order:
-//   {type: 'init', plannerModule, kordunModule}: the URLs of
-//     demon_planner.mjs and B_KORDUN.mjs; answered with
-//     {type: 'ready', haveExactSolver} or {type: 'error', message};
-//   {type: 'plan', id, goal, doorsSoFar, budget, seed, cancel}: doorsSoFar
-//     null (or absent) for the layout, else the doors played so far; cancel
-//     an optional Int32Array over a SharedArrayBuffer, in which the page
-//     stores 1 to stop the planning with its best plan so far (a planning
-//     runs to its end before the worker reads another message). Answered
-//     with {type: 'progress', id, spent, best} now and then, then
-//     {type: 'plan', id, plan} or {type: 'error', id, message}.
+// The planning demon's side of a Web Worker, so that the page's own thread
+// never waits for a planning. servePlanner answers the messages of one
+// message scope (the Worker's global scope, or a test's stand-in for it):
+//   {type: 'plan', id, goal, block, budget, seed}: block is the 16,020-byte
+//     status block to plan from (a Uint8Array); answered with
+//     {type: 'progress', id, spent, best} after each annealing run (spent
+//     0..1 of the budget), then {type: 'plan', id, plan} or
+//     {type: 'error', id, message}.
+// It says {type: 'ready', haveExactSolver} once the module is loaded, or
+// {type: 'error', message} when it cannot be. A planning runs to its end
+// before the next message is read: the page stops one by ending the Worker,
+// which is also the only way a Worker from file:// can be told anything
+// while it computes (a browser gives such a page no shared memory).
 import { createPlanner } from './planner.mjs';
 
-let planner = null;
-
-async function init({ plannerModule, kordunModule }) {
-  const [plannerFactory, kordunFactory] = await Promise.all([import(plannerModule), import(kordunModule)]);
-  planner = await createPlanner(plannerFactory.default, await kordunFactory.default());
-  return { type: 'ready', haveExactSolver: planner.haveExactSolver };
-}
-
-function plan({ id, goal, doorsSoFar, budget, seed, cancel }) {
-  if (!planner) throw new Error('the planner is not loaded yet (send init first)');
-  const options = {
-    budget,
-    seed,
-    onProgress: (spent, best) => {
-      postMessage({ type: 'progress', id, spent, best });
-      return cancel ? Atomics.load(cancel, 0) !== 0 : false;
-    },
+export async function servePlanner(scope, plannerFactory) {
+  const queue = [];
+  let planner = null;
+  const answer = (data) => {
+    try {
+      const { id, goal, block, budget, seed } = data;
+      if (data.type !== 'plan') throw new Error(`unknown message ${data.type}`);
+      const plan = planner.planFromBlock(block, goal, {
+        budget,
+        seed,
+        // Never asks for a stop: whatever postMessage answers (node's says true).
+        onProgress: (spent, best) => {
+          scope.postMessage({ type: 'progress', id, spent, best });
+          return false;
+        },
+      });
+      scope.postMessage({ type: 'plan', id, plan }, [plan.doors.buffer]);
+    } catch (error) {
+      scope.postMessage({ type: 'error', id: data.id, message: String(error?.message ?? error) });
+    }
   };
-  const result = doorsSoFar ? planner.planFromHere(doorsSoFar, goal, options) : planner.planFromLayout(goal, options);
-  return { type: 'plan', id, plan: result };
-}
-
-self.onmessage = async ({ data }) => {
+  // Messages that come while the module loads wait for it.
+  scope.onmessage = ({ data }) => (planner ? answer(data) : queue.push(data));
   try {
-    if (data.type === 'init') postMessage(await init(data));
-    else if (data.type === 'plan') postMessage(plan(data));
-    else throw new Error(`unknown message ${data.type}`);
+    planner = await createPlanner(plannerFactory);
   } catch (error) {
-    postMessage({ type: 'error', id: data.id, message: String(error?.message ?? error) });
+    scope.postMessage({ type: 'error', message: `the planner module did not load: ${error?.message ?? error}` });
+    return;
   }
-};
+  scope.postMessage({ type: 'ready', haveExactSolver: planner.haveExactSolver });
+  for (const data of queue.splice(0)) answer(data);
+}

@@ -41,6 +41,13 @@ ChamberEntropy RightChamberEntropy(const TStatusBlock& block);
 // S/k of the whole gas: both chambers together.
 double GasEntropy(const TStatusBlock& block);
 
+// S/k by which the gas falls short of itself mixed at equilibrium: its
+// atoms and energy spread evenly over both chambers' area. Each chamber's
+// share is minus a relative entropy, so it is never above 0, and 0 only for
+// a gas split evenly in atoms and in energy. The page's information bill
+// measures the sorting by it, where the ledger counts from the run's start.
+double EquilibriumDeficit(const TStatusBlock& block);
+
 // The least information, in bits, that a fall of entropyChange (S/k) asks
 // of the demon: -entropyChange / ln 2, and 0 when the entropy did not fall.
 double LeastInformationBits(double entropyChange);

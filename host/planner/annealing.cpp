@@ -133,7 +133,7 @@ class Annealer {
   // Anneals for `moves` moves from temperature `start` down to `finish`,
   // keeping the best doors in `best`.
   void Run(int64_t moves, double start, double finish, Anneal& best,
-           const std::atomic<bool>& cancel) {
+           const std::atomic<bool>& cancel, const Budget* limit) {
     const std::size_t active = levels_.size();
     if (active == 0) return;
     // The energy is the count of atoms off target, less a small share of the
@@ -146,7 +146,7 @@ class Annealer {
     double temperature = start;
     for (int64_t move = 0; move < moves; ++move) {
       if ((move & 4095) == 0) {
-        if (cancel.load(std::memory_order_relaxed)) break;
+        if (cancel.load(std::memory_order_relaxed) || (limit && limit->Over())) break;
         temperature = start * std::pow(finish / start,
                                        static_cast<double>(move) / static_cast<double>(moves));
       }
@@ -241,7 +241,8 @@ class Annealer {
 }  // namespace
 
 Anneal RunAnnealing(const DoorProblem& problem, uint64_t seed, int64_t moves,
-                    const std::atomic<bool>& cancel, const std::vector<uint8_t>* from) {
+                    const std::atomic<bool>& cancel, const std::vector<uint8_t>* from,
+                    const Budget* limit) {
   Annealer annealer(problem, seed);
   if (from) annealer.Restore(*from);
   Anneal best;
@@ -251,14 +252,14 @@ Anneal RunAnnealing(const DoorProblem& problem, uint64_t seed, int64_t moves,
   if (best.reachedTarget) return best;
   // The temperature falls from about two atoms' worth to a fiftieth of one.
   // A run from doors found before starts warm, not hot, to keep what they hold.
-  annealer.Run(moves, from ? 1.0 : 2.0, 0.02, best, cancel);
+  annealer.Run(moves, from ? 1.0 : 2.0, 0.02, best, cancel, limit);
   if (best.reachedTarget || problem.aim == Aim::Pressure) return best;
 
   // The bound's sides cannot all be reached from here, or not by this run.
   // The atoms still off them are taken as held where they are, the best
   // sides for the rest are worked out anew, and the run goes on towards
   // those, twice: it settles which side the contested atoms serve best.
-  for (int round = 0; round < 2 && !cancel.load(); ++round) {
+  for (int round = 0; round < 2 && !cancel.load() && !(limit && limit->Over()); ++round) {
     annealer.Restore(best.levels);
     std::array<int8_t, AtomCount> held;
     held.fill(-1);
@@ -270,7 +271,7 @@ Anneal RunAnnealing(const DoorProblem& problem, uint64_t seed, int64_t moves,
     annealer.Retarget(target);
     Anneal refined = best;
     refined.reachedTarget = false;
-    annealer.Run(moves / 2, 0.5, 0.02, refined, cancel);
+    annealer.Run(moves / 2, 0.5, 0.02, refined, cancel, limit);
     if (refined.value > best.value) {
       best.levels = refined.levels;
       best.value = refined.value;

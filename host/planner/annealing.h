@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/planner/budget.h"
 #include "host/planner/model.h"
 
 namespace demon::planner {
@@ -46,8 +47,9 @@ struct Anneal {
 
 // One annealing run of `moves` moves, seeded, from all doors shut or from
 // the levels `from`. Ends early at the target, or when `cancel` reads true
-// (checked now and then).
+// (checked now and then), or, where `limit` is given, when it is over.
 Anneal RunAnnealing(const DoorProblem& problem, uint64_t seed, int64_t moves,
-                    const std::atomic<bool>& cancel, const std::vector<uint8_t>* from = nullptr);
+                    const std::atomic<bool>& cancel, const std::vector<uint8_t>* from = nullptr,
+                    const Budget* limit = nullptr);
 
 }  // namespace demon::planner

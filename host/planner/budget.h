@@ -11,6 +11,16 @@ namespace demon::planner {
 
 using Clock = std::chrono::steady_clock;
 
+// A WebAssembly module built without threads (the page's, which must load
+// from file://, where a browser gives no shared memory) cannot start one:
+// there the search runs its one thread's work on the calling thread, and
+// the stages that would be watched by another thread poll the budget.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr bool HaveThreads = false;
+#else
+inline constexpr bool HaveThreads = true;
+#endif
+
 struct Budget {
   Clock::time_point start;     // when the whole planning began
   Clock::time_point deadline;  // when it must end

@@ -18,17 +18,20 @@ int LitOf(unsigned variable, bool negated) {
 
 class Interrupt : public CaDiCaL::Terminator {
  public:
-  explicit Interrupt(std::atomic<bool>& flag) : flag_(flag) {}
-  bool terminate() override { return flag_.load(std::memory_order_relaxed); }
+  Interrupt(std::atomic<bool>& flag, const Budget* poll) : flag_(flag), poll_(poll) {}
+  bool terminate() override {
+    return flag_.load(std::memory_order_relaxed) || (poll_ && poll_->Over());
+  }
 
  private:
   std::atomic<bool>& flag_;
+  const Budget* poll_;
 };
 
 }  // namespace
 
 struct SatSolver::Backend {
-  Backend(std::atomic<bool>& flag, uint32_t seed) : interrupt(flag) {
+  Backend(std::atomic<bool>& flag, uint32_t seed, const Budget* poll) : interrupt(flag, poll) {
     solver.set("seed", static_cast<int>(seed & 0x7fffffffu));
     solver.connect_terminator(&interrupt);
   }
@@ -43,8 +46,8 @@ struct SatSolver::Backend {
   std::vector<SatLiteral> assumed;
 };
 
-SatSolver::SatSolver(std::atomic<bool>& interrupt, uint32_t seed)
-    : backend_(std::make_unique<Backend>(interrupt, seed)) {}
+SatSolver::SatSolver(std::atomic<bool>& interrupt, uint32_t seed, const Budget* poll)
+    : backend_(std::make_unique<Backend>(interrupt, seed, poll)) {}
 
 SatSolver::~SatSolver() = default;
 

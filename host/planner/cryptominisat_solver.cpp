@@ -20,7 +20,7 @@ CMSat::Lit LitOf(SatLiteral literal) { return CMSat::Lit(literal.variable, liter
 
 }  // namespace
 
-SatSolver::SatSolver(std::atomic<bool>& interrupt, uint32_t seed)
+SatSolver::SatSolver(std::atomic<bool>& interrupt, uint32_t seed, const Budget*)
     : backend_(std::make_unique<Backend>(interrupt, seed)) {}
 
 SatSolver::~SatSolver() = default;

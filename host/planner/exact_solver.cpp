@@ -20,19 +20,22 @@ using Lit = SatLiteral;
 // A solver may clear its interrupt flag as each solve() begins, so a flag
 // set once, between two questions, would be lost and that question would
 // run to its end. The watch sets it again every few milliseconds for as
-// long as the budget is over.
+// long as the budget is over. Without threads the solver polls the budget
+// itself (SatSolver's `poll`).
 class Watch {
  public:
-  Watch(const Budget& budget, std::atomic<bool>& interrupt)
-      : thread_([this, budget, &interrupt] {
-          while (!done_.load()) {
-            if (budget.Over()) interrupt = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-          }
-        }) {}
+  Watch(const Budget& budget, std::atomic<bool>& interrupt) {
+    if (!HaveThreads) return;
+    thread_ = std::thread([this, budget, &interrupt] {
+      while (!done_.load()) {
+        if (budget.Over()) interrupt = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+    });
+  }
   ~Watch() {
     done_ = true;
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
   }
   Watch(const Watch&) = delete;
   Watch& operator=(const Watch&) = delete;
@@ -139,7 +142,7 @@ std::optional<ExactResult> SolvePressure(const EventModel& model, double reached
   int off = static_cast<int>((bound - reached) / 2.0 + 0.5) - 1;
   if (off < 0) return result;
   std::atomic<bool> interrupt{false};
-  SatSolver solver(interrupt, seed);
+  SatSolver solver(interrupt, seed, &budget);
   const Watch watch(budget, interrupt);
   Encoding encoding;
   if (!Encode(solver, model, target, off + 1, budget, encoding)) return std::nullopt;
@@ -174,7 +177,8 @@ std::optional<ExactResult> SolvePressure(const EventModel& model, double reached
 // sides conflict (a core): at least one of them must end elsewhere.
 class SideSolver {
  public:
-  SideSolver(std::atomic<bool>& interrupt, uint32_t seed) : solver_(interrupt, seed) {}
+  SideSolver(std::atomic<bool>& interrupt, uint32_t seed, const Budget& budget)
+      : solver_(interrupt, seed, &budget) {}
 
   bool Build(const EventModel& model, const Budget& budget) {
     std::array<bool, AtomCount> none{};
@@ -235,7 +239,7 @@ std::optional<ExactResult> SolveHotSide(const EventModel& model, Aim aim, double
                                         uint32_t seed, const Budget& budget) {
   std::atomic<bool> interrupt{false};
   const Watch watch(budget, interrupt);
-  SideSolver solver(interrupt, seed);
+  SideSolver solver(interrupt, seed, budget);
   if (!solver.Build(model, budget)) return std::nullopt;
   struct Node {
     double value;
@@ -325,7 +329,7 @@ TargetAnswer ReachTarget(const EventModel& model, const std::array<bool, AtomCou
   if (budget.Over()) return answer;
   std::atomic<bool> interrupt{false};
   const Watch watch(budget, interrupt);
-  SideSolver solver(interrupt, seed);
+  SideSolver solver(interrupt, seed, budget);
   if (!solver.Build(model, budget)) return answer;
   std::vector<int> core;
   const SatAnswer reached = solver.Ask(target, core);

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include "host/planner/budget.h"
+
 namespace demon::planner {
 
 enum class SatAnswer { Yes, No, Unknown };
@@ -26,7 +28,10 @@ class SatSolver {
   // A question ends as Unknown soon after `interrupt` is set. The solver may
   // set the flag itself when a question ends, so a caller clears it before
   // each question and keeps the reason for stopping in a flag of its own.
-  SatSolver(std::atomic<bool>& interrupt, uint32_t seed);
+  // A solver that asks its caller now and then whether to go on (CaDiCaL)
+  // also ends a question once `poll` is over: where no thread can watch the
+  // budget and set the flag (the page's module), that is what stops it.
+  SatSolver(std::atomic<bool>& interrupt, uint32_t seed, const Budget* poll = nullptr);
   ~SatSolver();
   SatSolver(const SatSolver&) = delete;
   SatSolver& operator=(const SatSolver&) = delete;

@@ -43,6 +43,7 @@ constexpr auto RepairTime = std::chrono::milliseconds(40);
 constexpr auto RepairsPastDeadline = std::chrono::milliseconds(60);
 
 int ThreadsOf(const SearchOptions& options) {
+  if (!HaveThreads) return 1;
   return std::max(1, options.threads > 0 ? options.threads
                                          : static_cast<int>(std::thread::hardware_concurrency()));
 }
@@ -97,14 +98,15 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
     // INT_MAX once it has stopped.
     std::vector<std::atomic<int>> running(static_cast<std::size_t>(workers));
     for (auto& r : running) r = -1;
-    const auto work = [&](int thread) {
+    // `poll`: where no other thread keeps the time, the attempt does.
+    const auto work = [&](int thread, const Budget* poll) {
       for (;;) {
         const int attempt = next.fetch_add(1);
         if (limit.Over() || proven.load() || attempt > winner.load() || attempt >= end) break;
         cancels[thread] = false;
         running[thread] = attempt;
         Anneal result = RunAnnealing(problem, AttemptSeed(options.seed, attempt),
-                                     AttemptMoves(attempt), cancels[thread], from);
+                                     AttemptMoves(attempt), cancels[thread], from, poll);
         running[thread] = -1;
         std::vector<uint8_t> doors = problem.Doors(result.levels);
         const double value = modelValue(doors);
@@ -118,11 +120,16 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
           while (attempt < current && !winner.compare_exchange_weak(current, attempt)) {
           }
         }
+        if (poll && options.progress) options.progress(budget.Spent(), best);
       }
       running[thread] = INT_MAX;
     };
+    if (!HaveThreads) {
+      if (workers > 0) work(0, &limit);
+      return;
+    }
     std::vector<std::thread> pool;
-    for (int t = 0; t < workers; ++t) pool.emplace_back(work, t);
+    for (int t = 0; t < workers; ++t) pool.emplace_back(work, t, nullptr);
     for (;;) {
       bool busy = beside && beside->load();
       const int won = winner.load();
@@ -200,8 +207,8 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
       std::atomic<bool> solverStop{false};
       std::atomic<bool> solving{true};
       Budget solverBudget = budget;
-      solverBudget.stop = &solverStop;
-      std::thread solver([&] {
+      if (HaveThreads) solverBudget.stop = &solverStop;
+      const auto solve = [&] {
         exact =
             SolveExactly(model, aim, reached, static_cast<uint32_t>(options.seed), solverBudget);
         if (exact) {
@@ -210,9 +217,14 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
           if (found >= exact->bound) proven = true;
         }
         solving = false;
-      });
-      phase(FreshAttempts, AllAttempts, &from, threads - 1, budget, &solving, &solverStop);
-      solver.join();
+      };
+      if (HaveThreads) {
+        std::thread solver(solve);
+        phase(FreshAttempts, AllAttempts, &from, threads - 1, budget, &solving, &solverStop);
+        solver.join();
+      } else {
+        solve();
+      }
       // On one thread the longer runs wait for the solver.
       if (threads == 1 && !proven.load())
         phase(FreshAttempts, AllAttempts, &from, 1, budget, nullptr, nullptr);

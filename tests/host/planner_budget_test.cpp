@@ -35,9 +35,8 @@ double SecondsSince(Clock::time_point start) {
 class StopLater {
  public:
   explicit StopLater(double after)
-      : thread_([this, after] {
-          const Clock::time_point start = Clock::now();
-          while (!gone_.load() && SecondsSince(start) < after)
+      : start_(Clock::now()), thread_([this, after] {
+          while (!gone_.load() && SecondsSince(start_) < after)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
           flag_ = true;
         }) {}
@@ -46,8 +45,10 @@ class StopLater {
     thread_.join();
   }
   const std::atomic<bool>& Flag() const { return flag_; }
+  Clock::time_point Start() const { return start_; }
 
  private:
+  const Clock::time_point start_;
   std::atomic<bool> flag_{false};
   std::atomic<bool> gone_{false};
   std::thread thread_;
@@ -96,11 +97,17 @@ TEST_F(PlannerBudget, AStopEndsTheSearchInAnyStageLongBeforeItsBudget) {
     options.threads = c.threads;
     options.budgetSeconds = LongBudget;
     options.stop = &stop.Flag();
-    const demon::planner::Plan plan = WithinATenthOfTheBudget(
-        [&] { return demon::planner::PlanRun(start, c.objective, options); });
+    // Timed from the stop's own start, not the plan's: on a loaded machine
+    // the planning may begin well after the stop's clock did.
+    double returnedAfter = 0;
+    const demon::planner::Plan plan = WithinATenthOfTheBudget([&] {
+      demon::planner::Plan planned = demon::planner::PlanRun(start, c.objective, options);
+      returnedAfter = SecondsSince(stop.Start());
+      return planned;
+    });
     EXPECT_TRUE(plan.stopped);
     EXPECT_FALSE(plan.proven) << "the search settled before the stop: the case shows nothing";
-    EXPECT_GE(plan.seconds, c.stopAfter);
+    EXPECT_GE(returnedAfter, c.stopAfter) << "the search said it was stopped before the stop came";
     EXPECT_LT(plan.seconds, FarBelowTheBudget);
     // Still a whole plan, whose figure is its exact replay's.
     ASSERT_EQ(plan.doors.size(), static_cast<std::size_t>(start.StepsLeft));

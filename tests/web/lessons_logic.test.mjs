@@ -14,10 +14,10 @@ import { pathToFileURL } from 'node:url';
 import { Announcer, announces } from '../../web/announcer.mjs';
 import { blockFingerprint } from '../../web/block_fingerprint.mjs';
 import {
-  BestAtomFigure, BestRightHotFigure, Challenges, PressureDemonFigure, TemperatureDemonFigure, finalFigures,
+  BestAtomFigure, BestRightHotFigure, Challenges, PressureDemonFigure, RightHotterMark, TemperatureDemonFigure, finalFigures,
   nextChallenge, passedChallenges, playedBy, recordRun,
 } from '../../web/challenges.mjs';
-import { DoorRecordBits, informationBill, workBack } from '../../web/information_bill.mjs';
+import { DoorRecordBits, InformationBill, workBack } from '../../web/information_bill.mjs';
 import { CallsPerRun, loadKordun } from '../../web/kordun.mjs';
 import { EntropyLedger } from '../../web/ledger.mjs';
 import { recall, remember } from '../../web/remembered.mjs';
@@ -38,22 +38,29 @@ function demonRecord(policy) {
   return readFileSync(file, 'utf8');
 }
 
-/** A whole run in the module of a door record: its final figures, doors, entropy changes and fingerprint. */
+/**
+ * A whole run in the module of a door record: its final figures, doors, the
+ * ledger's last change, its information bill, the final chambers' atoms and
+ * energies, and its fingerprint.
+ */
 function replay(name, record) {
   assert.equal(kordun.choosePolicyScript(name, record), '');
   const block = kordun.begin();
   kordun.resetPolicy();
   const ledger = new EntropyLedger();
   ledger.start(block);
+  const bill = new InformationBill(block);
   const doors = [];
-  const changes = [0];
   for (let call = 1; call <= CallsPerRun; ++call) {
     const door = kordun.decide(call);
     kordun.step(door);
     doors.push(door);
-    changes.push(ledger.change(block));
+    bill.add(door, block);
   }
-  return { figures: finalFigures(block), doors, changes, fingerprint: blockFingerprint(block.bytes) };
+  const chambers = ['left', 'right'].map((chamber) => block.chamberEntropy(chamber))
+    .map(({ atoms, energy }) => ({ atoms, energy }));
+  return { figures: finalFigures(block), doors, change: ledger.change(block), bill, chambers,
+    fingerprint: blockFingerprint(block.bytes) };
 }
 
 const records = {};
@@ -90,6 +97,21 @@ test("the marks are the demons' own figures and the layout's proven best", () =>
   assert.match(bound, /temperature\s+3524\.36017990112\s/);
 });
 
+test("the right-hotter mark lies beyond chance: no door drawn at random reaches it", () => {
+  // Random doors' right-hot figures spread about +-155 around 0; the best of
+  // these 300 seeds is random:2's 256.6. A run that reaches the mark sorted.
+  let best = -Infinity;
+  for (let seed = 1; seed <= 300; ++seed) {
+    assert.equal(kordun.choosePolicy(`random:${seed}`), '');
+    const block = kordun.begin();
+    kordun.resetPolicy();
+    for (let call = 1; call <= CallsPerRun; ++call) kordun.step(kordun.decide(call));
+    best = Math.max(best, (block.rightTemperature - block.leftTemperature) * 1000);
+  }
+  assert.ok(best < RightHotterMark, `the best random door: ${best}`);
+  assert.ok(best > RightHotterMark / 2, `random doors do heat the right by chance: ${best}`);
+});
+
 test('progress keeps who did each goal, and the next goal follows', () => {
   assert.deepEqual([playedBy('human'), playedBy('temperature'), playedBy('script:run.doors')], ['person', 'policy', 'record']);
   let progress = recordRun({}, records.closed.figures, 'human');
@@ -101,38 +123,83 @@ test('progress keeps who did each goal, and the next goal follows', () => {
   assert.equal(nextChallenge(progress), 'beat-temperature');
 });
 
-test('the information bill against figures worked out by hand', () => {
-  // The closed door writes one door value 1000 times (0 bits) and the gas's
-  // entropy rises (+0.204 k): nothing is owed, nothing can be drawn.
-  const closed = informationBill(records.closed.changes, records.closed.doors).now;
-  assert.deepEqual(closed, { leastBits: 0, recordBits: 0, work: 0, leastErasure: 0, erasure: 0 });
+// The entropy's deficit against the mixed gas at the same energy, from the
+// chambers' atoms N_c and energies E_c alone (the areas cancel):
+// sum of N_c ln(N / (2 N_c)) + N_c ln(E_c N / (N_c E)).
+function deficitByHand(chambers) {
+  const atoms = chambers.reduce((sum, c) => sum + c.atoms, 0);
+  const energy = chambers.reduce((sum, c) => sum + c.energy, 0);
+  return chambers.reduce((sum, c) =>
+    sum + c.atoms * Math.log(atoms / (2 * c.atoms)) + c.atoms * Math.log((c.energy * atoms) / (c.atoms * energy)), 0);
+}
 
-  // The temperature demon's record holds these door values (demon's own
-  // record, counted by hand): 0 731 times, 1 49 times, ...
+test('the information bill against figures worked out by hand', () => {
+  const close = (actual, expected, what) => assert.ok(Math.abs(actual - expected) < 1e-9 * Math.max(1, Math.abs(expected)),
+    `${what}: ${actual}, by hand ${expected}`);
+  // The gas's energy, sum (VX^2 + VY^2) / 2 over the layout's atoms, is the
+  // same after every call of every run (walls only flip signs): kT = E/N.
+  const energy = 9048.137345967856;
+  for (const [policy, run] of Object.entries(records))
+    for (const value of run.bill.series.energy) close(value, energy, `${policy}'s energy`);
+
+  // The closed door: 508 atoms left with E 4573.17..., 492 right with
+  // 4474.96... (its final chambers), a deficit of -0.1412 k: 0.2038 bits
+  // that no record holds (one door value 1000 times, 0 bits).
+  const closedChambers = [{ atoms: 508, energy: 4573.174632539793 }, { atoms: 492, energy: 4474.962713428068 }];
+  for (const [i, chamber] of closedChambers.entries()) {
+    assert.equal(records.closed.chambers[i].atoms, chamber.atoms);
+    close(records.closed.chambers[i].energy, chamber.energy, 'the closed door\'s chamber energy');
+  }
+  const closedDeficit = deficitByHand(closedChambers);
+  close(closedDeficit, -0.1412462770504388, 'the closed door\'s deficit');
+  const closed = records.closed.bill.now;
+  close(closed.leastBits, 0.20377530344469666, 'the closed door\'s least bits: -dS / ln 2');
+  assert.equal(closed.recordBits, 0);
+  assert.equal(closed.erasure, 0);
+  // W / kT = N (1 - e^(dS/N)) = 1000 (1 - e^(-0.0001412462770504388))
+  close(closed.work, 0.14123630226468784, 'the closed door\'s work back');
+  close(closed.kT, energy / 1000, 'kT = E/N');
+  close(closed.workEnergy, 0.14123630226468784 * energy / 1000, 'the work in the chamber\'s units');
+
+  // The temperature demon: 363 atoms left with E 1727.44..., 637 right with
+  // 7320.69...; its record holds these door values (demon's own record,
+  // counted by hand): 0 731 times, 1 49 times, ...
+  const temperatureChambers = [{ atoms: 363, energy: 1727.4429035434614 }, { atoms: 637, energy: 7320.694442424402 }];
+  for (const [i, chamber] of temperatureChambers.entries()) {
+    assert.equal(records.temperature.chambers[i].atoms, chamber.atoms);
+    close(records.temperature.chambers[i].energy, chamber.energy, 'the temperature demon\'s chamber energy');
+  }
+  close(deficitByHand(temperatureChambers), -118.94620461487335, 'the temperature demon\'s deficit');
   const counts = [731, 49, 23, 19, 20, 22, 13, 8, 5, 6, 10, 7, 7, 15, 9, 2, 3, 11, 3, 11, 2, 1, 5, 2, 8, 8];
   const doors = records.temperature.doors;
   assert.deepEqual(counts.map((_, door) => doors.filter((d) => d === door).length), counts);
-  const bill = informationBill(records.temperature.changes, doors).now;
-  const close = (actual, expected, what) => assert.ok(Math.abs(actual - expected) < 1e-9 * Math.max(1, expected),
-    `${what}: ${actual}, by hand ${expected}`);
+  const bill = records.temperature.bill.now;
   // sum of c log2(1000 / c) over the counts above
   close(bill.recordBits, 1956.723047698532, 'the record\'s bits');
-  // -dS / ln 2, with dS/k = -118.60080062257111 (demon run's JSON: information_bits 171.10478690364403)
-  close(bill.leastBits, 171.10478690364403, 'the least bits');
-  // W / kT = N (1 - e^(dS / N)) = 1000 (1 - e^(-0.11860080062257111))
-  close(bill.work, 111.83771616670613, 'the work back');
-  close(bill.leastErasure, 118.60080062257111, 'the least erasure, kT ln 2 per bit');
+  // 118.94620461487335 / ln 2; the ledger's change since the start is the
+  // deficit less the layout's own (-0.34540399230172625 k): -118.6008 k,
+  // 171.1048 bits (demon run's JSON: information_bits 171.10478690364403)
+  close(bill.leastBits, 171.6030995304417, 'the least bits');
+  close(records.temperature.change, -118.94620461487335 + 0.34540399230172625, 'the ledger\'s change');
+  // W / kT = 1000 (1 - e^(-0.11894620461487335))
+  close(bill.work, 112.14443799083367, 'the work back');
+  close(bill.leastErasure, 118.94620461487335, 'the least erasure, kT ln 2 per bit');
   close(bill.erasure, 1356.2970636489008, 'the erasure of the record');
 });
 
 test('the bill never lets the work back exceed the erasure of the least information', () => {
   for (const [policy, run] of Object.entries(records)) {
-    const bill = informationBill(run.changes, run.doors);
-    bill.series.work.forEach((work, call) =>
-      assert.ok(work <= bill.series.leastBits[call] * Math.LN2 + 1e-12, `${policy} at call ${call}`));
+    const s = run.bill.series;
+    assert.equal(s.work.length, CallsPerRun + 1);
+    s.work.forEach((work, call) => {
+      assert.ok(s.leastBits[call] >= 0, `${policy} at call ${call}: a deficit is never above 0`);
+      assert.ok(work <= s.leastBits[call] * Math.LN2 + 1e-12, `${policy} at call ${call}`);
+    });
   }
-  assert.equal(workBack(0.5), 0);
-  assert.ok(Math.abs(workBack(-1e-6) - 1e-6) < 1e-12, 'a small fall gives back kT per k');
+  // The layout itself, before any call: 0.35 k short of the mixed gas.
+  assert.ok(Math.abs(records.closed.bill.series.leastBits[0] * Math.LN2 - 0.34540399230172625) < 1e-9);
+  assert.equal(workBack(0.5, 1000), 0);
+  assert.ok(Math.abs(workBack(-1e-6, 1000) - 1e-6) < 1e-12, 'a small fall gives back kT per k');
   const record = new DoorRecordBits();
   for (let i = 0; i < 26 * 10; ++i) record.add(i % 26);
   assert.ok(Math.abs(record.bits - 260 * Math.log2(26)) < 1e-9, 'doors spread evenly cost log2 26 bits each');

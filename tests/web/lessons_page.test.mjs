@@ -174,6 +174,7 @@ test('the challenges: a demon\'s run is judged from its final block and the scor
     goalLine: document.querySelector('#scoreboard tfoot tr.goal-line')?.textContent,
     note: document.getElementById('open-note')?.textContent,
     result: document.getElementById('challenge-result').textContent,
+    bill: ['bill-least', 'bill-record', 'bill-work', 'bill-energy'].map((id) => document.getElementById(id).textContent),
   }));
   assert.deepEqual(Object.keys(lessons.progress), ['whole-run', 'hundred', 'right-hotter']);
   assert.deepEqual(lessons.stored, lessons.progress, 'kept in the browser');
@@ -181,6 +182,13 @@ test('the challenges: a demon\'s run is judged from its final block and the scor
   assert.equal(lessons.goalLine, 'Goal: finish the run');
   assert.match(lessons.note, /open door shows \+26/);
   assert.match(lessons.result, /^Goal reached/);
+  // The bill of the temperature demon's run, as lessons_logic.test.mjs works it out by hand.
+  // The bill of the temperature demon's run, as lessons_logic.test.mjs works it out by hand.
+  const [least, record, work, energy] = lessons.bill;
+  assert.match(least, /against the mixed gas at the same energy: 171\.6 bits$/);
+  assert.match(record, /: 1,956\.7 bits$/);
+  assert.match(work, /: 112\.1 kT, or 1,014\.7 in the chamber's units$/);
+  assert.match(energy, /E = Σ \(VX² \+ VY²\)\/2 = 9,048 .* kT = E\/N = 9\.05 /);
   // The next run offers the next goal, and the scoreboard's line follows it.
   await page.click('#restart');
   assert.equal(await page.evaluate(() => window.kordunPage.lessons.goal), 'beat-temperature');

@@ -16,6 +16,8 @@ function required(variable, fallback, what) {
 export const modulePath = () => required('KORDUN_WEB_MODULE', 'build/web/B_KORDUN.mjs', 'the web module');
 export const plannerModulePath = () =>
   required('KORDUN_WEB_PLANNER_MODULE', 'build/web/demon_planner.mjs', 'the planner module');
+export const plannerWorkerPath = () =>
+  required('KORDUN_WEB_PLANNER_WORKER', 'build/web/demon_planner_worker.mjs', 'the page\'s planner Worker script');
 export const scalarModulePath = () =>
   required('KORDUN_WEB_SCALAR_MODULE', 'build/web/B_KORDUN_scalar.mjs', 'the web module without vectors');
 export const pagePath = () => required('KORDUN_WEB_PAGE', 'build/web/demon.html', 'the page');

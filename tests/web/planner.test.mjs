@@ -1,48 +1,14 @@
 // The planner module (demon_planner.mjs, through web/planner.mjs) against
 // the native demon: the same figures, bound and proof from the seed layout
 // and after a hand-over, and a planning that stops when asked.
-import { test, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import path from 'node:path';
-import { demonProgram, modulePath, nativeLibrary, plannerModulePath } from './paths.mjs';
+import { modulePath, plannerModulePath } from './paths.mjs';
+import { assertSameAsNative, nativePlan, temperatureDemonPrefix } from './native_planner.mjs';
 import { createPlanner, figureText, GOALS } from '../../web/planner.mjs';
 
 const kordun = await (await import(modulePath())).default();
 const planner = await createPlanner((await import(plannerModulePath())).default, kordun);
-after(() => planner.close());
-
-const folder = mkdtempSync(path.join(tmpdir(), 'kordun-planner-'));
-
-// The native demon's planner line, taken apart.
-function nativePlan(policyArguments) {
-  const out = execFileSync(demonProgram(), ['run', '--quiet', '--library', nativeLibrary(), '--threads', '1',
-    ...policyArguments], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
-  const line = out.split('\n').find((text) => text.startsWith('planner:'));
-  assert.ok(line, out);
-  const parts = line.match(/^planner:(\w+) planned calls (\d+) to (\d+) in [\d.]+ s: ([^,]+), bound (\S+) \((.*)\)$/);
-  assert.ok(parts, line);
-  const [, goal, first, last, value, bound, how] = parts;
-  return { line, goal, first: Number(first), last: Number(last), value, bound, how };
-}
-
-function howOf(plan) {
-  if (plan.boundReached) return 'the bound is reached: no doors do better';
-  if (plan.proven) return `proven best by the exact solver; the per-atom bound is ${figureText(plan.goal, plan.atomBound)}`;
-  return `optimum not proven; gap ${figureText(plan.goal, plan.bound - plan.value)}`;
-}
-
-function assertSameAsNative(plan, native) {
-  assert.equal(plan.goal, native.goal, native.line);
-  assert.equal(plan.plannedAt, native.first, native.line);
-  assert.equal(plan.doors.length, native.last - native.first + 1, native.line);
-  assert.equal(figureText(plan.goal, plan.value), native.value, native.line);
-  assert.equal(figureText(plan.goal, plan.bound), native.bound, native.line);
-  assert.equal(howOf(plan), native.how, native.line);
-  assert.ok(plan.doors.every((door) => door >= 0 && door <= 25));
-}
 
 test('the module has the exact solver', () => {
   assert.equal(planner.haveExactSolver, true);
@@ -61,13 +27,7 @@ for (const goal of GOALS) {
 
 // A hand-over after 500 calls of the temperature demon: the bound is out of
 // reach there, and the exact solver proves the best plan.
-const demonRecord = path.join(folder, 'temperature.doors');
-execFileSync(demonProgram(), ['run', '--quiet', '--library', nativeLibrary(), '--policy', 'temperature',
-  '--record', demonRecord], { stdio: 'ignore' });
-const handOver = readFileSync(demonRecord, 'utf8').split('\n').filter((line) => /^\d+$/.test(line))
-  .map(Number).slice(0, 500);
-const prefixScript = path.join(folder, 'prefix.txt');
-writeFileSync(prefixScript, handOver.join('\n') + '\n');
+const { doors: handOver, script: prefixScript } = temperatureDemonPrefix(500);
 for (const goal of GOALS) {
   test(`after 500 calls of the temperature demon, ${goal}: the native demon's proven plan`, () => {
     let reports = 0;
