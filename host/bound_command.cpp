@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "host/exit_codes.h"
-#include "host/language/localized.h"
+#include "host/language/text.h"
 #include "host/loader/kordun_library.h"
 #include "host/output/terminal.h"
 #include "host/planner/interrupt.h"
@@ -33,33 +33,27 @@ int RunBound(const BoundOptions& options) {
         MakeHandOver(options.policy, options.then, SettingsFor(options.planning, terminal));
     if (!made.policy) return UsageError("--policy: " + made.error, "bound");
     if (!made.warning.empty())
-      std::fprintf(stderr, "demon: %s %s\n", Localized("warning:", "предупреждение:").c_str(),
-                   made.warning.c_str());
+      WriteText(stderr,
+                "demon: " + Format(Tr("warning: {warning}"), {{"warning", made.warning}}) + "\n");
     if (made.policy->LastCall() == DoorPolicy::NeverEnds)
-      return UsageError("--policy: '" + made.policy->Name() +
-                            Localized("' never ends, so no state is left to bound (a "
-                                      "script:FILE ends)",
-                                      "' не кончается, и не остаётся состояния для границ "
-                                      "(script:FILE кончается)"),
+      return UsageError(Format(Tr("--policy: '{policy}' never ends, so no state is left to bound "
+                                  "(a script:FILE ends)"),
+                               {{"policy", made.policy->Name()}}),
                         "bound");
     policy = std::move(made.policy);
   } else if (!options.then.empty()) {
-    return UsageError(Localized("--then needs a --policy to take over from",
-                                "--then нужна --policy, после которой он вступает"),
-                      "bound");
+    return UsageError(Tr("--then needs a --policy to take over from"), "bound");
   }
 
   const std::string path = options.library.empty() ? DefaultKordunLibraryPath() : options.library;
   const LoadResult loaded = LoadKordunLibrary(path);
   if (!loaded.error.empty()) {
-    std::fprintf(stderr, "demon: %s\n", loaded.error.c_str());
+    WriteText(stderr, "demon: " + loaded.error + "\n");
     return ExitLibrary;
   }
   RunSession session(loaded.library);
   if (!session.Begin()) {
-    std::fprintf(stderr, "demon: %s%s%s\n", Localized("the library ", "библиотека ").c_str(),
-                 path.c_str(),
-                 Localized(" handed out no status block", " не выдала блок состояния").c_str());
+    WriteText(stderr, "demon: " + NoStatusBlock(path) + "\n");
     return ExitLibrary;
   }
   int calls = 0;
@@ -72,15 +66,14 @@ int RunBound(const BoundOptions& options) {
   }
 
   const TStatusBlock& block = session.Block();
-  std::fputs((Localized("after ", "после ") + std::to_string(calls) +
-              Localized(" calls (", " вызовов (осталось ") + std::to_string(block.StepsLeft) +
-              Localized(" left): the best each goal could still reach\n",
-                        "): лучшее, чего ещё может достичь каждая цель\n"))
-                 .c_str(),
-             stdout);
-  std::printf("%s%s%s\n", Padded(Localized("goal", "цель"), 13).c_str(),
-              Padded(Localized("bound", "граница"), 18).c_str(),
-              Padded(Localized("planned", "план"), 18).c_str());
+  WriteText(stdout,
+            Format(TrN("after {calls} call ({left} left): the best each goal could still reach\n",
+                       "after {calls} calls ({left} left): the best each goal could still reach\n",
+                       static_cast<unsigned long>(calls)),
+                   {{"calls", std::to_string(calls)}, {"left", std::to_string(block.StepsLeft)}}));
+  WriteText(stdout, Padded(TrC("table heading", "goal"), 13) +
+                        Padded(TrC("table heading", "bound"), 18) +
+                        Padded(TrC("table heading", "planned"), 18) + "\n");
   const PlannerSettings settings = SettingsFor(options.planning, terminal);
   // One Ctrl-C ends the search of every goal: the bounds need none, and
   // each goal's best plan so far is printed.
@@ -97,21 +90,22 @@ int RunBound(const BoundOptions& options) {
     progress.Finish();
     // Where the plan is not proven, the bound beside it is the tightest
     // the planner has, and the line says which it is.
-    const std::string which =
-        plan.boundSource == planner::BoundSource::ExactSolver
-            ? Localized("; the bound is the exact solver's", "; граница точного решателя")
-        : plan.boundSource == planner::BoundSource::Grouped
-            ? Localized("; the bound is the grouped one", "; граница по группам")
-            : Localized("; the bound is the per-atom one", "; граница по атомам");
+    const char* which = plan.boundSource == planner::BoundSource::ExactSolver
+                            ? Tr("the bound is the exact solver's")
+                        : plan.boundSource == planner::BoundSource::Grouped
+                            ? Tr("the bound is the grouped one")
+                            : Tr("the bound is the per-atom one");
+    // TRANSLATORS: a plan's verdict, then which bound it is measured against.
+    const char* unproven = Tr("{verdict}; {which}");
     const std::string verdict =
-        plan.boundReached ? Localized("the bound is reached", "граница достигнута")
-        : plan.proven     ? Localized("proven best", "доказано лучшее")
+        plan.boundReached ? std::string(Tr("the bound is reached"))
+        : plan.proven     ? std::string(Tr("proven best"))
         : plan.stopped
-            ? Localized("not proven (search stopped)", "не доказано (поиск прерван)") + which
-            : Localized("not proven", "не доказано") + which;
-    std::printf("%s%s%s%s\n", Padded(std::string(ObjectiveName(objective)), 13).c_str(),
-                Padded(FigureText(objective, plan.bound), 18).c_str(),
-                Padded(FigureText(objective, plan.value), 18).c_str(), verdict.c_str());
+            ? Format(unproven, {{"verdict", Tr("not proven (search stopped)")}, {"which", which}})
+            : Format(unproven, {{"verdict", Tr("not proven")}, {"which", which}});
+    WriteText(stdout, Padded(std::string(ObjectiveName(objective)), 13) +
+                          Padded(FigureText(objective, plan.bound), 18) +
+                          Padded(FigureText(objective, plan.value), 18) + verdict + "\n");
     std::fflush(stdout);
   }
   return ExitSuccess;

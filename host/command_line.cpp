@@ -4,98 +4,67 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <optional>
 #include <span>
+#include <sstream>
 #include <string_view>
 
 #include "host/exit_codes.h"
-#include "host/language/localized.h"
+#include "host/language/text.h"
+#include "host/output/number_format.h"
 #include "host/output/output_paths.h"
+#include "host/output/terminal.h"
+#include "host/parse_errors.h"
 #include "host/policies/door_policy.h"
 
 namespace demon {
 namespace {
 
 std::string Description() {
-  return Localized(
+  return Tr(
       "demon drives the B_KORDUN chamber library: 1000 atoms in a 200 x 100 box, a partition at\n"
       "x = 100 with a door whose half-width (0..25) the demon sets every call. A run is 1000\n"
-      "calls of M_RAB; the call after it shows the library's report.",
-      "demon управляет библиотекой камеры B_KORDUN: 1000 атомов в ящике 200 x 100, перегородка\n"
-      "при x = 100 с дверцей, полуширину которой (0..25) демон задаёт при каждом вызове. Прогон -\n"
-      "1000 вызовов M_RAB; следующий за ними вызов показывает отчёт библиотеки.");
+      "calls of M_RAB; the call after it shows the library's report.");
 }
 
 std::string EntropyNote() {
-  return Localized(
+  return Tr(
       "Entropy: each chamber is taken as a two-dimensional ideal gas, S/k = N ln(A/N) +\n"
       "N ln(E/N) + const, with A = 100 x 100 and E = sum (VX^2 + VY^2) / 2 of its atoms. demon\n"
       "shows the change of the gas's S/k since the start of the run and, when it fell, the least\n"
       "information the demon must have recorded: -dS / ln 2 bits. The atoms never collide, so\n"
-      "this is an estimate, not an equilibrium entropy.",
-      "Энтропия: каждая камера считается двумерным идеальным газом, S/k = N ln(A/N) +\n"
-      "N ln(E/N) + const, где A = 100 x 100 и E = сумма (VX^2 + VY^2) / 2 по её атомам. demon\n"
-      "показывает изменение S/k газа с начала прогона и, если оно отрицательно, наименьшее\n"
-      "количество информации, которое демон должен был записать: -dS / ln 2 бит. Атомы никогда\n"
-      "не сталкиваются, поэтому это оценка, а не равновесная энтропия.");
+      "this is an estimate, not an equilibrium entropy.");
 }
 
 std::string ClosedDoorNote() {
-  return Localized(
+  return Tr(
       "A closed door (--policy closed) still ends with 16 more atoms on the left: the layout\n"
       "puts five atoms exactly on x = 100, which counts as left, and they move right in the\n"
       "first step whatever the door, so the counts and the entropy change a little. The CSV's\n"
-      "row for call 0 shows the layout before that step.",
-      "Закрытая дверца (--policy closed) всё равно даёт слева на 16 атомов больше: пять атомов\n"
-      "начинают ровно на x = 100, что считается левой камерой, и на первом шаге уходят вправо\n"
-      "при любой дверце, поэтому счёт и энтропия немного меняются. Строка вызова 0 в CSV\n"
-      "показывает расстановку до этого шага.");
+      "row for call 0 shows the layout before that step.");
 }
 
 std::string ReportNote() {
-  return Localized(
+  return Tr(
       "After the run demon makes one more call, in which the library itself shows its report:\n"
       "two message windows that wait for OK where a display is present, and otherwise the\n"
-      "text on standard error. --no-report skips that call (for scripts and batch runs).",
-      "После прогона demon делает ещё один вызов, в котором библиотека сама показывает отчёт:\n"
-      "два окна сообщений, ждущих OK, если есть дисплей, иначе текст в стандартный поток\n"
-      "ошибок. --no-report пропускает этот вызов (для сценариев и пакетных запусков).");
-}
-
-// The policies' one-line summaries in Russian, by how each is written.
-std::string_view RussianSummary(std::string_view syntax) {
-  static constexpr std::array<std::pair<std::string_view, std::string_view>, 9> Summaries = {{
-      {"temperature", "автоматический демон: пускает быстрые атомы вправо, медленные влево"},
-      {"pressure", "автоматический демон: клапан, открывается только чтобы перевести атомы вправо"},
-      {"closed", "дверца всегда закрыта (0)"},
-      {"open", "дверца всегда открыта полностью (25)"},
-      {"fixed:N", "одна и та же полуширина N (0..255) при каждом вызове"},
-      {"alternate:A,B", "A в нечётных вызовах, B в чётных (каждое 0..255)"},
-      {"random:SEED", "полуширина 0..25 из генератора с зерном SEED при каждом вызове"},
-      {"script:FILE",
-       "по дверце 0..255 на строку для вызовов 1, 2, ... (# - комментарий), затем закрыто"},
-      {"human", "дверцу задаёте вы (по умолчанию)"},
-  }};
-  for (const auto& [name, summary] : Summaries)
-    if (name == syntax) return summary;
-  return {};
+      "text on standard error. --no-report skips that call (for scripts and batch runs).");
 }
 
 std::string PolicyLine(std::string_view syntax, std::string_view summary) {
   std::string line(syntax);
   line.resize(std::max<std::size_t>(line.size(), 16), ' ');
-  const std::string_view russian = RussianSummary(syntax);
-  const bool inRussian = UserLanguage() == Language::Russian && !russian.empty();
-  return "  " + line + "  " + std::string(inRussian ? russian : summary) + "\n";
+  return "  " + line + "  " + std::string(summary) + "\n";
 }
 
 std::string PolicyHelp() {
-  std::string text = Localized("Policies (--policy):\n", "Политики (--policy):\n");
-  for (const PolicyKind& kind : PolicyKinds()) text += PolicyLine(kind.syntax, kind.summary);
+  std::string text = Tr("Policies (--policy):\n");
+  for (const PolicyKind& kind : PolicyKinds()) text += PolicyLine(kind.syntax, Tr(kind.summary));
   return text;
 }
 
 std::string MissingValue(const std::string& value) {
-  return Localized("the value is missing (got '", "не хватает значения (дано '") + value + "')";
+  return Format(Tr("the value is missing (got '{value}')"), {{"value", value}});
 }
 
 // CLI11 takes the next argument as an option's value whatever it looks like,
@@ -114,11 +83,10 @@ CLI::Validator OutputName(bool standardOutput, std::span<const std::string_view>
                           std::string_view format = {}) {
   return CLI::Validator(
       [=](std::string& value) -> std::string {
-        if (value.empty()) return Localized("the file name is empty", "пустое имя файла");
+        if (value.empty()) return Tr("the file name is empty");
         if (value == StandardOutputName) {
           if (standardOutput) return {};
-          return Localized("cannot write to standard output ('-'): give a file name",
-                           "не пишет в стандартный вывод ('-'): дайте имя файла");
+          return Tr("cannot write to standard output ('-'): give a file name");
         }
         if (value.front() == '-') return MissingValue(value);
         if (!extensions.empty()) return ExtensionProblem(value, extensions, format);
@@ -140,9 +108,25 @@ CLI::Validator WholeNumber(Number low, Number high) {
         const char* end = value.data() + value.size();
         const auto [stop, error] = std::from_chars(value.data(), end, number);
         if (error == std::errc() && stop == end && number >= low && number <= high) return {};
-        return Localized("give a whole number from ", "нужно целое число от ") +
-               std::to_string(low) + Localized(" to ", " до ") + std::to_string(high) +
-               Localized(" (got '", " (дано '") + value + "')";
+        return Format(
+            Tr("give a whole number from {low} to {high} (got '{value}')"),
+            {{"low", std::to_string(low)}, {"high", std::to_string(high)}, {"value", value}});
+      },
+      "", "range");
+}
+
+// A number low..high, said in the same words as WholeNumber's.
+CLI::Validator NumberIn(double low, double high) {
+  return CLI::Validator(
+      [=](std::string& value) -> std::string {
+        double number = 0.0;
+        const char* end = value.data() + value.size();
+        const auto [stop, error] = std::from_chars(value.data(), end, number);
+        if (error == std::errc() && stop == end && number >= low && number <= high) return {};
+        return Format(Tr("give a number from {low} to {high} (got '{value}')"),
+                      {{"low", LocalNumber(GeneralText(low, 15))},
+                       {"high", LocalNumber(GeneralText(high, 15))},
+                       {"value", value}});
       },
       "", "range");
 }
@@ -182,118 +166,122 @@ Misplaced MisplacedWord(int argc, const char* const* argv, CLI::App& app,
       const std::string owner = CommandOf(argument, commands);
       if (owner.empty()) continue;  // unknown everywhere: CLI11 names it
       if (command == nullptr)
-        return {name + Localized(" is an option of 'demon ", " - параметр команды 'demon ") +
-                    owner + Localized("': write it after '", "': пишите его после '") + owner + "'",
+        return {Format(Tr("{option} is an option of 'demon {command}': write it after '{command}'"),
+                       {{"option", name}, {"command", owner}}),
                 owner};
-      return {name + Localized(" belongs to 'demon ", " относится к 'demon ") + owner +
-                  Localized("', not to 'demon ", "', а не к 'demon ") + command->get_name() + "'",
+      return {Format(Tr("{option} belongs to 'demon {command}', not to 'demon {other}'"),
+                     {{"option", name}, {"command", owner}, {"other", command->get_name()}}),
               command->get_name()};
     }
     if (command != nullptr) continue;  // CLI11 names a stray word after a command
     for (CLI::App* named : commands)
       if (argument == named->get_name()) command = named;
     if (command == nullptr)
-      return {Localized("unknown command '", "неизвестная команда '") + std::string(argument) +
-                  Localized("' (commands: run, play, bound)", "' (команды: run, play, bound)"),
+      return {Format(Tr("unknown command '{command}' (commands: run, play, bound)"),
+                     {{"command", std::string(argument)}}),
               ""};
   }
   return {};
 }
 
-// CLI11's own messages for the two mistakes people make most, in Russian
-// where the user reads Russian; every other message as CLI11 words it.
-std::string ParseErrorText(const CLI::ParseError& error) {
-  const std::string text = error.what();
-  if (UserLanguage() != Language::Russian) return text;
-  if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
-    const std::size_t colon = text.find(": ");
-    return "лишние аргументы: " + (colon == std::string::npos ? text : text.substr(colon + 2));
+// The value of --lang wherever it was written, before the parse reads it.
+std::optional<std::string> LanguageArgument(int argc, const char* const* argv) {
+  std::optional<std::string> language;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--") break;
+    if (argument == "--lang" && i + 1 < argc)
+      language = argv[++i];
+    else if (argument.starts_with("--lang="))
+      language = std::string(argument.substr(7));
   }
-  if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr &&
-      text.find("required") != std::string::npos) {
-    const std::size_t colon = text.find(':');
-    return (colon == std::string::npos ? std::string() : text.substr(0, colon) + ": ") +
-           "не хватает значения";
-  }
-  return text;
+  return language;
 }
 
 }  // namespace
 
 int UsageError(const std::string& message, const std::string& command) {
   const std::string help = command.empty() ? "demon --help" : "demon " + command + " --help";
-  std::fprintf(
-      stderr, "demon: %s\n%s\n", message.c_str(),
-      (Localized("Run '", "Параметры: '") + help + Localized("' for the options.", "'.")).c_str());
+  WriteText(stderr, "demon: " + message + "\n" +
+                        Format(Tr("Run '{help}' for the options."), {{"help", help}}) + "\n");
   return ExitUsage;
 }
 
 Command ParseCommandLine(int argc, const char* const* argv) {
   Command command;
+  // The language first: every text below, the help among them, is in it.
+  if (const std::optional<std::string> language = LanguageArgument(argc, argv)) {
+    if (!UseLanguage(*language)) {
+      command.action = Action::Exit;
+      command.exitCode =
+          UsageError(Format(Tr("--lang: unknown language '{language}' (known: {languages})"),
+                            {{"language", *language}, {"languages", LanguageList()}}));
+      return command;
+    }
+  }
   RunOptions& options = command.run;
 
   CLI::App app(Description(), "demon");
   // CLI11's own words in the help, in the user's language.
   const auto formatter = app.get_formatter();
-  formatter->label("Usage", Localized("Usage", "Запуск"));
-  formatter->label("OPTIONS", Localized("OPTIONS", "ПАРАМЕТРЫ"));
-  formatter->label("SUBCOMMAND", Localized("SUBCOMMAND", "КОМАНДА"));
-  formatter->label("SUBCOMMANDS", Localized("SUBCOMMANDS", "КОМАНДЫ"));
-  formatter->label("REQUIRED", Localized("REQUIRED", "ОБЯЗАТЕЛЬНО"));
-  const std::string optionsGroup = Localized("Options", "Параметры");
+  // TRANSLATORS: the help's own words: the heading of the usage line, and
+  // the markers of options and commands in it (written in capitals there).
+  formatter->label("Usage", Tr("Usage"));
+  formatter->label("OPTIONS", Tr("OPTIONS"));
+  formatter->label("SUBCOMMAND", Tr("SUBCOMMAND"));
+  formatter->label("SUBCOMMANDS", Tr("SUBCOMMANDS"));
+  formatter->label("REQUIRED", Tr("REQUIRED"));
+  // TRANSLATORS: the heading of the help's list of options.
+  const std::string optionsGroup = Tr("Options");
   app.option_defaults()->group(optionsGroup);
-  app.set_help_flag("-h,--help",
-                    Localized("print this help and exit", "показать эту справку и выйти"));
-  app.set_version_flag(
-      "--version", "demon " DEMON_VERSION,
-      Localized("print demon's version and exit", "показать версию demon и выйти"));
-  app.footer(Localized(
-      "Commands: run, play, bound ('demon run --help', 'demon play --help', ...).\n"
-      "Without a command demon opens the window (`demon play`) when a display is present\n"
-      "(DISPLAY or WAYLAND_DISPLAY) and the window was built in, and otherwise runs\n"
-      "`demon run --policy temperature`.\n"
-      "Messages and help follow the locale (LC_ALL, LC_MESSAGES, LANG): Russian for ru_*,\n"
-      "English otherwise.\n"
-      "Exit codes: 0 done, 2 bad command line or output file, 3 library problem.",
-      "Команды: run, play, bound ('demon run --help', 'demon play --help', ...).\n"
-      "Без команды demon открывает окно (`demon play`), если есть дисплей (DISPLAY или\n"
-      "WAYLAND_DISPLAY) и окно встроено, а иначе выполняет `demon run --policy temperature`.\n"
-      "Сообщения и справка следуют локали (LC_ALL, LC_MESSAGES, LANG): русские для ru_*,\n"
-      "иначе английские.\n"
-      "Коды выхода: 0 готово, 2 ошибка в командной строке или файле вывода, 3 ошибка\n"
-      "библиотеки."));
+  app.set_help_flag("-h,--help", Tr("print this help and exit"));
+  app.set_version_flag("--version", "demon " DEMON_VERSION, Tr("print demon's version and exit"));
+  app.footer(
+      Tr("Commands: run, play, bound ('demon run --help', 'demon play --help', ...).\n"
+         "Without a command demon opens the window (`demon play`) when a display is present\n"
+         "(DISPLAY or WAYLAND_DISPLAY) and the window was built in, and otherwise runs\n"
+         "`demon run --policy temperature`.\n"
+         "Messages and help follow --lang, else the user's language (LC_ALL, LC_MESSAGES, LANG;\n"
+         "on Windows the language of the system's menus), else English.\n"
+         "Exit codes: 0 done, 2 bad command line or output file, 3 library problem."));
   // --library may stand before or after the command: both fill one value.
   const auto addLibrary = [&](CLI::App& where) {
     where
         .add_option("--library", options.library,
-                    Localized("the chamber library to load (default: the B_KORDUN beside demon)",
-                              "библиотека камеры (по умолчанию B_KORDUN рядом с demon)"))
+                    Tr("the chamber library to load (default: the B_KORDUN beside demon)"))
         ->type_name("PATH")
         ->check(NotAnOption);
   };
   addLibrary(app);
+  // Read before the parse too (LanguageArgument), so that the help is
+  // already in it; like --library, it may stand before or after the command.
+  const auto addLanguage = [&](CLI::App& where) {
+    where
+        .add_option("--lang", command.language,
+                    Format(Tr("the language of messages and help: {languages}"),
+                           {{"languages", LanguageList()}}))
+        ->type_name("CODE")
+        ->check(NotAnOption);
+  };
+  addLanguage(app);
 
   // The planner's search, for run and bound alike.
   const auto addPlanning = [](CLI::App& where, PlanningOptions& planning) {
     where
         .add_option("--budget", planning.budget,
-                    Localized("planner: seconds of search at most; it stops as soon as it "
-                              "reaches the bound",
-                              "планировщик: не дольше стольких секунд поиска; он останавливается, "
-                              "как только достигнет границы"))
+                    Tr("planner: seconds of search at most; it stops as soon as it "
+                       "reaches the bound"))
         ->type_name("SECONDS")
-        ->check(CLI::Range(0.0, 1e6))
+        ->check(NumberIn(0.0, 1e6))
         ->capture_default_str();
     where
         .add_option("--threads", planning.threads,
-                    Localized("planner: search threads, 1..1024 (default: every core)",
-                              "планировщик: потоков поиска, 1..1024 (по умолчанию все ядра)"))
+                    Tr("planner: search threads, 1..1024 (default: every core)"))
         ->type_name("N")
         ->check(WholeNumber(1, 1024));
     where
         .add_option("--seed", planning.seed,
-                    Localized("planner: the search's seed (same seed, same plan)",
-                              "планировщик: зерно поиска (то же зерно - тот же план)"))
+                    Tr("planner: the search's seed (same seed, same plan)"))
         ->type_name("N")
         ->check(WholeNumber<uint64_t>(0, UINT64_MAX))
         ->capture_default_str();
@@ -301,158 +289,114 @@ Command ParseCommandLine(int argc, const char* const* argv) {
 
   // A command in the help's list, with its help flag among the options and
   // --library of its own.
-  const std::string commands = Localized("Commands", "Команды");
+  // TRANSLATORS: the heading of the help's list of commands.
+  const std::string commands = Tr("Commands");
   const auto addCommand = [&](const char* name, const std::string& description) {
     CLI::App* sub = app.add_subcommand(name, description);
     sub->group(commands);
     sub->get_help_ptr()->group(optionsGroup);  // made before the defaults applied
     addLibrary(*sub);
+    addLanguage(*sub);
     return sub;
   };
-  CLI::App* run = addCommand(
-      "run", Localized("run the chamber headless with a policy", "прогон камеры без окна"));
-  run->add_option("--policy,-p", options.policy,
-                  Localized("who sets the door (see below)", "кто задаёт дверцу (см. ниже)"))
+  CLI::App* run = addCommand("run", Tr("run the chamber headless with a policy"));
+  run->add_option("--policy,-p", options.policy, Tr("who sets the door (see below)"))
       ->type_name("POLICY")
       ->check(NotAnOption)
       ->capture_default_str();
   run->add_option("--then", options.then,
-                  Localized("the policy that takes over once --policy ends (after a script's "
-                            "lines)",
-                            "политика, которая сменяет --policy, когда та кончится (после строк "
-                            "сценария)"))
+                  Tr("the policy that takes over once --policy ends (after a script's "
+                     "lines)"))
       ->type_name("POLICY")
       ->check(NotAnOption);
   addPlanning(*run, options.planning);
-  run->add_flag("--quiet,-q", options.quiet,
-                Localized("no progress bar on standard error", "без индикатора хода"));
+  run->add_flag("--quiet,-q", options.quiet, Tr("no progress bar on standard error"));
   run->add_flag("--no-report", options.noReport,
-                Localized("skip the further call in which the library shows its report",
-                          "не делать вызов, в котором библиотека показывает отчёт"));
+                Tr("skip the further call in which the library shows its report"));
   run->add_option("--csv", options.csv,
-                  Localized("write a row per call (and call 0, the layout): call, door, steps "
-                            "left, counts, temperatures, dS; - for standard output",
-                            "строка на вызов (и вызов 0, расстановка): вызов, дверца, шаги, "
-                            "счёт, температуры, dS; - для стандартного вывода"))
+                  Tr("write a row per call (and call 0, the layout): call, door, steps "
+                     "left, counts, temperatures, dS; - for standard output"))
       ->type_name("FILE")
       ->check(OutputName(true));
   run->add_option("--plot", options.plot,
-                  Localized("draw counts, temperatures, the door and dS over the run as SVG",
-                            "график счёта, температур, дверцы и dS за прогон в SVG"))
+                  Tr("draw counts, temperatures, the door and dS over the run as SVG"))
       ->type_name("FILE.svg")
       ->check(OutputName(false, SvgExtensions, "SVG"));
   run->add_option("--record", options.record,
-                  Localized("write every call's door; --policy script:FILE replays the run; - "
-                            "for standard output",
-                            "записать дверцу каждого вызова; --policy script:FILE повторит "
-                            "прогон; - для стандартного вывода"))
+                  Tr("write every call's door; --policy script:FILE replays the run; - "
+                     "for standard output"))
       ->type_name("FILE")
       ->check(OutputName(true));
   run->add_option("--json", options.json,
-                  Localized("write the run's summary as JSON; - for standard output",
-                            "итоги прогона в JSON; - для стандартного вывода"))
+                  Tr("write the run's summary as JSON; - for standard output"))
       ->type_name("FILE")
       ->check(OutputName(true));
   run->footer(PolicyHelp() + "\n" +
-              Localized("Output files are written whole or not at all, each to a file of its "
-                        "own.\nWith - for standard output the figures go to standard error.",
-                        "Файлы вывода пишутся целиком или не пишутся вовсе, каждый в свой "
-                        "файл.\nПри - для стандартного вывода итоги идут в поток ошибок.") +
+              Tr("Output files are written whole or not at all, each to a file of its "
+                 "own.\nWith - for standard output the figures go to standard error.") +
               "\n\n" + ReportNote() + "\n\n" + ClosedDoorNote() + "\n\n" + EntropyNote());
 
   PlayOptions& play = command.play;
-  CLI::App* playCommand = addCommand("play", Localized("play the demon in a window, or watch one",
-                                                       "играть за демона в окне или смотреть"));
+  CLI::App* playCommand = addCommand("play", Tr("play the demon in a window, or watch one"));
   playCommand
       ->add_option("--policy,-p", play.policy,
-                   Localized("who sets the door: human (you: Space or the mouse) or a policy below",
-                             "кто задаёт дверцу: human (вы: пробел или мышь) или политика ниже"))
+                   Tr("who sets the door: human (you: Space or the mouse) or a policy below"))
       ->type_name("POLICY")
       ->check(NotAnOption)
       ->capture_default_str();
-  playCommand
-      ->add_option("--fps", play.fps,
-                   Localized("calls per second (1..120)", "вызовов в секунду (1..120)"))
+  playCommand->add_option("--fps", play.fps, Tr("calls per second (1..120)"))
       ->type_name("N")
       ->check(WholeNumber(1, 120))
       ->capture_default_str();
   playCommand
       ->add_option("--frames", play.frames,
-                   Localized("stop after N calls, 1..1000000 (for tests and demos)",
-                             "остановиться после N вызовов, 1..1000000 (для тестов и показа)"))
+                   Tr("stop after N calls, 1..1000000 (for tests and demos)"))
       ->type_name("N")
       ->check(WholeNumber(1, 1000000));
   playCommand
       ->add_option("--screenshot", play.screenshot,
-                   Localized("write the last frame as PNG and exit without the report windows",
-                             "сохранить последний кадр в PNG и выйти без окон отчёта"))
+                   Tr("write the last frame as PNG and exit without the report windows"))
       ->type_name("FILE.png")
       ->check(OutputName(false, PngExtensions, "PNG"));
   // The played run kept as `demon run` keeps it: written when the run ends,
   // when the window closes, and on S.
   playCommand
       ->add_option("--record", play.record,
-                   Localized("keep the played run's doors; --policy script:FILE replays it",
-                             "сохранить дверцы сыгранного прогона; --policy script:FILE "
-                             "повторит его"))
+                   Tr("keep the played run's doors; --policy script:FILE replays it"))
       ->type_name("FILE")
       ->check(OutputName(false));
-  playCommand
-      ->add_option("--csv", play.csv,
-                   Localized("keep the played run's table, a row per call",
-                             "сохранить таблицу сыгранного прогона, строка на вызов"))
+  playCommand->add_option("--csv", play.csv, Tr("keep the played run's table, a row per call"))
       ->type_name("FILE")
       ->check(OutputName(false));
   playCommand->footer(
-      Localized(
-          "Keys: hold Space (or the left mouse button over the chamber) to open the door;\n"
-          "Up/Down or the wheel set its half-width 0..25; P pause, N one call while paused,\n"
-          "R restart, A next demon to watch, B the planning demon takes over from this call,\n"
-          "+/- calls per second, E the demon's eye,\n"
-          "S save the run (to --record/--csv, else demon-run-<time>.doors/.csv), F12\n"
-          "screenshot, Esc quit. A person's run starts paused: P starts it.\n\n",
-          "Клавиши: держите пробел (или левую кнопку мыши над камерой), чтобы открыть дверцу;\n"
-          "вверх/вниз или колесо задают полуширину 0..25; P пауза, N один вызов на паузе,\n"
-          "R заново, A следующий демон, B планирующий демон берёт дверцу с этого вызова,\n"
-          "+/- вызовов в секунду, E глаз демона,\n"
-          "S сохранить прогон (в --record/--csv, иначе demon-run-<время>.doors/.csv), F12\n"
-          "снимок окна, Esc выход. Прогон человека начинается с паузы: P запускает его.\n\n") +
-      PolicyHelp() +
-      PolicyLine("human", Localized("you set the door (the default)", "дверцу задаёте вы")) + "\n" +
+      Tr("Keys: hold Space (or the left mouse button over the chamber) to open the door;\n"
+         "Up/Down or the wheel set its half-width 0..25; P pause, N one call while paused,\n"
+         "R restart, A next demon to watch, B the planning demon takes over from this call,\n"
+         "+/- calls per second, E the demon's eye,\n"
+         "S save the run (to --record/--csv, else demon-run-<time>.doors/.csv), F12\n"
+         "screenshot, Esc quit. A person's run starts paused: P starts it.\n\n") +
+      PolicyHelp() + PolicyLine("human", Tr("you set the door (the default)")) + "\n" +
       ClosedDoorNote() + "\n\n" + EntropyNote());
 
   BoundOptions& bound = command.bound;
   CLI::App* boundCommand = addCommand(
-      "bound", Localized("the best each goal could still reach: its upper bound and a planned run",
-                         "лучшее, чего ещё может достичь каждая цель: её верхняя граница и план"));
+      "bound", Tr("the best each goal could still reach: its upper bound and a planned run"));
   boundCommand
       ->add_option("--policy,-p", bound.policy,
-                   Localized("play this policy until it ends (a script:FILE), then take the "
-                             "bounds (default: from the start of a run)",
-                             "играть эту политику до её конца (script:FILE), затем взять границы "
-                             "(по умолчанию: с начала прогона)"))
+                   Tr("play this policy until it ends (a script:FILE), then take the "
+                      "bounds (default: from the start of a run)"))
       ->type_name("POLICY")
       ->check(NotAnOption);
-  boundCommand
-      ->add_option(
-          "--then", bound.then,
-          Localized("a further policy played until it ends", "следующая политика, до её конца"))
+  boundCommand->add_option("--then", bound.then, Tr("a further policy played until it ends"))
       ->type_name("POLICY")
       ->check(NotAnOption);
   addPlanning(*boundCommand, bound.planning);
-  boundCommand->add_flag("--quiet,-q", bound.quiet,
-                         Localized("no progress bar on standard error", "без индикатора хода"));
+  boundCommand->add_flag("--quiet,-q", bound.quiet, Tr("no progress bar on standard error"));
   boundCommand->footer(
-      Localized(
-          "For each goal (pressure: right - left atoms; temperature: (right - left) x 1000 with\n"
-          "the right hot; report: the library's |right - left| x 1000) demon bound prints the\n"
-          "highest value any doors could still reach and the value of the best plan it finds,\n"
-          "replayed with the chamber's exact step. docs/planner.md explains the bound.\n\n",
-          "Для каждой цели (pressure: атомов справа минус слева; temperature: (справа - слева)\n"
-          "x 1000, горячая правая; report: |справа - слева| x 1000 из отчёта библиотеки) demon\n"
-          "bound печатает наибольшее значение, достижимое любыми дверцами, и значение лучшего\n"
-          "найденного плана, повторённого точным шагом камеры. Граница объяснена в\n"
-          "docs/planner.md.\n\n") +
+      Tr("For each goal (pressure: right - left atoms; temperature: (right - left) x 1000 with\n"
+         "the right hot; report: the library's |right - left| x 1000) demon bound prints the\n"
+         "highest value any doors could still reach and the value of the best plan it finds,\n"
+         "replayed with the chamber's exact step. docs/planner.md explains the bound.\n\n") +
       PolicyHelp());
 
   app.require_subcommand(0, 1);
@@ -471,14 +415,19 @@ Command ParseCommandLine(int argc, const char* const* argv) {
     command.action = Action::Exit;
     // Help and version requests come through here too, with code 0.
     if (error.get_exit_code() == 0) {
-      command.exitCode = app.exit(error);
+      // Through a buffer, so the help reaches a console as its own text.
+      std::ostringstream out, err;
+      command.exitCode = app.exit(error, out, err);
+      WriteText(stdout, out.str());
+      WriteText(stderr, err.str());
       return command;
     }
-    const std::string where = run->parsed()            ? "run"
-                              : playCommand->parsed()  ? "play"
-                              : boundCommand->parsed() ? "bound"
-                                                       : "";
-    command.exitCode = UsageError(ParseErrorText(error), where);
+    CLI::App* const parsed = run->parsed()            ? run
+                             : playCommand->parsed()  ? playCommand
+                             : boundCommand->parsed() ? boundCommand
+                                                      : &app;
+    command.exitCode =
+        UsageError(ParseErrorText(error, *parsed), parsed == &app ? "" : parsed->get_name());
     return command;
   }
   // Both commands share the one --library value, wherever it was written.

@@ -61,6 +61,7 @@ struct Command {
   RunOptions run;    // for Default, the global options and defaults
   PlayOptions play;  // for Play, and for Default where the window opens
   BoundOptions bound;
+  std::string language;  // --lang as written; empty: the user's language
   int exitCode = 0;
 };
 

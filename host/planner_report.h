@@ -14,7 +14,7 @@ namespace demon {
 PlannerSettings SettingsFor(const PlanningOptions& options, bool progressBar);
 
 // A figure of the objective as demon prints it: whole for atoms, the
-// report's 15 digits for temperatures.
+// report's 15 digits for temperatures, with the language's decimal separator.
 std::string FigureText(planner::Objective objective, double value);
 
 // One paragraph on a plan: its figure, the bound, and whether it is proven best.

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/exit_codes.h"
-#include "host/language/localized.h"
+#include "host/language/text.h"
 #include "host/loader/kordun_library.h"
 #include "host/output/atomic_file.h"
 #include "host/output/output_paths.h"
@@ -31,7 +31,7 @@ struct Output {
 };
 
 int LibraryError(const std::string& message) {
-  std::fprintf(stderr, "demon: %s\n", message.c_str());
+  WriteText(stderr, "demon: " + message + "\n");
   return ExitLibrary;
 }
 
@@ -41,11 +41,9 @@ int LoadError(const std::string& message, bool givenPath) {
   return LibraryError(
       message + "\n" +
       (givenPath
-           ? Localized("Give the chamber library's path with --library PATH.",
-                       "Укажите путь к библиотеке камеры: --library PATH.")
-           : Localized("demon looks for ", "demon ищет ") + std::string(KordunLibraryFileName()) +
-                 Localized(" beside itself; give another with --library PATH.",
-                           " рядом с собой; другую укажите через --library PATH.")));
+           ? std::string(Tr("Give the chamber library's path with --library PATH."))
+           : Format(Tr("demon looks for {file} beside itself; give another with --library PATH."),
+                    {{"file", std::string(KordunLibraryFileName())}})));
 }
 
 }  // namespace
@@ -58,8 +56,8 @@ int RunHeadless(const RunOptions& options) {
   DoorPolicy& policy = *made.policy;
   const std::string name = policy.Name();
   if (!made.warning.empty())
-    std::fprintf(stderr, "demon: %s %s\n", Localized("warning:", "предупреждение:").c_str(),
-                 made.warning.c_str());
+    WriteText(stderr,
+              "demon: " + Format(Tr("warning: {warning}"), {{"warning", made.warning}}) + "\n");
 
   // Two outputs in one file would keep only the last: refused before the run.
   const NamedOutput named[] = {{"--csv", options.csv},
@@ -106,30 +104,29 @@ int RunHeadless(const RunOptions& options) {
   ProgressBar progress(terminal, CallsPerRun);
   if (!PlayWholeRun(session, policy,
                     [&](const CallRecord& record) { progress.Update(record.call); }))
-    return LibraryError(Localized("the library ", "библиотека ") + path +
-                        Localized(" handed out no status block", " не выдала блок состояния"));
+    return LibraryError(NoStatusBlock(path));
   progress.Finish();
   if (session.Overran())
-    return LibraryError(Localized("the library ", "библиотека ") + path +
-                        Localized(" did not finish its run: StepsLeft reads ",
-                                  " не закончила прогон: StepsLeft равно ") +
-                        std::to_string(session.Block().StepsLeft) +
-                        Localized(" after 1000 calls (it should count down to 0)",
-                                  " после 1000 вызовов (должно дойти до 0)"));
+    return LibraryError(
+        Format(Tr("the library {library} did not finish its run: StepsLeft reads {left} after "
+                  "{calls} calls (it should count down to 0)"),
+               {{"library", path},
+                {"left", std::to_string(session.Block().StepsLeft)},
+                {"calls", std::to_string(KORDUN_CALLS_PER_RUN)}}));
 
   // An output on standard output keeps it to itself: the figures go to
   // standard error then, beside the progress bar.
   const RunSummary summary = Summarize(session, name);
   std::FILE* figures = standardOutputTaken ? stderr : stdout;
-  std::fputs(SummaryText(summary).c_str(), figures);
+  WriteText(figures, SummaryText(summary));
   if (const PlannerPolicy* planner = FindPlanner(policy); planner && planner->Planned())
-    std::fputs(PlanText(*planner->Planned(), planner->PlannedAt()).c_str(), figures);
+    WriteText(figures, PlanText(*planner->Planned(), planner->PlannedAt()));
   std::fflush(figures);
 
   for (Output& output : outputs) {
     std::string error;
     if (!output.file.Commit(output.text(session, summary), error)) {
-      std::fprintf(stderr, "demon: %s\n", error.c_str());
+      WriteText(stderr, "demon: " + error + "\n");
       return ExitUsage;
     }
   }

@@ -73,6 +73,21 @@
 #define KORDUN_STATIC_ASSERT(cond, name) typedef char kordun_assert_##name[(cond) ? 1 : -1]
 #endif
 
+/* ---- the chamber's numbers --------------------------------------------- */
+/* Chamber units for positions, calls for time. Hosts use these instead of
+ * their own copies, so a host reads the same box the library simulates.
+ * Plain int macros, so C89 hosts can size arrays with them. */
+#define KORDUN_CHAMBER_WIDTH  200   /* outer walls at X = 0 and X = 200 */
+#define KORDUN_CHAMBER_HEIGHT 100   /* outer walls at Y = 0 and Y = 100 */
+#define KORDUN_PARTITION_X    100   /* the partition; X == 100 counts as left */
+#define KORDUN_DOOR_CENTRE_Y  50    /* the door opens around this Y */
+#define KORDUN_WIDEST_DOOR    25    /* the widest half-width; wider doors act as it */
+#define KORDUN_ATOM_COUNT     1000  /* atoms in a run, and entries in Atoms */
+#define KORDUN_CALLS_PER_RUN  1000  /* M_RAB calls in a run: StepsLeft after M_BEGIN */
+#define KORDUN_REPORT_SCALE   1000  /* the report shows |dT| times this */
+#define KORDUN_ATOM_SIZE      16    /* bytes of one TAtom */
+#define KORDUN_BLOCK_SIZE     16020 /* bytes of the status block */
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -98,22 +113,22 @@ typedef struct TAtom {
  * atoms; only StepsLeft (1000) and Atoms (the new layout) are the new run's.
  * A host that wants the layout's counts counts the atoms (X <= 100 is left). */
 typedef struct TStatusBlock {
-  int32_t StepsLeft;      /* 1000 right after M_BEGIN, 0 once the run is over */
-  int32_t LeftAtoms;      /* atoms at X <= 100 after the last movement */
-  int32_t RightAtoms;     /* atoms at X > 100 after the last movement */
-  float LeftTemperature;  /* left chamber's mean of |VX| + |VY|, units per step */
-  float RightTemperature; /* right chamber's mean of |VX| + |VY| (0 if empty) */
-  TAtom Atoms[1000];      /* every atom, in the library's order */
+  int32_t StepsLeft;              /* 1000 right after M_BEGIN, 0 once the run is over */
+  int32_t LeftAtoms;              /* atoms at X <= 100 after the last movement */
+  int32_t RightAtoms;             /* atoms at X > 100 after the last movement */
+  float LeftTemperature;          /* left chamber's mean of |VX| + |VY|, units per step */
+  float RightTemperature;         /* right chamber's mean of |VX| + |VY| (0 if empty) */
+  TAtom Atoms[KORDUN_ATOM_COUNT]; /* every atom, in the library's order */
 } TStatusBlock;
 
 #pragma pack(pop)
 
-KORDUN_STATIC_ASSERT(sizeof(TAtom) == 16, atom_size);
+KORDUN_STATIC_ASSERT(sizeof(TAtom) == KORDUN_ATOM_SIZE, atom_size);
 KORDUN_STATIC_ASSERT(offsetof(TAtom, X) == 0, atom_x);
 KORDUN_STATIC_ASSERT(offsetof(TAtom, Y) == 4, atom_y);
 KORDUN_STATIC_ASSERT(offsetof(TAtom, VX) == 8, atom_vx);
 KORDUN_STATIC_ASSERT(offsetof(TAtom, VY) == 12, atom_vy);
-KORDUN_STATIC_ASSERT(sizeof(TStatusBlock) == 16020, block_size);
+KORDUN_STATIC_ASSERT(sizeof(TStatusBlock) == KORDUN_BLOCK_SIZE, block_size);
 KORDUN_STATIC_ASSERT(offsetof(TStatusBlock, StepsLeft) == 0, block_steps_left);
 KORDUN_STATIC_ASSERT(offsetof(TStatusBlock, LeftAtoms) == 4, block_left_atoms);
 KORDUN_STATIC_ASSERT(offsetof(TStatusBlock, RightAtoms) == 8, block_right_atoms);

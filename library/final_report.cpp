@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "library/B_KORDUN.h"
 #include "platform/message_window.h"
 #include "platform/number_text.h"
 #include "simulation/B_DEMON.h"
@@ -43,7 +44,7 @@ std::size_t BuildReportText(char* out) {
   // Widened before subtracting, so the difference of the two singles is exact.
   const double difference = std::fabs(static_cast<double>(B_DEMON::RightTemperature) -
                                       static_cast<double>(B_DEMON::LeftTemperature)) *
-                            1000.0;
+                            static_cast<double>(KORDUN_REPORT_SCALE);
   length = Append(out, length, TemperatureLabel);
   platform::FloatText(difference, number);
   length = Append(out, length, number);

@@ -15,6 +15,15 @@ static_assert(offsetof(TAtom, VX) == offsetof(B_DEMON::TAtom, VX));
 static_assert(offsetof(TAtom, VY) == offsetof(B_DEMON::TAtom, VY));
 static_assert(sizeof(TStatusBlock::Atoms) == sizeof(B_DEMON::Atoms));
 
+// The numbers the header tells hosts are the ones the chamber runs on.
+static_assert(KORDUN_CHAMBER_WIDTH == B_DEMON::ChamberWidth);
+static_assert(KORDUN_CHAMBER_HEIGHT == B_DEMON::ChamberHeight);
+static_assert(KORDUN_PARTITION_X == B_DEMON::PartitionX);
+static_assert(KORDUN_DOOR_CENTRE_Y == B_DEMON::DoorCentreY);
+static_assert(KORDUN_WIDEST_DOOR == B_DEMON::MaxDoorHalfWidth);
+static_assert(KORDUN_ATOM_COUNT == B_DEMON::AtomCapacity);
+static_assert(KORDUN_CALLS_PER_RUN == B_DEMON::StepsPerRun);
+
 namespace kordun {
 
 void PublishCounters() {

@@ -4,9 +4,12 @@
 
 # What ./run needs to build demon and play: the compiler, SDL2 (the window;
 # the library opens SDL2's run-time for its message boxes), demon's command line (CLI11) and JSON summaries,
-# and the window (Dear ImGui, stb_image_write for screenshots).
+# the window (Dear ImGui, stb_image_write for screenshots), and the message
+# catalogs' build (gettext's msgfmt checks and compiles po/, python3 turns
+# them into the C++ table).
+KORDUN_CATALOG_PACKAGES="gettext python3"
 KORDUN_RUN_PACKAGES="cmake g++ make pkg-config libsdl2-dev libcli11-dev nlohmann-json3-dev
-  libimgui-dev libstb-dev"
+  libimgui-dev libstb-dev $KORDUN_CATALOG_PACKAGES"
 # The window's Russian text (a font with Cyrillic, read at run time).
 KORDUN_PLAY_PACKAGES="fonts-dejavu-core"
 KORDUN_RUN_PACKAGES="$KORDUN_RUN_PACKAGES $KORDUN_PLAY_PACKAGES"
@@ -31,7 +34,7 @@ KORDUN_NATIVE_PACKAGES="$KORDUN_RUN_PACKAGES $KORDUN_TEST_PACKAGES"
 # needs the i386 architecture (kordun_ensure_i386).
 KORDUN_WINDOWS_PACKAGES="cmake make mingw-w64 g++-mingw-w64-i686 g++-mingw-w64-i686-posix
   binutils-mingw-w64-i686 googletest wine wine32:i386 xvfb xauth libcli11-dev nlohmann-json3-dev
-  xdotool x11-utils x11-apps netpbm"
+  xdotool x11-utils x11-apps netpbm $KORDUN_CATALOG_PACKAGES"
 # The SAT solver of the builds without CryptoMiniSat (demon.exe, the page):
 # CaDiCaL's Debian source package, which scripts/solver-sources.sh fetches
 # with apt-get source and unpacks with dpkg-source (dpkg-dev).
@@ -50,7 +53,7 @@ KORDUN_FUZZ_PACKAGES="clang libclang-rt-14-dev llvm"
 # browser the tests drive. npm comes with some builds of nodejs and clashes
 # with Debian's own npm package there, so it is asked for only where the
 # command is missing (KORDUN_WEB_NPM_PACKAGE).
-KORDUN_WEB_PACKAGES="emscripten binaryen nodejs chromium"
+KORDUN_WEB_PACKAGES="emscripten binaryen nodejs chromium $KORDUN_CATALOG_PACKAGES"
 KORDUN_WEB_NPM_PACKAGE="npm"
 # The examples stage: the host authors' examples in Free Pascal (Debian's
 # compiler and its run-time units, without the rest of the fpc suite) and

@@ -52,5 +52,7 @@ export KORDUN_DEMON=$PWD/build/native/host/demon
 export KORDUN_NATIVE_FINGERPRINTS=$PWD/build/web-test/native_fingerprints
 export KORDUN_NATIVE_COLOURS=$PWD/build/web-test/native_colours
 export KORDUN_SCREENSHOTS=$PWD/build/web-test/screenshots
-node --test --test-concurrency=1 tests/web/ || { echo "== web stage FAILED =="; exit 1; }
+export KORDUN_WEB_CATALOGS=$PWD/build/web/catalogs.mjs
+export KORDUN_WEB_CHAMBER=$PWD/build/web/chamber.mjs
+node --import ./tests/web/register_catalogs.mjs --test --test-concurrency=1 tests/web/ || { echo "== web stage FAILED =="; exit 1; }
 echo "== web stage passed; page: build/web/demon.html, screenshots: build/web-test/screenshots =="

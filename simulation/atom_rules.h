@@ -19,26 +19,23 @@ inline int32_t CappedDoor(uint8_t door) {
   return door > MaxDoorHalfWidth ? MaxDoorHalfWidth : door;
 }
 
-// Moves one atom by one step with a door of half-width d (already capped),
-// reflecting it off the walls and the partition, and stores its new position
-// and velocity. Returns whether it ends in the right chamber (x > 100).
-inline bool MoveAtom(TAtom& atom, int32_t d) {
+// Where one step takes an atom off the outer walls alone, before the
+// partition has its say: the new position (each stored in single precision)
+// and the velocity. Each wall test sees the result of the one before.
+// Speeds stay below 5.1, so one reflection per wall always lands back
+// inside the box. Hosts that foresee an atom's path use it too.
+struct WallStep {
+  double x;
+  double y;
+  double vx;
+  double vy;
+};
+
+inline WallStep OffTheWalls(double x, double y, double vx, double vy) {
   constexpr double Width = ChamberWidth;
   constexpr double Height = ChamberHeight;
-  constexpr double Partition = PartitionX;
-  constexpr double DoorCentre = DoorCentreY;
-  const double halfWidth = d;
-
-  const double x = atom.X;
-  const double y = atom.Y;
-  double vx = atom.VX;
-  double vy = atom.VY;
-
   double nx = Stored(x + vx);
   double ny = Stored(y + vy);
-
-  // Each wall test sees the result of the one before. Speeds stay below
-  // 5.1, so one reflection per wall always lands back inside the box.
   if (nx < 0.0) {
     nx = std::fabs(nx);
     vx = -vx;
@@ -55,6 +52,24 @@ inline bool MoveAtom(TAtom& atom, int32_t d) {
     ny = Stored(Height - std::fabs(ny - Height));
     vy = -vy;
   }
+  return {nx, ny, vx, vy};
+}
+
+// Moves one atom by one step with a door of half-width d (already capped),
+// reflecting it off the walls and the partition, and stores its new position
+// and velocity. Returns whether it ends in the right chamber (x > 100).
+inline bool MoveAtom(TAtom& atom, int32_t d) {
+  constexpr double Partition = PartitionX;
+  constexpr double DoorCentre = DoorCentreY;
+  const double halfWidth = d;
+
+  const double x = atom.X;
+  const double y = atom.Y;
+  const WallStep moved = OffTheWalls(x, y, atom.VX, atom.VY);
+  double nx = moved.x;
+  const double ny = moved.y;
+  double vx = moved.vx;
+  const double vy = moved.vy;
 
   // An atom that starts or lands exactly on the partition is not stopped.
   const bool crossing = (x < Partition && nx > Partition) || (x > Partition && nx < Partition);

@@ -5,6 +5,7 @@
 // no server and no network.
 //
 //   node web/build_page.mjs --module build/web/B_KORDUN.mjs --scalar-module build/web/B_KORDUN_scalar.mjs
+//                           --catalogs build/web/catalogs.mjs --chamber build/web/chamber.mjs
 //                           [--planner-worker build/web/demon_planner_worker.mjs] --out build/web/demon.html
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
@@ -20,12 +21,12 @@ function fail(message) {
 
 const { values } = parseArgs({
   options: {
-    module: { type: 'string' }, 'scalar-module': { type: 'string' }, 'planner-worker': { type: 'string' },
-    out: { type: 'string' },
+    module: { type: 'string' }, 'scalar-module': { type: 'string' }, catalogs: { type: 'string' }, chamber: { type: 'string' },
+    'planner-worker': { type: 'string' }, out: { type: 'string' },
   },
 });
-if (!values.module || !values['scalar-module'] || !values.out)
-  fail('usage: build_page.mjs --module B_KORDUN.mjs --scalar-module B_KORDUN_scalar.mjs --out demon.html');
+if (!values.module || !values['scalar-module'] || !values.catalogs || !values.chamber || !values.out)
+  fail('usage: build_page.mjs --module B_KORDUN.mjs --scalar-module B_KORDUN_scalar.mjs --catalogs catalogs.mjs --chamber chamber.mjs [--planner-worker worker.mjs] --out demon.html');
 
 let esbuild;
 try {
@@ -60,7 +61,13 @@ const bundle = await esbuild.build({
   target: ['chrome100', 'firefox100', 'safari15'],
   minify: true,
   legalComments: 'none',
-  alias: { 'kordun-module': path.resolve(values.module), 'kordun-module-scalar': path.resolve(values['scalar-module']) },
+  alias: {
+    'kordun-module': path.resolve(values.module), 'kordun-module-scalar': path.resolve(values['scalar-module']),
+    // The translations of the page's texts, made from po/ by the build.
+    'kordun-catalogs': path.resolve(values.catalogs),
+    // The chamber's numbers, read by the build from B_KORDUN.h.
+    'kordun-chamber': path.resolve(values.chamber),
+  },
   define: { KORDUN_VERSION: JSON.stringify(version) },
   plugins: [plannerWorker(values['planner-worker'])],
   // Reached only under node (web/node_shim.js); a browser never loads it.

@@ -3,7 +3,7 @@
 // as a small square coloured by its speed on the window's scale. y grows
 // upwards, as in the library.
 import { FastestSpeed, Palette, SlowestSpeed, css, speedColour, speedFraction } from './colour_scale.mjs';
-import { WidestDoor } from './kordun.mjs';
+import { ChamberHeight, ChamberWidth, DoorCentreY, PartitionX, WidestDoor } from './kordun.mjs';
 
 /** Colours the atoms are sorted into before drawing: one fill per shade. */
 export const Shades = 32;
@@ -14,7 +14,7 @@ export const shadeOf = (speed) => Math.min(Shades - 1, Math.floor(speedFraction(
 /** The open stretch of the partition for a door half-width: [low, high] in y, empty when shut. */
 export function doorOpening(door) {
   const d = Math.min(Math.max(door, 0), WidestDoor);
-  return [50 - d, 50 + d];
+  return [DoorCentreY - d, DoorCentreY + d];
 }
 
 const ShadeColours = Array.from({ length: Shades }, (_, shade) =>
@@ -33,7 +33,7 @@ export class ChamberView {
   fit(devicePixelRatio = 1) {
     this.ratio = devicePixelRatio;
     const width = Math.max(200, Math.round(this.canvas.clientWidth * devicePixelRatio));
-    const height = Math.round(width / 2);
+    const height = Math.round((width * ChamberHeight) / ChamberWidth);
     if (this.canvas.width === width && this.canvas.height === height) return false;
     this.canvas.width = width;
     this.canvas.height = height;
@@ -44,7 +44,7 @@ export class ChamberView {
   draw(atoms, door) {
     const { canvas, context } = this;
     const wall = Math.max(2, Math.round(canvas.width / 160));
-    const scale = (canvas.width - 2 * wall) / 200;
+    const scale = (canvas.width - 2 * wall) / ChamberWidth;
     const x = (value) => wall + value * scale;
     const y = (value) => canvas.height - wall - value * scale;
 
@@ -75,19 +75,21 @@ export class ChamberView {
     const jamb = Math.max(3, Math.round(3 * this.ratio));
     const band = (colour, low, high) => {
       context.fillStyle = css(colour);
-      context.fillRect(x(100) - thickness / 2, y(high), thickness, y(low) - y(high));
+      context.fillRect(x(PartitionX) - thickness / 2, y(high), thickness, y(low) - y(high));
     };
+    // The wall below and above the widest door; the door's leaves within it.
     const [open, close] = doorOpening(door);
-    band(Palette.wall, 0, 25);
-    band(Palette.wall, 75, 100);
-    if (open > 25) {
-      band(Palette.doorLeaf, 25, open);
-      band(Palette.doorLeaf, close, 75);
+    const [widestLow, widestHigh] = doorOpening(WidestDoor);
+    band(Palette.wall, 0, widestLow);
+    band(Palette.wall, widestHigh, ChamberHeight);
+    if (open > widestLow) {
+      band(Palette.doorLeaf, widestLow, open);
+      band(Palette.doorLeaf, close, widestHigh);
     }
     if (close > open) {
       context.fillStyle = css(Palette.jamb);
       for (const edge of [open, close])
-        context.fillRect(x(100) - thickness / 2 - jamb, y(edge) - jamb / 3, thickness + 2 * jamb, (2 * jamb) / 3);
+        context.fillRect(x(PartitionX) - thickness / 2 - jamb, y(edge) - jamb / 3, thickness + 2 * jamb, (2 * jamb) / 3);
     }
   }
 }

@@ -5,14 +5,15 @@
 // The gas is N atoms of unit mass, an ideal gas in two dimensions with the
 // kinetic energy E = sum (VX^2 + VY^2) / 2 of its atoms (the walls and the
 // partition only flip the signs of speeds, so E never changes). Each chamber
-// is taken as such a gas (the ledger's estimate, ledger.mjs); at equilibrium
-// the whole gas, at the same E on both chambers' area 2A, has
+// is taken as such a gas (the ledger's estimate, demon's own in the module:
+// host/ledger); at equilibrium the whole gas, at the same E on both
+// chambers' area 2A, has
 //   S_eq/k = N ln(2A/N) + N ln(E/N) + const,  and kT = E/N
 // (two degrees of freedom, kT/2 each). The chambers' entropies add up to
 // less: the deficit
 //   dS/k = sum over chambers of N_c ln(N / (2 N_c)) + N_c ln(E_c N / (N_c E))
 // is never positive (each sum is minus a relative entropy), and 0 only for a
-// gas split evenly in atoms and energy.
+// gas split evenly in atoms and energy (StatusBlock.equilibriumDeficit).
 //
 // The least information: a deficit dS takes at least -dS / (k ln 2) bits
 // (Szilard), and erasing them costs at least kT ln 2 each (Landauer), -T dS
@@ -26,21 +27,17 @@
 // fluctuations: k/2 for each of the two splits, of atoms and of energy); the
 // layout itself starts 0.35 k short.
 
-import { chamberEntropy, ChamberArea, idealGasEntropy } from './ledger.mjs';
-
 /**
- * The gas as the bill reads it from a block's atoms (X, Y, VX, VY per atom):
- * its atoms N, its kinetic energy E, kT = E/N, and its entropy's deficit
- * dS/k against equilibrium at the same energy and area.
+ * The gas as the bill reads it from a status block (kordun.mjs): its atoms
+ * N, its kinetic energy E, kT = E/N, and its entropy's deficit dS/k against
+ * equilibrium at the same energy and area.
  */
-export function gasState(atoms) {
-  const left = chamberEntropy(atoms, false);
-  const right = chamberEntropy(atoms, true);
+export function gasState(block) {
+  const left = block.chamberEntropy('left');
+  const right = block.chamberEntropy('right');
   const count = left.atoms + right.atoms;
   const energy = left.energy + right.energy;
-  const deficit = left.entropy + right.entropy - idealGasEntropy(count, energy, 2 * ChamberArea);
-  // Rounding may leave a gas split exactly evenly a hair above equilibrium.
-  return { atoms: count, energy, kT: energy / count, deficit: Math.min(deficit, 0) };
+  return { atoms: count, energy, kT: energy / count, deficit: block.equilibriumDeficit };
 }
 
 /** W / kT: the work a gas of atoms whose entropy falls deficit (S/k) short of equilibrium could give back. */
@@ -80,11 +77,11 @@ export class DoorRecordBits {
 
 /** The bill, call by call: each series has the layout (call 0) first; work and erasure in units of kT. */
 export class InformationBill {
-  /** atoms: the layout's, as M_BEGIN left them. */
-  constructor(atoms) {
+  /** block: the layout's, as M_BEGIN left it. */
+  constructor(block) {
     this.record = new DoorRecordBits();
     this.series = { leastBits: [], recordBits: [], work: [], erasure: [], energy: [] };
-    this.push(gasState(atoms), 0);
+    this.push(gasState(block), 0);
   }
 
   push(gas, bits) {
@@ -97,10 +94,10 @@ export class InformationBill {
     s.energy.push(gas.energy);
   }
 
-  /** After a call with door, the block's atoms as it left them. */
-  add(door, atoms) {
+  /** After a call with door, the block as it left it. */
+  add(door, block) {
     this.record.add(door);
-    this.push(gasState(atoms), this.record.bits);
+    this.push(gasState(block), this.record.bits);
   }
 
   /** The last figures, for the panel: the bits, the work and erasure in kT, the work and kT in the chamber's units. */

@@ -10,16 +10,37 @@
 // Each begin() hands out a new block; the old one is never written again
 // nor freed, so a host may keep reading it.
 
-/** Bytes in a status block. */
-export const BlockSize = 16020;
-/** Atoms in a block; each is X, Y, VX, VY as 32-bit floats. */
-export const AtomCount = 1000;
-/** M_RAB calls in a run: 1..999 move the atoms, 1000 only ends the run. */
-export const CallsPerRun = 1000;
-/** The door's widest half-width; the library treats wider as this. */
-export const WidestDoor = 25;
+import Chamber from 'kordun-chamber';
 
-const AtomsOffset = 20;
+// The chamber's numbers, as B_KORDUN.h defines them (the build reads them
+// from it): the page declares none of its own.
+/** Bytes in a status block. */
+export const BlockSize = Chamber.KORDUN_BLOCK_SIZE;
+/** Atoms in a block; each is X, Y, VX, VY as 32-bit floats. */
+export const AtomCount = Chamber.KORDUN_ATOM_COUNT;
+/** M_RAB calls in a run: 1..999 move the atoms, the last only ends the run. */
+export const CallsPerRun = Chamber.KORDUN_CALLS_PER_RUN;
+/** The door's widest half-width; the library treats wider as this. */
+export const WidestDoor = Chamber.KORDUN_WIDEST_DOOR;
+/** The box, in chamber units: outer walls at 0 and these. */
+export const ChamberWidth = Chamber.KORDUN_CHAMBER_WIDTH;
+export const ChamberHeight = Chamber.KORDUN_CHAMBER_HEIGHT;
+/** The partition's X (an atom at it counts as left), and the Y the door opens around. */
+export const PartitionX = Chamber.KORDUN_PARTITION_X;
+export const DoorCentreY = Chamber.KORDUN_DOOR_CENTRE_Y;
+/** The report shows |ΔT| times this. */
+export const ReportScale = Chamber.KORDUN_REPORT_SCALE;
+
+/** The report's temperature figure for a block's two temperatures: |right − left| × ReportScale. */
+export const reportTemperatureDifference = (left, right) => Math.abs(right - left) * ReportScale;
+
+/** The block's field offsets as the module's compiler laid them out (block_bridge.cpp). */
+function blockLayout(module) {
+  const view = new Int32Array(module.HEAPU8.buffer, module._kordun_block_layout(), 7);
+  const [stepsLeft, leftAtoms, rightAtoms, leftTemperature, rightTemperature, atoms, size] = view;
+  if (size !== BlockSize) throw new Error(`the module's block is ${size} bytes, B_KORDUN.h says ${BlockSize}`);
+  return { stepsLeft, leftAtoms, rightAtoms, leftTemperature, rightTemperature, atoms };
+}
 
 /**
  * One status block, read in place: every getter reads the block as it is
@@ -29,9 +50,10 @@ const AtomsOffset = 20;
  */
 export class StatusBlock {
   /** @param {object} module the resolved module  @param {number} address the block's */
-  constructor(module, address) {
+  constructor(module, address, layout = blockLayout(module)) {
     this.module = module;
     this.address = address;
+    this.layout = layout;
     this.buffer = null;
     this.refresh();
   }
@@ -42,7 +64,7 @@ export class StatusBlock {
     this.buffer = buffer;
     this.fields = new DataView(buffer, this.address, BlockSize);
     this.byteView = new Uint8Array(buffer, this.address, BlockSize);
-    this.atomView = new Float32Array(buffer, this.address + AtomsOffset, AtomCount * 4);
+    this.atomView = new Float32Array(buffer, this.address + this.layout.atoms, AtomCount * 4);
   }
 
   /** The block's 16,020 bytes, a view. */
@@ -50,15 +72,37 @@ export class StatusBlock {
   /** X, Y, VX, VY of atom i at 4 i .. 4 i + 3, a view. */
   get atoms() { this.refresh(); return this.atomView; }
   /** 1000 after begin(), 0 once the run is over. */
-  get stepsLeft() { this.refresh(); return this.fields.getInt32(0, true); }
+  get stepsLeft() { this.refresh(); return this.fields.getInt32(this.layout.stepsLeft, true); }
   /** Atoms with X <= 100 (right after begin(), still the previous run's count). */
-  get leftAtoms() { this.refresh(); return this.fields.getInt32(4, true); }
+  get leftAtoms() { this.refresh(); return this.fields.getInt32(this.layout.leftAtoms, true); }
   /** Atoms with X > 100. */
-  get rightAtoms() { this.refresh(); return this.fields.getInt32(8, true); }
+  get rightAtoms() { this.refresh(); return this.fields.getInt32(this.layout.rightAtoms, true); }
   /** The left chamber's mean of |VX| + |VY|, a single widened to a double. */
-  get leftTemperature() { this.refresh(); return this.fields.getFloat32(12, true); }
+  get leftTemperature() { this.refresh(); return this.fields.getFloat32(this.layout.leftTemperature, true); }
   /** The right chamber's mean of |VX| + |VY|. */
-  get rightTemperature() { this.refresh(); return this.fields.getFloat32(16, true); }
+  get rightTemperature() { this.refresh(); return this.fields.getFloat32(this.layout.rightTemperature, true); }
+  /** S/k of the gas as it is now, as demon's entropy ledger computes it (in the module). */
+  get gasEntropy() { return this.module._kordun_gas_entropy(this.address); }
+  /** One chamber ('left' or 'right') as the ledger takes it: { atoms, energy, entropy (S/k) }. */
+  chamberEntropy(chamber) {
+    const address = this.module._kordun_chamber_entropy(this.address, ['left', 'right'].indexOf(chamber));
+    const [atoms, energy, entropy] = new Float64Array(this.module.HEAPU8.buffer, address, 3);
+    return { atoms, energy, entropy };
+  }
+  /** S/k by which the gas falls short of itself mixed at equilibrium (never above 0), in the module. */
+  get equilibriumDeficit() { return this.module._kordun_equilibrium_deficit(this.address); }
+
+  /**
+   * How the speeds |VX| + |VY| of chamber ('left', 'right' or 'whole') spread
+   * now, as the window counts them (in the module): { counts, atoms }, counts
+   * per bin of 0.5 from 0.2 to 10.2.
+   */
+  speedHistogram(chamber) {
+    const address = this.module._kordun_speed_histogram(this.address, ['left', 'right', 'whole'].indexOf(chamber));
+    const view = new Int32Array(this.module.HEAPU8.buffer, address);
+    return { counts: Array.from(view.subarray(2, 2 + view[0])), atoms: view[1] };
+  }
+
 }
 
 /** The library's module, as a host uses it. */
@@ -67,6 +111,7 @@ export class Kordun {
   constructor(module) {
     this.module = module;
     this.pointer = module._malloc(4);  // the host's TStatusBlock* variable
+    this.layout = blockLayout(module);
     /** The current block, null before the first begin(). */
     this.block = null;
   }
@@ -75,7 +120,7 @@ export class Kordun {
   begin() {
     this.module._M_BEGIN(this.pointer);
     const address = new DataView(this.module.HEAPU8.buffer).getUint32(this.pointer, true);
-    this.block = address === 0 ? null : new StatusBlock(this.module, address);
+    this.block = address === 0 ? null : new StatusBlock(this.module, address, this.layout);
     return this.block;
   }
 
@@ -109,12 +154,27 @@ export class Kordun {
    */
   get policyWarning() { return this.module.UTF8ToString(this.module._kordun_policy_warning()); }
 
-  /** The language of the policies' messages from now on: "en" or "ru". */
+  /** The language of the policies' messages and names from now on: "en", "ru", "de", ... */
   set policyLanguage(language) {
-    this.withText(language === 'ru' ? 'ru_RU.UTF-8' : 'en_GB.UTF-8', (address) => {
+    this.withText(language, (address) => {
       this.module._kordun_policy_language(address);
       return '';
     });
+  }
+
+  /**
+   * The policies the module has, in the order to offer them, as demon's
+   * registry lists them: how each is written ("fixed:N") and its ready form
+   * ("fixed:10"; "" where it needs a file).
+   */
+  get policyKinds() {
+    return this.module.UTF8ToString(this.module._kordun_policy_kinds()).split('\n').filter(Boolean)
+      .map((line) => { const [syntax, example] = line.split('\t'); return { syntax, example }; });
+  }
+
+  /** A policy as written ("alternate:0,10") named for people in the policies' language. */
+  personName(written) {
+    return this.withText(written, (address) => this.module.UTF8ToString(this.module._kordun_policy_person_name(address)));
   }
 
   /** The chosen policy's written form ("" before the first choice). */

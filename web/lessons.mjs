@@ -87,7 +87,7 @@ export class Lessons {
 
   /** A new run: its layout is in block. */
   onRestart(block) {
-    this.bill = new InformationBill(block.atoms);
+    this.bill = new InformationBill(block);
     for (const plot of this.plots) plot.reset();
     this.sound.start(block.atoms);
     // A shared run is checked against its link only while it is the one that plays.
@@ -100,7 +100,7 @@ export class Lessons {
   }
 
   afterCall(call, door, block) {
-    this.bill.add(door, block.atoms);
+    this.bill.add(door, block);
     this.sound.afterCall(block.atoms);
     this.announcer.afterCall(call);
   }

@@ -12,12 +12,12 @@ import { ChamberView } from './chamber_view.mjs';
 import { css, viridis, SlowestSpeed, FastestSpeed } from './colour_scale.mjs';
 import { StartWidth, DoorInput } from './door_input.mjs';
 import { download, fileStem } from './downloads.mjs';
-import { applyTexts, chooseLanguage, numberText, playerName, text } from './i18n.mjs';
-import { CallsPerRun } from './kordun.mjs';
+import { applyTexts, chooseLanguage, numberText, text } from './i18n.mjs';
+import { AtomCount, CallsPerRun, WidestDoor } from './kordun.mjs';
 import { EntropyLedger, leastInformationBits } from './ledger.mjs';
 import { Lessons } from './lessons.mjs';
 import { NoModuleError, loadModule } from './module_choice.mjs';
-import { ScriptChoice, fillGoalMenu, fillPaceMenu, fillPlayerMenu } from './page_menus.mjs';
+import { ScriptChoice, fillGoalMenu, fillLanguageMenu, fillPaceMenu, fillPlayerMenu, playerName } from './page_menus.mjs';
 import { Messages } from './page_messages.mjs';
 import { LinePlot, drawHistogram, plotColours } from './plots.mjs';
 import { refusalWhy, shownValue } from './policy_words.mjs';
@@ -98,7 +98,7 @@ function show(element, value) { if (element.textContent !== value) element.textC
 function say(element, key, values) { show(element, text(page.language, key, values)); }
 
 function showPlayerMenu() {
-  const chosen = fillPlayerMenu($('player'), page.language, page.player, page.script?.name ?? null);
+  const chosen = fillPlayerMenu($('player'), kordun, page.language, page.player, page.script?.name ?? null);
   $('script-field').hidden = chosen !== ScriptChoice;
 }
 
@@ -110,7 +110,7 @@ function usePace(pace) {
 function applyLanguage(language) {
   page.language = language;
   kordun.policyLanguage = language;
-  $('language').value = language;
+  fillLanguageMenu($('language'), language);
   applyTexts(document, language);
   showPlayerMenu();
   usePace(loop.pace);
@@ -139,7 +139,7 @@ function choosePlayer(player) {
 
 /** Why a written policy was refused, as a message in language. */
 const policyRefusal = (written, refused) => (language) =>
-  text(language, 'badPolicy', { policy: shownValue(written), why: refusalWhy(language, written, refused) });
+  text(language, 'badPolicy', { policy: shownValue(written), why: refusalWhy(language, written, refused, kordun.policyKinds) });
 
 function restart() {
   loop.stop();
@@ -156,7 +156,7 @@ function restart() {
   page.takeOver = null;
   doorInput.enabled = page.player === 'human';
   ledger = new EntropyLedger();
-  ledger.start(block.atoms);
+  ledger.start(block);
   page.call = 0;
   page.door = 0;
   page.rows = [];
@@ -171,8 +171,8 @@ function restart() {
     leftTemperature: [page.start.leftTemperature], rightTemperature: [page.start.rightTemperature],
     entropy: [0], door: [0],
   };
-  const left = histogramOf(block.atoms, 'left');
-  const right = histogramOf(block.atoms, 'right');
+  const left = histogramOf(block, 'left');
+  const right = histogramOf(block, 'right');
   page.startHistograms = { left: left.share, right: right.share };
   enter('ready');
   $('scoreboard').hidden = true;
@@ -192,7 +192,7 @@ function makeCalls(count) {
     kordun.step(door);
     page.call = call;
     page.door = door;
-    const change = ledger.change(block.atoms);
+    const change = ledger.change(block);
     page.rows.push(callRow(call, door, block, change));
     const s = page.series;
     s.left.push(block.leftAtoms);
@@ -233,7 +233,7 @@ function finish() {
 function rankAndShow() {
   if (!page.scores) return;
   page.scoreboard = rankRuns(page.scores.references, page.scores.thisRun, page.goal);
-  showScoreboard(document, page.language, page.scoreboard, page.goal, page.reports);
+  showScoreboard(document, kordun, page.language, page.scoreboard, page.goal, page.reports);
   lessons.markScoreboard($('scoreboard-rows'));
 }
 
@@ -248,8 +248,8 @@ function hintKey() {
 function showState() {
   if (!block) return;
   const language = page.language;
-  say($('hint'), hintKey(), { player: page.takeOver ? text(language, 'plannerName') : playerName(language, page.player) });
-  const door = page.door === 0 ? text(language, 'doorShut') : text(language, 'door', { door: Math.min(page.door, 25) });
+  say($('hint'), hintKey(), { player: page.takeOver ? text(language, 'plannerName') : playerName(kordun, language, page.player) });
+  const door = page.door === 0 ? text(language, 'doorShut') : text(language, 'door', { door: Math.min(page.door, WidestDoor) });
   const left = page.series.left[page.series.left.length - 1];
   const right = page.series.right[page.series.right.length - 1];
   show($('status'), `${text(language, 'call', { call: page.call })} · ${door} · ` +
@@ -296,8 +296,8 @@ function draw() {
   temperatures.update([{ values: s.leftTemperature, colour: 'left' }, { values: s.rightTemperature, colour: 'right' }], colours, ratio);
   entropy.update([{ values: s.entropy, colour: 'entropy' }], colours, ratio);
   door.update([{ values: s.door, colour: 'door' }], colours, ratio);
-  const left = histogramOf(block.atoms, 'left').share;
-  const right = histogramOf(block.atoms, 'right').share;
+  const left = histogramOf(block, 'left').share;
+  const right = histogramOf(block, 'right').share;
   const top = Math.max(0.05, ...left, ...right, ...page.startHistograms.left, ...page.startHistograms.right);
   const speed = (value) => numberText(page.language, value, 1);
   drawHistogram($('histogram-left'), left, page.startHistograms.left, 'left', colours, top, speed, ratio);
@@ -344,7 +344,7 @@ function reportLink(options) {
     const refused = choosePlayer(player);
     if (refused !== '') {
       messages.error((language) => text(language, 'badLinkPolicy', {
-        value: shownValue(player), why: refusalWhy(language, player, refused) }));
+        value: shownValue(player), why: refusalWhy(language, player, refused, kordun.policyKinds) }));
     }
   }
   const notes = options.refused.map(({ parameter, value, why }) => (language) => (parameter === 'pace'
@@ -483,10 +483,10 @@ async function start() {
   // The entropy's ends run to hundreds: no decimals there, so they fit the axis.
   const short = (value) => numberText(page.language, value, Math.abs(value) >= 10 ? 0 : 1);
   plots = [
-    new LinePlot($('plot-counts'), { range: [0, 1000], text: whole }),
+    new LinePlot($('plot-counts'), { range: [0, AtomCount], text: whole }),
     new LinePlot($('plot-temperatures'), { text: fine }),
     new LinePlot($('plot-entropy'), { text: short }),
-    new LinePlot($('plot-door'), { range: [0, 25], text: whole }),
+    new LinePlot($('plot-door'), { range: [0, WidestDoor], text: whole }),
   ];
   view = new ChamberView($('chamber'));
   loop = new RunLoop({ onCalls: makeCalls, onFrame: draw });

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "host/language/text.h"
 #include "host/policies/door_policy.h"
 #include "library/B_KORDUN.h"
 
@@ -47,28 +48,29 @@ int kordun_policy_choose(const char* text) { return Adopt(demon::MakePolicy(text
 int kordun_policy_choose_script(const char* name, const char* text) {
   const std::string file(name);
   if (file.empty() || file.find('/') != std::string::npos) {
-    LastError = "a script's name must be a plain file name, not '" + file + "'";
+    LastError = demon::Format(demon::Tr("a script's name must be a plain file name, not '{file}'"),
+                              {{"file", file}});
     return 0;
   }
   if (chdir("/tmp") != 0) {
-    LastError = "the module has no folder to put the script in";
+    LastError = demon::Tr("the module has no folder to put the script in");
     return 0;
   }
   std::FILE* out = std::fopen(file.c_str(), "wb");
   if (out == nullptr) {
-    LastError = "cannot keep the script " + file;
+    LastError = demon::Format(demon::Tr("cannot keep the script {file}"), {{"file", file}});
     return 0;
   }
   const std::string content(text);
   const bool written = std::fwrite(content.data(), 1, content.size(), out) == content.size();
   if (std::fclose(out) != 0 || !written) {
-    LastError = "cannot keep the script " + file;
+    LastError = demon::Format(demon::Tr("cannot keep the script {file}"), {{"file", file}});
     return 0;
   }
   return Adopt(demon::MakePolicy("script:" + file));
 }
 
-// Why the last choice failed, as UTF-8; "" after a success.
+// Why the last choice failed, as UTF-8, in the chosen language; "" after a success.
 const char* kordun_policy_error() { return LastError.c_str(); }
 
 // What the last accepted choice will likely not do as meant (a door record
@@ -77,7 +79,27 @@ const char* kordun_policy_warning() { return LastWarning.c_str(); }
 
 // The language of the policies' messages from now on ("en", "ru", ...): the
 // page's own switch, not only the browser's language the module started with.
-void kordun_policy_language(const char* language) { setenv("LANG", language, 1); }
+void kordun_policy_language(const char* language) { demon::UseLanguage(language); }
+
+// The registry of policies the module has, one a line: how each is written,
+// a tab, and its ready form ("" where it needs a file). The page's menu and
+// its words on a refused policy are made from it.
+const char* kordun_policy_kinds() {
+  static const std::string kinds = [] {
+    std::string lines;
+    for (const demon::PolicyKind& kind : demon::PolicyKinds())
+      lines += std::string(kind.syntax) + "\t" + std::string(kind.example) + "\n";
+    return lines;
+  }();
+  return kinds.c_str();
+}
+
+// The policy as written, named for people in the chosen language.
+const char* kordun_policy_person_name(const char* written) {
+  static std::string name;
+  name = demon::PersonName(written);
+  return name.c_str();
+}
 
 // The chosen policy's written form, "" before the first choice.
 const char* kordun_policy_name() { return ChosenName.c_str(); }

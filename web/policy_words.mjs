@@ -19,28 +19,30 @@ export function shownValue(value, longest = QuotedLength) {
   return `${characters.slice(0, longest).join('')}… (${characters.length})`;
 }
 
-// The page's policies: whether each takes an argument, and an example of one.
-const Kinds = {
-  temperature: null, pressure: null, closed: null, open: null,
-  fixed: 'fixed:7', alternate: 'alternate:0,10', random: 'random:42', script: null,
-};
-
 function doorWhy(language, value) {
   if (/^\d+$/.test(value)) return text(language, 'whyDoorRange', { value: shownValue(value) });
   return text(language, 'whyDoorNumber', { value: shownValue(value) });
 }
 
-/** The reason, in language, why the module refused the policy written; moduleReason is its own. */
-export function refusalWhy(language, written, moduleReason) {
+/**
+ * The reason, in language, why the module refused the policy written;
+ * moduleReason is its own, kinds the module's registry (Kordun.policyKinds).
+ */
+export function refusalWhy(language, written, moduleReason, kinds) {
+  const nameOf = (form) => form.split(':')[0];
   const colon = written.indexOf(':');
-  const name = colon < 0 ? written : written.slice(0, colon);
+  const name = nameOf(written);
   const argument = colon < 0 ? null : written.slice(colon + 1);
   if (name === 'planner') return text(language, 'whyPlanner');
   if (name === 'script') return text(language, 'whyScriptTyped');
-  if (!(name in Kinds)) return text(language, 'whyUnknown', { name: shownValue(name) });
-  const example = Kinds[name];
-  if (example === null && argument !== null) return text(language, 'whyNoArgument', { name });
-  if (example !== null && argument === null) return text(language, 'whyNeedsArgument', { name, example });
+  const kind = kinds.find((each) => nameOf(each.syntax) === name);
+  if (kind === undefined) {
+    const known = kinds.map((each) => each.example).filter(Boolean).join(', ');
+    return text(language, 'whyUnknown', { name: shownValue(name), known });
+  }
+  const takesArgument = kind.syntax.includes(':');
+  if (!takesArgument && argument !== null) return text(language, 'whyNoArgument', { name });
+  if (takesArgument && argument === null) return text(language, 'whyNeedsArgument', { name, example: kind.example });
   if (name === 'fixed') return doorWhy(language, argument);
   if (name === 'random') return text(language, 'whySeed', { value: shownValue(argument) });
   if (name === 'alternate') {

@@ -1,6 +1,7 @@
 // What a run leaves to download, in the forms demon run writes: a CSV row
 // per call, the door record that `demon run --policy script:FILE` replays,
 // and the JSON summary with the final block's fingerprint.
+import { PartitionX, reportTemperatureDifference } from './kordun.mjs';
 import { leastInformationBits } from './ledger.mjs';
 import { shortestText } from './number_text.mjs';
 import { meanSpeed } from './speed_histogram.mjs';
@@ -28,7 +29,7 @@ export function callRow(call, door, block, entropyChange) {
 export function startRow(block) {
   const atoms = block.atoms;
   let left = 0;
-  for (let i = 0; i < atoms.length; i += 4) if (!(atoms[i] > 100)) ++left;
+  for (let i = 0; i < atoms.length; i += 4) if (!(atoms[i] > PartitionX)) ++left;
   return {
     call: 0,
     door: null,
@@ -70,7 +71,7 @@ export function runSummary(rows, player, fingerprint) {
     left_temperature: last.leftTemperature,
     right_temperature: last.rightTemperature,
     atom_difference: last.rightAtoms - last.leftAtoms,
-    temperature_difference: Math.abs(last.rightTemperature - last.leftTemperature) * 1000,
+    temperature_difference: reportTemperatureDifference(last.leftTemperature, last.rightTemperature),
     entropy_change: last.entropyChange,
     information_bits: leastInformationBits(last.entropyChange),
     final_block_fnv1a: fingerprint,

@@ -3,7 +3,7 @@
 // whole runs of demon's own policies in the module, made once the played run
 // is over (the library keeps one run at a time).
 import { EntropyLedger } from './ledger.mjs';
-import { CallsPerRun } from './kordun.mjs';
+import { CallsPerRun, reportTemperatureDifference } from './kordun.mjs';
 
 /** The players every run is held against, as written. */
 export const ReferencePlayers = ['closed', 'open', 'temperature', 'pressure'];
@@ -15,9 +15,9 @@ export function referenceRun(kordun, policy) {
   const block = kordun.begin();
   kordun.resetPolicy();
   const ledger = new EntropyLedger();
-  ledger.start(block.atoms);
+  ledger.start(block);
   for (let call = 1; call <= CallsPerRun; ++call) kordun.step(kordun.decide(call));
-  return scoreOf(policy, block, ledger.change(block.atoms), false);
+  return scoreOf(policy, block, ledger.change(block), false);
 }
 
 /** A scoreboard row from a finished run's block. */
@@ -28,7 +28,7 @@ export function scoreOf(player, block, entropyChange, thisRun) {
     leftAtoms: block.leftAtoms,
     rightAtoms: block.rightAtoms,
     atomDifference: block.rightAtoms - block.leftAtoms,
-    temperatureDifference: Math.abs(block.rightTemperature - block.leftTemperature) * 1000,
+    temperatureDifference: reportTemperatureDifference(block.leftTemperature, block.rightTemperature),
     entropyChange,
   };
 }

@@ -1,22 +1,22 @@
 // The scoreboard as the page shows it: the ranked runs with the column that
 // ranks them marked, why the closed door is not all zeros, and, on a page
 // in another language than the library's Russian, what its report said.
-import { numberText, playerName, text } from './i18n.mjs';
-import { goalName } from './page_menus.mjs';
+import { numberText, text } from './i18n.mjs';
+import { goalName, playerName } from './page_menus.mjs';
 import { reportFigures } from './report_words.mjs';
 
 /**
  * Fills the scoreboard section of document from rows (ranked by goal) and
- * the library's report texts, in language.
+ * the library's report texts, in language; kordun names the players.
  */
-export function showScoreboard(document, language, rows, goal, reports) {
+export function showScoreboard(document, kordun, language, rows, goal, reports) {
   const $ = (id) => document.getElementById(id);
   const body = $('scoreboard-rows');
   body.replaceChildren();
   rows.forEach((row, index) => {
     const line = document.createElement('tr');
     if (row.thisRun) line.className = 'this-run';
-    const name = playerName(language, row.player) + (row.thisRun ? ` (${text(language, 'thisRun')})` : '');
+    const name = playerName(kordun, language, row.player) + (row.thisRun ? ` (${text(language, 'thisRun')})` : '');
     for (const cell of [String(index + 1), name, numberText(language, row.atomDifference, 0),
       numberText(language, row.temperatureDifference, 1), numberText(language, row.entropyChange, 2)]) {
       const td = document.createElement('td');

@@ -1,15 +1,18 @@
-// A text in both of demon's languages, chosen by the user's locale.
+// The older two-language form of a text, kept while calls move to Tr: the
+// English is looked up in the catalogs like any message, and the Russian
+// given here serves only until the catalog has the text.
 #pragma once
 
 #include <string>
 
-#include "host/language/user_language.h"
+#include "host/language/text.h"
 
 namespace demon {
 
-// The English text, or the Russian one where the user's locale is Russian.
 inline std::string Localized(const char* english, const char* russian) {
-  return UserLanguage() == Language::Russian ? russian : english;
+  const char* text = Tr(english);
+  if (text == english && LanguageCode() == "ru") return russian;
+  return text;
 }
 
 }  // namespace demon

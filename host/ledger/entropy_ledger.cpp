@@ -1,6 +1,9 @@
 #include "host/ledger/entropy_ledger.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "library/B_KORDUN.h"
 
 namespace demon {
 namespace {
@@ -8,7 +11,7 @@ namespace {
 ChamberEntropy ChamberOf(const TStatusBlock& block, bool right) {
   ChamberEntropy chamber;
   for (const TAtom& atom : block.Atoms) {
-    if ((atom.X > 100.0f) != right) continue;
+    if ((atom.X > KORDUN_PARTITION_X) != right) continue;
     ++chamber.atoms;
     const double vx = atom.VX;
     const double vy = atom.VY;
@@ -34,6 +37,15 @@ ChamberEntropy RightChamberEntropy(const TStatusBlock& block) { return ChamberOf
 
 double GasEntropy(const TStatusBlock& block) {
   return LeftChamberEntropy(block).entropy + RightChamberEntropy(block).entropy;
+}
+
+double EquilibriumDeficit(const TStatusBlock& block) {
+  const ChamberEntropy left = LeftChamberEntropy(block);
+  const ChamberEntropy right = RightChamberEntropy(block);
+  const double mixed =
+      IdealGasEntropy(left.atoms + right.atoms, left.energy + right.energy, 2.0 * ChamberArea);
+  // Rounding may leave a gas split exactly evenly a hair above equilibrium.
+  return std::min(left.entropy + right.entropy - mixed, 0.0);
 }
 
 double LeastInformationBits(double entropyChange) {

@@ -26,7 +26,8 @@ struct ChamberEntropy {
 };
 
 // The area of each chamber, in square chamber units.
-inline constexpr double ChamberArea = 100.0 * 100.0;
+inline constexpr double ChamberArea =
+    static_cast<double>(KORDUN_PARTITION_X) * KORDUN_CHAMBER_HEIGHT;
 
 // S/k of N atoms with total kinetic energy E on area A, constant dropped.
 double IdealGasEntropy(int atoms, double energy, double area);
@@ -39,6 +40,13 @@ ChamberEntropy RightChamberEntropy(const TStatusBlock& block);
 
 // S/k of the whole gas: both chambers together.
 double GasEntropy(const TStatusBlock& block);
+
+// S/k by which the gas falls short of itself mixed at equilibrium: its
+// atoms and energy spread evenly over both chambers' area. Each chamber's
+// share is minus a relative entropy, so it is never above 0, and 0 only for
+// a gas split evenly in atoms and in energy. The page's information bill
+// measures the sorting by it, where the ledger counts from the run's start.
+double EquilibriumDeficit(const TStatusBlock& block);
 
 // The least information, in bits, that a fall of entropyChange (S/k) asks
 // of the demon: -entropyChange / ln 2, and 0 when the entropy did not fall.

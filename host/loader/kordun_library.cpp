@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "host/language/text.h"
 #include "host/loader/executable_directory.h"
 #include "host/utf8_path.h"
 
@@ -11,7 +12,18 @@ namespace demon {
 std::string MissingExportError(const std::string& path, bool hasBegin, bool hasStep,
                                bool hasStruk) {
   const char* missing = !hasBegin ? "M_BEGIN" : !hasStep ? "M_RAB" : !hasStruk ? "STRUK" : nullptr;
-  return missing == nullptr ? std::string() : "the library " + path + " has no export " + missing;
+  if (missing == nullptr) return {};
+  return Format(Tr("the library {library} has no export {export}"),
+                {{"library", path}, {"export", missing}});
+}
+
+std::string CannotLoad(const std::string& path, const std::string& reason) {
+  return Format(Tr("cannot load the library {library}: {reason}"),
+                {{"library", path}, {"reason", reason}});
+}
+
+std::string NoStatusBlock(const std::string& path) {
+  return Format(Tr("the library {library} handed out no status block"), {{"library", path}});
 }
 
 const char* KordunLibraryFileName() {

@@ -32,6 +32,12 @@ LoadResult LoadKordunLibrary(const std::string& path);
 // the loaders of every system, so that each names a missing export alike.
 std::string MissingExportError(const std::string& path, bool hasBegin, bool hasStep, bool hasStruk);
 
+// The message for a library at path that would not load, and why.
+std::string CannotLoad(const std::string& path, const std::string& reason);
+
+// The message for a library at path whose M_BEGIN left STRUK null.
+std::string NoStatusBlock(const std::string& path);
+
 // The library's file name on this system: B_KORDUN.so or B_KORDUN.dll.
 const char* KordunLibraryFileName();
 

@@ -2,11 +2,14 @@
 #include <elf.h>
 #include <link.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <vector>
 
+#include "host/language/system_error.h"
+#include "host/language/text.h"
 #include "host/loader/kordun_library.h"
 
 namespace demon {
@@ -18,30 +21,35 @@ namespace {
 // holds them, and touching a page past the end of the file kills the
 // process with SIGBUS: a truncated library must be refused before dlopen.
 std::string WhyNotWhole(const std::string& path) {
+  errno = 0;
   std::ifstream file(path, std::ios::binary | std::ios::ate);
-  if (!file) return "";
+  // dlopen's own words for a missing file are English whatever the locale.
+  if (!file) return errno == ENOENT ? SystemErrorText(ENOENT) : "";
   const auto size = static_cast<uint64_t>(file.tellg());
   ElfW(Ehdr) header{};
   file.seekg(0);
   if (!file.read(reinterpret_cast<char*>(&header), sizeof header))
-    return size < 4 || std::memcmp(&header, ELFMAG, SELFMAG) != 0 ? "" : "the file is truncated";
+    return size < 4 || std::memcmp(&header, ELFMAG, SELFMAG) != 0
+               ? ""
+               : std::string(Tr("the file is truncated"));
   // Anything else that is not ELF is dlopen's to name.
   if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
       header.e_ident[EI_CLASS] != (sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32))
     return "";
   if (header.e_phentsize != sizeof(ElfW(Phdr)) ||
       header.e_phoff + uint64_t{header.e_phnum} * sizeof(ElfW(Phdr)) > size)
-    return "the file is truncated (it ends before its program headers)";
+    return Tr("the file is truncated (it ends before its program headers)");
   std::vector<ElfW(Phdr)> segments(header.e_phnum);
   file.seekg(static_cast<std::streamoff>(header.e_phoff));
   if (!file.read(reinterpret_cast<char*>(segments.data()),
                  static_cast<std::streamsize>(segments.size() * sizeof(ElfW(Phdr)))))
-    return "the file is truncated (it ends before its program headers)";
+    return Tr("the file is truncated (it ends before its program headers)");
   for (const ElfW(Phdr) & segment : segments) {
     if (segment.p_type != PT_LOAD && segment.p_type != PT_DYNAMIC) continue;
     if (segment.p_offset > size || segment.p_filesz > size - segment.p_offset)
-      return "the file is truncated (" + std::to_string(size) + " bytes, but a segment ends at " +
-             std::to_string(uint64_t{segment.p_offset} + segment.p_filesz) + ")";
+      return Format(Tr("the file is truncated ({size} bytes, but a segment ends at {end})"),
+                    {{"size", std::to_string(size)},
+                     {"end", std::to_string(uint64_t{segment.p_offset} + segment.p_filesz)}});
   }
   return "";
 }
@@ -54,13 +62,13 @@ LoadResult LoadKordunLibrary(const std::string& path) {
   // slash is meant as a file in the working directory.
   const std::string target = path.find('/') == std::string::npos ? "./" + path : path;
   if (const std::string why = WhyNotWhole(target); !why.empty()) {
-    result.error = "cannot load the library " + path + ": " + why;
+    result.error = CannotLoad(path, why);
     return result;
   }
   void* handle = dlopen(target.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
     const char* reason = dlerror();
-    result.error = "cannot load the library " + path + ": " + (reason ? reason : "unknown error");
+    result.error = CannotLoad(path, reason ? reason : Tr("unknown error"));
     return result;
   }
   // The handle is kept open for the life of the process: blocks the library

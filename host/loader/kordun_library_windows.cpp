@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "host/language/system_error.h"
 #include "host/loader/kordun_library.h"
 
 namespace demon {
@@ -33,8 +34,9 @@ LoadResult LoadKordunLibrary(const std::string& path) {
   const std::string target = path.find_first_of("\\/") == std::string::npos ? ".\\" + path : path;
   HMODULE module = LoadLibraryW(Wide(target).c_str());
   if (module == nullptr) {
-    result.error =
-        "cannot load the library " + path + ": Windows error " + std::to_string(GetLastError());
+    // Taken at once: converting the message could change the last error.
+    const DWORD error = GetLastError();
+    result.error = CannotLoad(path, WindowsErrorText(error));
     return result;
   }
   // Kept loaded for the life of the process: blocks the library handed out

@@ -6,7 +6,8 @@
 #include <random>
 #include <system_error>
 
-#include "host/language/localized.h"
+#include "host/language/system_error.h"
+#include "host/language/text.h"
 #include "host/output/temporary_files.h"
 #include "host/output/terminal.h"
 #include "host/utf8_path.h"
@@ -14,11 +15,23 @@
 namespace demon {
 namespace {
 
-std::string CannotWrite(const std::string& path) {
-  return Localized("cannot write ", "не удаётся записать ") + path + ": ";
+std::string CannotWrite(const std::string& path, const std::string& reason) {
+  return Format(Tr("cannot write {file}: {reason}"), {{"file", path}, {"reason", reason}});
 }
 
-std::string Reason() { return errno != 0 ? std::strerror(errno) : "unknown error"; }
+// A file system error in the system's words: errno values where they are
+// (every category on POSIX, the generic one on Windows).
+std::string CodeText(const std::error_code& code) {
+#if defined(_WIN32)
+  if (code.category() != std::generic_category())
+    return WindowsErrorText(static_cast<unsigned long>(code.value()));
+#endif
+  return SystemErrorText(code.value());
+}
+
+std::string Reason() {
+  return errno != 0 ? SystemErrorText(errno) : std::string(Tr("unknown error"));
+}
 
 // A name no other demon writing beside the same target will pick.
 std::filesystem::path TemporaryBeside(const std::filesystem::path& target) {
@@ -34,7 +47,7 @@ std::filesystem::path TemporaryBeside(const std::filesystem::path& target) {
 
 std::optional<AtomicFile> AtomicFile::Create(const std::string& path, std::string& error) {
   if (path.empty()) {
-    error = Localized("an output file name is empty", "пустое имя файла вывода");
+    error = Tr("an output file name is empty");
     return std::nullopt;
   }
   AtomicFile file;
@@ -47,7 +60,7 @@ std::optional<AtomicFile> AtomicFile::Create(const std::string& path, std::strin
   std::error_code code;
   const std::filesystem::file_status status = std::filesystem::status(file.target_, code);
   if (std::filesystem::is_directory(status)) {
-    error = CannotWrite(path) + Localized("it is a folder", "это папка");
+    error = CannotWrite(path, Tr("it is a folder"));
     return std::nullopt;
   }
   const bool stream = std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
@@ -63,7 +76,7 @@ std::optional<AtomicFile> AtomicFile::Create(const std::string& path, std::strin
   file.out_ = std::make_unique<std::ofstream>(stream ? file.target_ : file.temporary_,
                                               std::ios::binary | std::ios::trunc);
   if (!*file.out_) {
-    error = CannotWrite(path) + Reason();
+    error = CannotWrite(path, Reason());
     file.Discard();
     return std::nullopt;
   }
@@ -104,28 +117,26 @@ bool AtomicFile::Commit(const std::string& text, std::string& error) {
     errno = 0;
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
         std::fflush(stdout) != 0) {
-      error = Localized("cannot write to standard output: ",
-                        "не удаётся писать в стандартный вывод: ") +
-              Reason();
+      error = Format(Tr("cannot write to standard output: {reason}"), {{"reason", Reason()}});
       return false;
     }
     return true;
   }
   if (committed_ || (!out_ && temporary_.empty())) {
-    error = CannotWrite(path_) + Localized("already written", "уже записан");
+    error = CannotWrite(path_, Tr("already written"));
     return false;
   }
   errno = 0;
   if (!out_) out_ = std::make_unique<std::ofstream>(temporary_, std::ios::binary | std::ios::trunc);
   if (!*out_) {
-    error = CannotWrite(path_) + Reason();
+    error = CannotWrite(path_, Reason());
     Discard();
     return false;
   }
   out_->write(text.data(), static_cast<std::streamsize>(text.size()));
   out_->close();
   if (!*out_) {
-    error = CannotWrite(path_) + Reason();
+    error = CannotWrite(path_, Reason());
     Discard();
     return false;
   }
@@ -134,7 +145,7 @@ bool AtomicFile::Commit(const std::string& text, std::string& error) {
   std::error_code code;
   std::filesystem::rename(temporary_, target_, code);
   if (code) {
-    error = CannotWrite(path_) + code.message();
+    error = CannotWrite(path_, CodeText(code));
     Discard();
     return false;
   }

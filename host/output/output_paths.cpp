@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "host/language/localized.h"
+#include "host/language/text.h"
 
 namespace demon {
 namespace {
@@ -58,12 +58,15 @@ std::string OutputClash(std::span<const NamedOutput> outputs) {
       if (!same) continue;
       const std::string a(outputs[i].option), b(outputs[j].option);
       if (toStandardOutput)
-        return a + Localized(" and ", " и ") + b +
-               Localized(" both write to standard output: give one of them a file",
-                         " обе пишут в стандартный вывод: дайте одной из них файл");
-      return a + " " + outputs[i].path + Localized(" and ", " и ") + b + " " + outputs[j].path +
-             Localized(" name the same file: give each output its own",
-                       " указывают один и тот же файл: дайте каждому выводу свой");
+        return Format(Tr("{first} and {second} both write to standard output: give one of them "
+                         "a file"),
+                      {{"first", a}, {"second", b}});
+      return Format(Tr("{first} {first_file} and {second} {second_file} name the same file: give "
+                       "each output its own"),
+                    {{"first", a},
+                     {"first_file", outputs[i].path},
+                     {"second", b},
+                     {"second_file", outputs[j].path}});
     }
   }
   return {};
@@ -76,12 +79,16 @@ std::string OutputOverInput(std::span<const NamedOutput> outputs,
     for (const NamedInput& input : inputs) {
       if (input.path.empty() || input.path == "-" || !SameFile(output.path, input.path)) continue;
       const bool library = input.option == "--library";
-      return std::string(output.option) + " " + output.path +
-             Localized(" would overwrite ", " затёр бы ") + input.path +
-             (library ? Localized(", the library of ", ", библиотеку ")
-                      : Localized(", the script of ", ", сценарий ")) +
-             std::string(input.option) +
-             Localized(": give the output another name", ": дайте выводу другое имя");
+      const Field fields[] = {{"output", std::string(output.option)},
+                              {"file", output.path},
+                              {"input", input.path},
+                              {"option", std::string(input.option)}};
+      const char* pattern =
+          library ? Tr("{output} {file} would overwrite {input}, the library of {option}: give the "
+                       "output another name")
+                  : Tr("{output} {file} would overwrite {input}, the script of {option}: give the "
+                       "output another name");
+      return Format(pattern, {fields[0], fields[1], fields[2], fields[3]});
     }
   }
   return {};
@@ -94,9 +101,9 @@ std::string ExtensionProblem(std::string_view path, std::span<const std::string_
   std::string accepted;
   for (const std::string_view extension : extensions)
     accepted += (accepted.empty() ? "" : ", ") + std::string(extension);
-  return Localized("writes ", "пишет только ") + std::string(format) +
-         Localized(" only: give a name ending in ", ": дайте имя, оканчивающееся на ") + accepted +
-         Localized(" (got '", " (дано '") + std::string(path) + "')";
+  return Format(
+      Tr("writes {format} only: give a name ending in {extensions} (got '{file}')"),
+      {{"format", std::string(format)}, {"extensions", accepted}, {"file", std::string(path)}});
 }
 
 }  // namespace demon

@@ -1,35 +1,48 @@
 #include "host/output/summary_text.h"
 
-#include "host/language/localized.h"
+#include "host/language/text.h"
 #include "host/output/number_format.h"
 
 namespace demon {
 
+namespace {
+
+// A figure as the summary shows it: with the language's decimal separator,
+// as the library's report writes its own.
+std::string Figure(double value, int digits) { return LocalNumber(GeneralText(value, digits)); }
+
+std::string Count(long value) { return std::to_string(value); }
+
+}  // namespace
+
 std::string SummaryText(const RunSummary& summary) {
-  const std::string atoms = Localized(" atoms, temperature ", " атомов, температура ");
-  std::string text = Localized("policy ", "политика ") + summary.policy + ", " +
-                     std::to_string(summary.calls) + Localized(" calls\n", " вызовов\n");
-  text += Localized("left chamber:  ", "левая камера:  ") + std::to_string(summary.leftAtoms) +
-          atoms + GeneralText(summary.leftTemperature, 9) + "\n";
-  text += Localized("right chamber: ", "правая камера: ") + std::to_string(summary.rightAtoms) +
-          atoms + GeneralText(summary.rightTemperature, 9) + "\n";
-  text += Localized("atom difference (right - left): ", "разность атомов (справа - слева): ") +
-          std::to_string(summary.atomDifference) + "\n";
+  const auto calls = static_cast<unsigned long>(summary.calls);
+  std::string text =
+      Format(TrN("policy {policy}, {calls} call\n", "policy {policy}, {calls} calls\n", calls),
+             {{"policy", summary.policy}, {"calls", Count(summary.calls)}});
+  const auto leftAtoms = static_cast<unsigned long>(summary.leftAtoms);
+  text += Format(
+      TrN("left chamber:  {atoms} atom, temperature {temperature}\n",
+          "left chamber:  {atoms} atoms, temperature {temperature}\n", leftAtoms),
+      {{"atoms", Count(summary.leftAtoms)}, {"temperature", Figure(summary.leftTemperature, 9)}});
+  const auto rightAtoms = static_cast<unsigned long>(summary.rightAtoms);
+  text += Format(
+      TrN("right chamber: {atoms} atom, temperature {temperature}\n",
+          "right chamber: {atoms} atoms, temperature {temperature}\n", rightAtoms),
+      {{"atoms", Count(summary.rightAtoms)}, {"temperature", Figure(summary.rightTemperature, 9)}});
+  text += Format(Tr("atom difference (right - left): {difference}\n"),
+                 {{"difference", Count(summary.atomDifference)}});
   // 15 digits, as the library's report writes it.
-  text += Localized("temperature difference |right - left| x 1000: ",
-                    "разность температур |справа - слева| x 1000: ") +
-          GeneralText(summary.temperatureDifference, 15) + "\n";
-  text += Localized("entropy change of the gas: dS/k = ", "изменение энтропии газа: dS/k = ") +
-          GeneralText(summary.entropyChange, 6) +
-          Localized(" (ideal-gas estimate: the atoms never collide)\n",
-                    " (оценка для идеального газа: атомы не сталкиваются)\n");
+  text += Format(Tr("temperature difference |right - left| x 1000: {difference}\n"),
+                 {{"difference", Figure(summary.temperatureDifference, 15)}});
+  text += Format(Tr("entropy change of the gas: dS/k = {change} (ideal-gas estimate: the atoms "
+                    "never collide)\n"),
+                 {{"change", Figure(summary.entropyChange, 6)}});
   if (summary.entropyChange < 0.0)
-    text += Localized("least information the demon recorded: ",
-                      "наименьшая информация, записанная демоном: ") +
-            GeneralText(summary.informationBits, 6) + Localized(" bits\n", " бит\n");
+    text += Format(Tr("least information the demon recorded: {bits} bits\n"),
+                   {{"bits", Figure(summary.informationBits, 6)}});
   else
-    text += Localized("least information the demon recorded: none (the entropy did not fall)\n",
-                      "наименьшая информация, записанная демоном: нет (энтропия не упала)\n");
+    text += Tr("least information the demon recorded: none (the entropy did not fall)\n");
   return text;
 }
 

@@ -8,6 +8,7 @@
 
 #include "host/output/number_format.h"
 #include "host/output/run_files.h"
+#include "library/B_KORDUN.h"
 
 namespace demon {
 namespace {
@@ -148,17 +149,17 @@ Panel EntropyPanel(const std::vector<CallRecord>& trace, double top) {
 }
 
 // The library opens no wider than 25, whatever the door asked for.
-double OpenedDoor(const CallRecord& row) { return std::min<double>(row.door, 25); }
+double OpenedDoor(const CallRecord& row) { return std::min<double>(row.door, KORDUN_WIDEST_DOOR); }
 
 }  // namespace
 
 std::string SvgPlot(const std::vector<CallRecord>& trace, const std::string& policy) {
-  const Panel counts{60, 220, 0, 1000, 200, "atoms"};
+  const Panel counts{60, 220, 0, KORDUN_ATOM_COUNT, 200, "atoms"};
   const Panel temperatures = TemperaturePanel(trace, counts.top + counts.height + PanelGap);
   const Panel doors{temperatures.top + temperatures.height + PanelGap,
                     125,
                     0,
-                    25,
+                    KORDUN_WIDEST_DOOR,
                     5,
                     "door half-width (26..255 open as 25)"};
   const Panel entropy = EntropyPanel(trace, doors.top + doors.height + PanelGap);

@@ -26,7 +26,7 @@
 
 namespace demon::planner {
 
-inline constexpr int AtomCount = 1000;
+inline constexpr int AtomCount = KORDUN_ATOM_COUNT;
 
 // What the planner can aim for.
 enum class Objective : uint8_t {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "host/language/localized.h"
+#include "host/language/text.h"
 #include "host/output/number_format.h"
 #include "host/output/progress_bar.h"
 #include "host/output/terminal.h"
@@ -32,11 +32,14 @@ void PlanningProgress::Update(double spent, double best) {
                                  : GeneralText(best, 6);
   char seconds[64];
   std::snprintf(seconds, sizeof seconds, "%.1f / %.0f", spent * budget_, budget_);
-  const std::string line = Localized("\rplanning [", "\rпланирование [") +
-                           BarCells(filled, BarWidth) + "] " + seconds +
-                           Localized(" s, best ", " с, лучшее ") + figure +
-                           Localized(" (Ctrl-C: play it)   ", " (Ctrl-C: играть его)   ");
-  std::fputs(line.c_str(), stderr);
+  const std::string line =
+      "\r" +
+      Format(Tr("planning [{bar}] {seconds} s, best {figure} (Ctrl-C: play it)"),
+             {{"bar", BarCells(filled, BarWidth)},
+              {"seconds", LocalNumber(seconds)},
+              {"figure", LocalNumber(figure)}}) +
+      "   ";
+  WriteText(stderr, line);
   std::fflush(stderr);
 }
 

@@ -5,7 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "host/language/localized.h"
+#include "host/language/text.h"
+#include "host/play/window_text.h"
 #include "host/policies/planner_policy.h"
 
 namespace demon::play {
@@ -14,28 +15,22 @@ void DrawBestPossible(const BackgroundPlanner& best, bool takeOverPending) {
   ImGui::Spacing();
   ImGui::Separator();
   if (best.NextCall() <= 1)
-    ImGui::TextUnformatted(Localized("Best possible (planning demon, whole run)",
-                                     "Лучшее возможное (планирующий демон, весь прогон)")
-                               .c_str());
+    ImGui::TextUnformatted(Tr("Best possible (planning demon, whole run)"));
   else
-    ImGui::TextUnformatted((Localized("Best possible from call ", "Лучшее возможное с вызова ") +
-                            std::to_string(best.NextCall()) + Localized(" on", ""))
-                               .c_str());
-  if (best.NextCall() == 0)
-    ImGui::TextDisabled(
-        "%s",
-        Localized("planned once the run starts", "планируется, когда прогон начнётся").c_str());
+    ImGui::TextUnformatted(
+        Format(Tr("Best possible from call {call} on"), {{"call", std::to_string(best.NextCall())}})
+            .c_str());
+  if (best.NextCall() == 0) ImGui::TextDisabled("%s", Tr("planned once the run starts"));
   if (best.Busy()) {
-    const std::string label = takeOverPending
-                                  ? Localized("planning the take-over...", "планирую смену...")
-                                  : Localized("planning...", "планирую...");
+    const std::string label = takeOverPending ? Tr("planning the take-over...") : Tr("planning...");
     ImGui::ProgressBar(static_cast<float>(best.Progress()), {-1.0f, 0.0f}, label.c_str());
   }
   if (ImGui::BeginTable("best", 4, ImGuiTableFlags_SizingStretchProp)) {
-    ImGui::TableSetupColumn(Localized("goal", "цель").c_str());
-    ImGui::TableSetupColumn("R-L");
-    ImGui::TableSetupColumn("dT x1000");
-    ImGui::TableSetupColumn(Localized("bound", "граница").c_str());
+    ImGui::TableSetupColumn(TrC("table heading", "goal"));
+    ImGui::TableSetupColumn(Text().atomsColumn);
+    // Signed: the planner's temperature goal wants the right chamber hot.
+    ImGui::TableSetupColumn(Tr("(T R - T L) x 1000"));
+    ImGui::TableSetupColumn(TrC("table heading", "bound"));
     ImGui::TableHeadersRow();
     for (const planner::Objective goal : BackgroundPlanner::Goals) {
       const std::optional<planner::Plan> plan = best.PlanOf(goal);
@@ -47,19 +42,19 @@ void DrawBestPossible(const BackgroundPlanner& best, bool takeOverPending) {
       ImGui::TableNextColumn();
       ImGui::Text("%+d", f.rightAtoms - f.leftAtoms);
       ImGui::TableNextColumn();
-      ImGui::Text("%.2f", (static_cast<double>(f.rightTemperature) - f.leftTemperature) * 1000.0);
+      ImGui::Text("%.2f", (static_cast<double>(f.rightTemperature) - f.leftTemperature) *
+                              KORDUN_REPORT_SCALE);
       ImGui::TableNextColumn();
-      const std::string mark = plan->proven ? Localized("reached", "достигнута") : "";
+      // TRANSLATORS: beside a bound the planner proved it reaches.
+      const char* mark = plan->proven ? Tr("reached") : "";
       if (goal == planner::Objective::Pressure)
-        ImGui::Text("%.0f %s", plan->bound, mark.c_str());
+        ImGui::Text("%.0f %s", plan->bound, mark);
       else
-        ImGui::Text("%.2f %s", plan->bound, mark.c_str());
+        ImGui::Text("%.2f %s", plan->bound, mark);
     }
     ImGui::EndTable();
   }
-  ImGui::TextDisabled("%s", Localized("B: the planner (report) plays on from here",
-                                      "B: планировщик (report) играет дальше")
-                                .c_str());
+  ImGui::TextDisabled("%s", Tr("B: the planner (report) plays on from here"));
 }
 
 }  // namespace demon::play

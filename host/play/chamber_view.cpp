@@ -7,6 +7,7 @@
 
 #include "host/play/colour_scale.h"
 #include "host/play/palette.h"
+#include "library/B_KORDUN.h"
 
 namespace demon::play {
 namespace {
@@ -15,6 +16,14 @@ namespace {
 // eye cannot tell more apart at a few pixels, and 1000 colour changes per
 // frame would be slow on the software renderer.
 constexpr int Shades = 64;
+
+constexpr double Partition = KORDUN_PARTITION_X;
+constexpr double Height = KORDUN_CHAMBER_HEIGHT;
+constexpr double DoorCentre = KORDUN_DOOR_CENTRE_Y;
+constexpr double WidestDoor = KORDUN_WIDEST_DOOR;
+// The door's whole range, from its lower to its upper jamb at full width.
+constexpr double DoorBottom = DoorCentre - WidestDoor;
+constexpr double DoorTop = DoorCentre + WidestDoor;
 
 void SetColour(SDL_Renderer* renderer, Rgb colour) {
   SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, 255);
@@ -29,7 +38,7 @@ void Fill(SDL_Renderer* renderer, Rgb colour, int x, int y, int w, int h) {
 // The partition's band between two heights (y0 < y1) in chamber units.
 void FillPartition(SDL_Renderer* renderer, const WindowLayout& layout, Rgb colour, double y0,
                    double y1) {
-  const int left = PixelX(layout, 100.0) - PartitionThickness / 2;
+  const int left = PixelX(layout, Partition) - PartitionThickness / 2;
   const int top = PixelY(layout, y1);
   Fill(renderer, colour, left, top, PartitionThickness, PixelY(layout, y0) - top);
 }
@@ -69,17 +78,17 @@ void DrawChamber(SDL_Renderer* renderer, const WindowLayout& layout, const TStat
 
   // The partition over the atoms, so an atom passing the door shows in the
   // opening and one beside the wall does not hide it.
-  const double d = std::clamp(doorHalfWidth, 0, 25);
-  FillPartition(renderer, layout, WallColour, 0.0, 25.0);
-  FillPartition(renderer, layout, WallColour, 75.0, 100.0);
-  if (d < 25.0) {
-    FillPartition(renderer, layout, DoorLeafColour, 25.0, 50.0 - d);
-    FillPartition(renderer, layout, DoorLeafColour, 50.0 + d, 75.0);
+  const double d = std::clamp(doorHalfWidth, 0, static_cast<int>(KORDUN_WIDEST_DOOR));
+  FillPartition(renderer, layout, WallColour, 0.0, DoorBottom);
+  FillPartition(renderer, layout, WallColour, DoorTop, Height);
+  if (d < WidestDoor) {
+    FillPartition(renderer, layout, DoorLeafColour, DoorBottom, DoorCentre - d);
+    FillPartition(renderer, layout, DoorLeafColour, DoorCentre + d, DoorTop);
   }
   if (d > 0.0) {
     // The jambs: short bars across the partition at the opening's edges.
-    const int x = PixelX(layout, 100.0) - PartitionThickness / 2 - 3;
-    for (const double y : {50.0 - d, 50.0 + d})
+    const int x = PixelX(layout, Partition) - PartitionThickness / 2 - 3;
+    for (const double y : {DoorCentre - d, DoorCentre + d})
       Fill(renderer, JambColour, x, PixelY(layout, y) - 1, PartitionThickness + 6, 2);
   }
 

@@ -12,6 +12,7 @@
 #include "host/play/demons_eye.h"
 #include "host/play/palette.h"
 #include "host/play/window_text.h"
+#include "host/session/run_summary.h"
 
 namespace demon::play {
 namespace {
@@ -48,7 +49,8 @@ void DoorSection(const PlayGame& game, PlayControls& controls) {
   Heading(text.doorHeading);
   // What is true now: the person's door as held, or else the door the last
   // call was made with, whoever set it.
-  const int shown = game.PersonPlays() ? controls.door.Door() : std::min<int>(game.LastDoor(), 25);
+  const int shown = game.PersonPlays() ? controls.door.Door()
+                                       : std::min<int>(game.LastDoor(), KORDUN_WIDEST_DOOR);
   ImGui::Text("%s", text.halfWidth);
   ImGui::SameLine();
   ImGui::SetWindowFontScale(1.6f);
@@ -66,7 +68,7 @@ void DoorSection(const PlayGame& game, PlayControls& controls) {
   }
   // Once the door has been handed on, the last call was someone else's.
   if (!game.LastPlayer().empty() && game.LastPlayer() != game.PlayerName())
-    ImGui::TextDisabled(text.lastDoor, std::min<int>(game.LastDoor(), 25),
+    ImGui::TextDisabled(text.lastDoor, std::min<int>(game.LastDoor(), KORDUN_WIDEST_DOOR),
                         game.LastPlayer().c_str());
 }
 
@@ -114,9 +116,7 @@ void ChamberSection(const PlayGame& game) {
     ImGui::EndTable();
   }
   if (counted) {
-    const double heat = std::fabs(static_cast<double>(block.RightTemperature) -
-                                  static_cast<double>(block.LeftTemperature)) *
-                        1000.0;
+    const double heat = ReportTemperatureDifference(block);
     ImGui::PushTextWrapPos(0.0f);
     ImGui::Text(text.report, block.RightAtoms - block.LeftAtoms, heat);
     ImGui::PopTextWrapPos();
@@ -161,8 +161,8 @@ void MarksSection(const PlayGame& game, const std::vector<RunSummary>& reference
   Heading(text.marksHeading);
   if (!ImGui::BeginTable("marks", 4, ImGuiTableFlags_SizingStretchProp)) return;
   ImGui::TableSetupColumn(text.demonColumn);
-  ImGui::TableSetupColumn("R-L");
-  ImGui::TableSetupColumn("dT x1000");
+  ImGui::TableSetupColumn(text.atomsColumn);
+  ImGui::TableSetupColumn(text.heatColumn);
   ImGui::TableSetupColumn("dS/k");
   ImGui::TableHeadersRow();
   const auto row = [](const char* name, int atoms, double heat, double change) {
@@ -189,9 +189,7 @@ void MarksSection(const PlayGame& game, const std::vector<RunSummary>& reference
     row(s.policy.c_str(), s.atomDifference, s.temperatureDifference, s.entropyChange);
   if (game.Calls() > 0) {
     const TStatusBlock& block = game.Session().Block();
-    const double heat = std::fabs(static_cast<double>(block.RightTemperature) -
-                                  static_cast<double>(block.LeftTemperature)) *
-                        1000.0;
+    const double heat = ReportTemperatureDifference(block);
     row(text.thisRunSoFar, block.RightAtoms - block.LeftAtoms, heat,
         game.Session().Ledger().Change(block));
   }

@@ -1,37 +1,17 @@
 #include "host/play/demons_eye.h"
 
-#include <cmath>
+#include "simulation/atom_rules.h"
 
 namespace demon::play {
 namespace {
 
 // One step of an atom that does not reach the partition: the outer walls
-// only, in the chamber's order and with its roundings (the same as
-// ForecastCrossing's).
+// only, by the chamber's own rules.
 void MoveClearOfThePartition(TAtom& atom) {
-  const auto stored = [](double value) { return static_cast<double>(static_cast<float>(value)); };
-  double nx = stored(static_cast<double>(atom.X) + atom.VX);
-  double ny = stored(static_cast<double>(atom.Y) + atom.VY);
-  double vx = atom.VX;
-  double vy = atom.VY;
-  if (nx < 0.0) {
-    nx = std::fabs(nx);
-    vx = -vx;
-  }
-  if (nx > 200.0) {
-    nx = stored(200.0 - std::fabs(nx - 200.0));
-    vx = -vx;
-  }
-  if (ny < 0.0) {
-    ny = std::fabs(ny);
-    vy = -vy;
-  }
-  if (ny > 100.0) {
-    ny = stored(100.0 - std::fabs(ny - 100.0));
-    vy = -vy;
-  }
-  atom = {static_cast<float>(nx), static_cast<float>(ny), static_cast<float>(vx),
-          static_cast<float>(vy)};
+  const B_DEMON::rules::WallStep moved =
+      B_DEMON::rules::OffTheWalls(atom.X, atom.Y, atom.VX, atom.VY);
+  atom = {static_cast<float>(moved.x), static_cast<float>(moved.y), static_cast<float>(moved.vx),
+          static_cast<float>(moved.vy)};
 }
 
 }  // namespace

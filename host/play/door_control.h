@@ -7,12 +7,14 @@
 
 #include <cstdint>
 
+#include "library/B_KORDUN.h"
+
 namespace demon::play {
 
 class DoorControl {
  public:
   // The half-width the library opens fully; wider acts the same.
-  static constexpr int MaxWidth = 25;
+  static constexpr int MaxWidth = KORDUN_WIDEST_DOOR;
   static constexpr int StartWidth = 10;
 
   void SetKeyHeld(bool held) {

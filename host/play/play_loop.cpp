@@ -22,8 +22,10 @@
 
 #include "host/ending_signals.h"
 #include "host/exit_codes.h"
+#include "host/language/text.h"
 #include "host/loader/kordun_library.h"
 #include "host/output/atomic_file.h"
+#include "host/output/terminal.h"
 #include "host/planner/background.h"
 #include "host/play/chamber_view.h"
 #include "host/play/control_panel.h"
@@ -53,7 +55,7 @@ bool Set(const char* name) {
 }
 
 int Fail(int code, const std::string& message) {
-  std::fprintf(stderr, "demon: %s\n", message.c_str());
+  WriteText(stderr, "demon: " + message + "\n");
   return code;
 }
 
@@ -69,7 +71,8 @@ std::string DisplayName() {
 // window nobody sees, playing on at full speed. Those are taken only when
 // the user asks for them by SDL_VIDEODRIVER.
 bool StartVideo(std::string& error) {
-  const std::string refused = "cannot open display " + DisplayName();
+  const std::string refused =
+      Format(Tr("cannot open display {display}"), {{"display", DisplayName()}});
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = refused + " (" + SDL_GetError() + ")";
     return false;
@@ -107,6 +110,9 @@ bool DrawsOpenGlOnTheCpu(SDL_Renderer* renderer) {
 // The font for Russian: Dear ImGui's own has no Cyrillic.
 constexpr const char* FontPath = DEMON_FONT_PATH;
 constexpr float FontSize = 13.0f;
+// The letters of every language demon speaks: Latin with its European
+// accents (Latin-1 and Extended-A), Cyrillic, and typographic punctuation.
+constexpr ImWchar LetterRanges[] = {0x0020, 0x017F, 0x0400, 0x052F, 0x2010, 0x205E, 0};
 
 // The window, its renderer and Dear ImGui, set up and torn down together.
 class Window {
@@ -136,7 +142,7 @@ class Window {
     window_ = SDL_CreateWindow(play::Text().windowTitle, SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, play::DefaultWindowWidth,
                                play::DefaultWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
-    if (window_ == nullptr) return Failed("cannot open the window", error);
+    if (window_ == nullptr) return Failed(Tr("cannot open the window"), error);
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     // A bare X server (Xvfb) or a remote display has no graphics card
@@ -152,7 +158,7 @@ class Window {
       SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
       renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
-    if (renderer_ == nullptr) return Failed("cannot draw in the window", error);
+    if (renderer_ == nullptr) return Failed(Tr("cannot draw in the window"), error);
     // Smaller, the panel and the plots would have no room to be read. Set
     // once the renderer is made: making one may make the X window anew,
     // without the size hints of the old one. The window is shown only
@@ -165,18 +171,18 @@ class Window {
     // No imgui.ini: the layout is fixed, and the working folder is not ours.
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
-    // English keeps Dear ImGui's own crisp pixel font; Russian needs glyphs
-    // it lacks.
-    if (&play::Text() != &play::TextIn(Language::English)) {
+    // English keeps Dear ImGui's own crisp pixel font; other languages need
+    // letters it lacks.
+    if (LanguageCode() != "en") {
       if (std::filesystem::exists(FontPath)) {
-        io.Fonts->AddFontFromFileTTF(FontPath, FontSize, nullptr,
-                                     io.Fonts->GetGlyphRangesCyrillic());
+        io.Fonts->AddFontFromFileTTF(FontPath, FontSize, nullptr, LetterRanges);
       } else {
-        std::fprintf(stderr,
-                     "demon: %s is missing (Debian package fonts-dejavu-core): the window "
-                     "speaks English\n",
-                     FontPath);
-        play::UseLanguage(Language::English);
+        WriteText(stderr, "demon: " +
+                              Format(Tr("{font} is missing (Debian package fonts-dejavu-core): "
+                                        "the window speaks English"),
+                                     {{"font", FontPath}}) +
+                              "\n");
+        UseLanguage("en");
         SDL_SetWindowTitle(window_, play::Text().windowTitle);
       }
     }
@@ -185,7 +191,7 @@ class Window {
     ImGui::GetStyle().Colors[ImGuiCol_WindowBg].w = 1.0f;
     imguiPlatform_ = ImGui_ImplSDL2_InitForSDLRenderer(window_);
     imguiRenderer_ = imguiPlatform_ && ImGui_ImplSDLRenderer_Init(renderer_);
-    if (!imguiRenderer_) return Failed("cannot start Dear ImGui", error);
+    if (!imguiRenderer_) return Failed(Tr("cannot start Dear ImGui"), error);
     return true;
   }
 
@@ -304,7 +310,6 @@ bool WindowAvailable() {
 }
 
 int RunPlay(const PlayOptions& options) {
-  play::UseLanguage(UserLanguage());
   play::Roster roster = play::MakeRoster(options.policy);
   if (!roster.error.empty()) return UsageError("--policy: " + roster.error, "play");
 
@@ -315,8 +320,8 @@ int RunPlay(const PlayOptions& options) {
   std::optional<AtomicFile>& screenshot = files->screenshot;
   const play::SaveTargets keep = files->keep;
   if (DisplayName().empty() && !Set("SDL_VIDEODRIVER"))
-    return UsageError("no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset)",
-                      "play");
+    return UsageError(
+        Tr("no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset)"), "play");
 
   Window window;
   if (!window.StartVideo(error)) return UsageError(error, "play");
@@ -330,8 +335,7 @@ int RunPlay(const PlayOptions& options) {
   // before the played run begins.
   state.references = play::RunReferencePlayers(loaded.library);
   play::PlayGame game(loaded.library, std::move(roster));
-  if (!game.Restart())
-    return Fail(ExitLibrary, "the library " + path + " handed out no status block");
+  if (!game.Restart()) return Fail(ExitLibrary, NoStatusBlock(path));
   // A person starts paused, to find the keys first; a demon starts at once.
   state.controls.paused = game.PersonPlays();
 
@@ -431,7 +435,7 @@ int RunPlay(const PlayOptions& options) {
     }
     if (controls.restart) {
       controls.restart = false;
-      if (!game.Restart()) return Fail(ExitLibrary, "the library handed out no status block");
+      if (!game.Restart()) return Fail(ExitLibrary, NoStatusBlock(path));
       state.reported = false;
       state.scoreboardOpen = false;
       controls.paused = game.PersonPlays();

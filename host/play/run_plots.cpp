@@ -9,6 +9,7 @@
 
 #include "host/play/palette.h"
 #include "host/play/window_text.h"
+#include "library/B_KORDUN.h"
 
 namespace demon::play {
 namespace {
@@ -178,7 +179,7 @@ void DrawRunPlots(const WindowLayout& layout, const PlotData& data) {
     leftHeat.values.push_back(record.leftTemperature);
     rightHeat.values.push_back(record.rightTemperature);
     entropy.values.push_back(static_cast<float>(record.entropyChange));
-    door.values.push_back(static_cast<float>(std::min<int>(record.door, 25)));
+    door.values.push_back(static_cast<float>(std::min<int>(record.door, KORDUN_WIDEST_DOOR)));
   }
 
   const ImVec2 room = ImGui::GetContentRegionAvail();
@@ -209,7 +210,8 @@ void DrawRunPlots(const WindowLayout& layout, const PlotData& data) {
   next();
   HistogramPlot(text.plotRightSpeeds, data.right, data.start, RightColour, size);
   next();
-  LinePlot(text.plotDoor, doors, size, {"%.0f", 0.0f, true, 0.0f, 25.0f});
+  LinePlot(text.plotDoor, doors, size,
+           {"%.0f", 0.0f, true, 0.0f, static_cast<float>(KORDUN_WIDEST_DOOR)});
 
   ImGui::End();
 }

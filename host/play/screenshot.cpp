@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "host/language/text.h"
+
 namespace demon::play {
 namespace {
 
@@ -18,7 +20,7 @@ bool SaveScreenshot(SDL_Renderer* renderer, AtomicFile& file, std::string& error
   int width = 0;
   int height = 0;
   if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0 || width <= 0 || height <= 0) {
-    error = std::string("cannot tell the window's size: ") + SDL_GetError();
+    error = Format(Tr("cannot tell the window's size: {reason}"), {{"reason", SDL_GetError()}});
     return false;
   }
   const int pitch = width * 3;
@@ -26,12 +28,12 @@ bool SaveScreenshot(SDL_Renderer* renderer, AtomicFile& file, std::string& error
                                     static_cast<std::size_t>(height));
   // RGB24 is red, green, blue byte by byte, as stb_image_write takes them.
   if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, pixels.data(), pitch) != 0) {
-    error = std::string("cannot read the window's pixels: ") + SDL_GetError();
+    error = Format(Tr("cannot read the window's pixels: {reason}"), {{"reason", SDL_GetError()}});
     return false;
   }
   std::string png;
   if (stbi_write_png_to_func(Append, &png, width, height, 3, pixels.data(), pitch) == 0) {
-    error = "cannot encode the screenshot as PNG";
+    error = Tr("cannot encode the screenshot as PNG");
     return false;
   }
   return file.Commit(png, error);

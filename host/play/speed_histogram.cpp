@@ -9,9 +9,9 @@ namespace demon::play {
 
 SpeedHistogram HistogramOf(const TStatusBlock& block, Chamber chamber) {
   SpeedHistogram histogram;
-  std::array<int, SpeedBins> counts{};
+  std::array<int, SpeedBins>& counts = histogram.counts;
   for (const TAtom& atom : block.Atoms) {
-    const bool right = atom.X > 100.0f;
+    const bool right = atom.X > KORDUN_PARTITION_X;
     if ((chamber == Chamber::Left && right) || (chamber == Chamber::Right && !right)) continue;
     const double speed = std::fabs(static_cast<double>(atom.VX)) + std::fabs(atom.VY);
     const int bin = static_cast<int>(std::floor((speed - SlowestSpeed) / SpeedBinWidth));

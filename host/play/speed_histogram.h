@@ -15,6 +15,7 @@ inline constexpr int SpeedBins = 20;
 inline constexpr double SpeedBinWidth = 0.5;
 
 struct SpeedHistogram {
+  std::array<int, SpeedBins> counts{};   // the chamber's atoms in each bin
   std::array<float, SpeedBins> share{};  // fraction of the chamber's atoms in each bin
   int atoms = 0;                         // atoms counted; all shares 0 when none
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "library/B_KORDUN.h"
+
 namespace demon::play {
 namespace {
 
@@ -16,7 +18,9 @@ constexpr int PlotSpacing = 8;
 constexpr int ReadableScale = 3;
 
 // A whole number of pixels per unit keeps the walls and atoms crisp.
-int ScaleFor(int width, int height) { return std::max(1, std::min(width / 200, height / 100)); }
+int ScaleFor(int width, int height) {
+  return std::max(1, std::min(width / KORDUN_CHAMBER_WIDTH, height / KORDUN_CHAMBER_HEIGHT));
+}
 
 int PlotColumns(int plotsWidth) {
   // Dear ImGui pads the plots' window by one spacing on each side.
@@ -43,8 +47,8 @@ WindowLayout LayOutWindow(int width, int height) {
   layout.panelBelow = belowScale > sideScale && sideScale < ReadableScale;
   layout.scale = layout.panelBelow ? belowScale : sideScale;
 
-  const int chamberWidth = 200 * layout.scale;
-  const int chamberHeight = 100 * layout.scale;
+  const int chamberWidth = KORDUN_CHAMBER_WIDTH * layout.scale;
+  const int chamberHeight = KORDUN_CHAMBER_HEIGHT * layout.scale;
   const int area = layout.panelBelow ? fullArea : sideArea;
   layout.chamber = {Margin + (area - chamberWidth) / 2, Margin, chamberWidth, chamberHeight};
   const int plotsTop = layout.chamber.y + chamberHeight + Margin;

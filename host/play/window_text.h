@@ -1,9 +1,7 @@
-// Every word the window shows, in English and in Russian. The window picks
-// one set at start from the user's language; policy names stay as they are
-// written on the command line, since they are what one types.
+// Every word the window shows, in the chosen language (host/language/text.h);
+// policy names stay as they are written on the command line, since they are
+// what one types.
 #pragma once
-
-#include "host/language/user_language.h"
 
 namespace demon::play {
 
@@ -78,10 +76,7 @@ struct WindowText {
   const char* legendDoor;
 };
 
-const WindowText& TextIn(Language language);
-
-// The set the window uses; English until UseLanguage chooses.
+// The words in the language chosen now.
 const WindowText& Text();
-void UseLanguage(Language language);
 
 }  // namespace demon::play

@@ -54,21 +54,25 @@ std::vector<FilledRect> ChamberPicture(const play::WindowLayout& layout, const T
 
   // The partition over the atoms, so one passing the door shows in the
   // opening and one beside the wall does not hide it.
-  const int left = PixelX(layout, 100.0) - play::PartitionThickness / 2;
+  const int left = PixelX(layout, KORDUN_PARTITION_X) - play::PartitionThickness / 2;
   const auto band = [&](Rgb colour, double y0, double y1) {
     const int top = PixelY(layout, y1);
     picture.push_back({{left, top, play::PartitionThickness, PixelY(layout, y0) - top}, colour});
   };
-  const double d = std::clamp(doorHalfWidth, 0, 25);
-  band(play::WallColour, 0.0, 25.0);
-  band(play::WallColour, 75.0, 100.0);
-  if (d < 25.0) {
-    band(play::DoorLeafColour, 25.0, 50.0 - d);
-    band(play::DoorLeafColour, 50.0 + d, 75.0);
+  const double d = std::clamp(doorHalfWidth, 0, KORDUN_WIDEST_DOOR);
+  // The wall below and above the widest door; the door's leaves within it.
+  constexpr double Centre = KORDUN_DOOR_CENTRE_Y;
+  constexpr double WidestLow = Centre - KORDUN_WIDEST_DOOR;
+  constexpr double WidestHigh = Centre + KORDUN_WIDEST_DOOR;
+  band(play::WallColour, 0.0, WidestLow);
+  band(play::WallColour, WidestHigh, KORDUN_CHAMBER_HEIGHT);
+  if (d < KORDUN_WIDEST_DOOR) {
+    band(play::DoorLeafColour, WidestLow, Centre - d);
+    band(play::DoorLeafColour, Centre + d, WidestHigh);
   }
   if (d > 0.0) {
     // The jambs: short bars across the partition at the opening's edges.
-    for (const double y : {50.0 - d, 50.0 + d})
+    for (const double y : {Centre - d, Centre + d})
       picture.push_back(
           {{left - 3, PixelY(layout, y) - 1, play::PartitionThickness + 6, 2}, play::JambColour});
   }

@@ -7,6 +7,7 @@
 #include "host/play/window_text.h"
 #include "host/play_win32/chamber_picture.h"
 #include "host/play_win32/wide_text.h"
+#include "library/B_KORDUN.h"
 
 namespace demon::win32 {
 namespace {
@@ -117,7 +118,7 @@ void PaintPlots(HDC dc, const PixelRect& area, const play::PlayGame& game) {
   PaintPlot(dc, {area.x, area.y, w, h}, text.plotAtoms, calls,
             {{play::LeftColour, [](const CallRecord& r) { return double(r.leftAtoms); }},
              {play::RightColour, [](const CallRecord& r) { return double(r.rightAtoms); }}},
-            0.0, 1000.0);
+            0.0, double(KORDUN_ATOM_COUNT));
   PaintPlot(dc, {area.x + w + Gap, area.y, w, h}, text.plotTemperature, calls,
             {{play::LeftColour, [](const CallRecord& r) { return double(r.leftTemperature); }},
              {play::RightColour, [](const CallRecord& r) { return double(r.rightTemperature); }}},
@@ -126,7 +127,8 @@ void PaintPlots(HDC dc, const PixelRect& area, const play::PlayGame& game) {
             {{play::EntropyColour, [](const CallRecord& r) { return r.entropyChange; }}},
             lowest - 0.5, highest + 0.5);
   PaintPlot(dc, {area.x + w + Gap, area.y + h + Gap, w, h}, text.plotDoor, calls,
-            {{play::DoorColour, [](const CallRecord& r) { return double(r.door); }}}, 0.0, 25.0);
+            {{play::DoorColour, [](const CallRecord& r) { return double(r.door); }}}, 0.0,
+            double(KORDUN_WIDEST_DOOR));
 }
 
 }  // namespace

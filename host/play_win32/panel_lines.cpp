@@ -8,6 +8,7 @@
 #include "host/play/demons_eye.h"
 #include "host/play/palette.h"
 #include "host/play/window_text.h"
+#include "host/session/run_summary.h"
 
 namespace demon::win32 {
 namespace {
@@ -21,12 +22,6 @@ constexpr play::Rgb QuietColour{150, 152, 160};
 // small to show reads "+0.0".
 std::string Change(double change) {
   return Printed("%+.1f", std::round(change * 10.0) / 10.0 + 0.0);
-}
-
-double Heat(const TStatusBlock& block) {
-  return std::fabs(static_cast<double>(block.RightTemperature) -
-                   static_cast<double>(block.LeftTemperature)) *
-         1000.0;
 }
 
 }  // namespace
@@ -54,7 +49,8 @@ std::vector<PanelLine> PanelLines(const play::PlayGame& game, const play::PlayCo
 
   heading(text.doorHeading);
   // What is true now: the person's door as held, or the last call's door.
-  const int shown = game.PersonPlays() ? controls.door.Door() : std::min<int>(game.LastDoor(), 25);
+  const int shown = game.PersonPlays() ? controls.door.Door()
+                                       : std::min<int>(game.LastDoor(), KORDUN_WIDEST_DOOR);
   add(Printed("%s  %2d  %s", text.halfWidth, shown, shown > 0 ? text.open : text.shut),
       shown > 0 ? play::JambColour : TextColour, Style::Large);
   if (game.PersonPlays())
@@ -62,7 +58,8 @@ std::vector<PanelLine> PanelLines(const play::PlayGame& game, const play::PlayCo
   else
     add(Printed(text.setsTheDoor, game.PlayerName().c_str()), QuietColour);
   if (!game.LastPlayer().empty() && game.LastPlayer() != game.PlayerName())
-    add(Printed(text.lastDoor, std::min<int>(game.LastDoor(), 25), game.LastPlayer().c_str()),
+    add(Printed(text.lastDoor, std::min<int>(game.LastDoor(), KORDUN_WIDEST_DOOR),
+                game.LastPlayer().c_str()),
         QuietColour);
 
   heading(text.paceHeading);
@@ -79,7 +76,9 @@ std::vector<PanelLine> PanelLines(const play::PlayGame& game, const play::PlayCo
        counted ? std::to_string(block.RightAtoms) : ""});
   row({text.temperature, counted ? Printed("%.3f", static_cast<double>(block.LeftTemperature)) : "",
        counted ? Printed("%.3f", static_cast<double>(block.RightTemperature)) : ""});
-  if (counted) add(Printed(text.report, block.RightAtoms - block.LeftAtoms, Heat(block)));
+  if (counted)
+    add(Printed(text.report, block.RightAtoms - block.LeftAtoms,
+                ReportTemperatureDifference(block)));
   const double change = game.Session().Ledger().Change(block);
   add(Printed(text.entropyChange, change), play::EntropyColour);
   add(Printed(text.leastBits, LeastInformationBits(change)));
@@ -87,14 +86,15 @@ std::vector<PanelLine> PanelLines(const play::PlayGame& game, const play::PlayCo
       QuietColour);
 
   heading(text.marksHeading);
-  row({text.demonColumn, "R-L", "dT x1000", "dS/k"}, QuietColour);
+  // The same headings as the SDL window's table and the scoreboard's.
+  row({text.demonColumn, text.atomsColumn, text.heatColumn, "dS/k"}, QuietColour);
   if (facts.references != nullptr)
     for (const RunSummary& s : *facts.references)
       row({s.policy, Printed("%+d", s.atomDifference), Printed("%.0f", s.temperatureDifference),
            Change(s.entropyChange)});
   if (counted)
     row({text.thisRunSoFar, Printed("%+d", block.RightAtoms - block.LeftAtoms),
-         Printed("%.0f", Heat(block)), Change(change)},
+         Printed("%.0f", ReportTemperatureDifference(block)), Change(change)},
         play::LeftColour);
   if (!facts.planner.empty()) add(facts.planner, QuietColour);
 

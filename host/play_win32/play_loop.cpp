@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "host/exit_codes.h"
-#include "host/language/localized.h"
+#include "host/language/text.h"
 #include "host/loader/kordun_library.h"
 #include "host/output/atomic_file.h"
 #include "host/planner/background.h"
@@ -114,7 +114,6 @@ bool WindowAvailable() {
 }
 
 int RunPlay(const PlayOptions& options) {
-  play::UseLanguage(UserLanguage());
   play::Roster roster = play::MakeRoster(options.policy);
   if (!roster.error.empty()) return UsageError("--policy: " + roster.error, "play");
 
@@ -124,7 +123,7 @@ int RunPlay(const PlayOptions& options) {
   const std::string& path = files->library;
   std::optional<AtomicFile>& screenshot = files->screenshot;
   const play::SaveTargets keep = files->keep;
-  if (!WindowAvailable()) return UsageError("no desktop to open the window on", "play");
+  if (!WindowAvailable()) return UsageError(Tr("no desktop to open the window on"), "play");
 
   const LoadResult loaded = LoadKordunLibrary(path);
   if (!loaded.error.empty()) return Fail(ExitLibrary, loaded.error);
@@ -134,8 +133,7 @@ int RunPlay(const PlayOptions& options) {
   // The library runs one run at a time: the scoreboard's runs go first.
   const std::vector<RunSummary> references = play::RunReferencePlayers(loaded.library);
   play::PlayGame game(loaded.library, std::move(roster));
-  if (!game.Restart())
-    return Fail(ExitLibrary, "the library " + path + " handed out no status block");
+  if (!game.Restart()) return Fail(ExitLibrary, NoStatusBlock(path));
   // A person starts paused, to find the keys first; a demon starts at once.
   controls.paused = game.PersonPlays();
 
@@ -196,7 +194,7 @@ int RunPlay(const PlayOptions& options) {
     if (controls.quit) return keepRun() ? ExitSuccess : ExitUsage;
     if (controls.restart) {
       controls.restart = false;
-      if (!game.Restart()) return Fail(ExitLibrary, "the library handed out no status block");
+      if (!game.Restart()) return Fail(ExitLibrary, NoStatusBlock(path));
       reported = false;
       window.ShowScoreboard("");
       controls.paused = game.PersonPlays();
@@ -229,8 +227,9 @@ int RunPlay(const PlayOptions& options) {
         facts.planner.clear();
         lastCall = ticks.Now();
       } else {
-        facts.planner = Localized("planning the take-over... ", "планирую смену... ") +
-                        std::to_string(static_cast<int>(takeOver.Progress() * 100.0)) + " %";
+        facts.planner =
+            Format(Tr("planning the take-over... {percent} %"),
+                   {{"percent", std::to_string(static_cast<int>(takeOver.Progress() * 100.0))}});
       }
       changed = true;
     }

@@ -1,5 +1,7 @@
 #include "host/play_win32/png_screenshot.h"
 
+#include "host/language/text.h"
+
 #include <wincodec.h>
 
 #include <vector>
@@ -43,7 +45,8 @@ bool Failed(HRESULT result, const char* step, std::string& error) {
   if (SUCCEEDED(result)) return false;
   char code[16];
   std::snprintf(code, sizeof code, "%08lx", static_cast<unsigned long>(result));
-  error = std::string("cannot make the PNG (") + step + ": error 0x" + code + ")";
+  error =
+      Format(Tr("cannot make the PNG ({step}: error 0x{code})"), {{"step", step}, {"code", code}});
   return true;
 }
 
@@ -64,7 +67,7 @@ bool SavePng(HDC dc, int width, int height, AtomicFile& file, std::string& error
   const auto bitmap = static_cast<HBITMAP>(GetCurrentObject(dc, OBJ_BITMAP));
   if (GetDIBits(dc, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS) !=
       height) {
-    error = "cannot read the window's picture";
+    error = Tr("cannot read the window's picture");
     return false;
   }
 
@@ -88,7 +91,7 @@ bool SavePng(HDC dc, int width, int height, AtomicFile& file, std::string& error
       Failed(frame->SetPixelFormat(&format), "pixel format", error))
     return false;
   if (format != GUID_WICPixelFormat24bppBGR) {
-    error = "cannot make the PNG (the encoder takes no 24-bit pixels)";
+    error = Tr("cannot make the PNG (the encoder takes no 24-bit pixels)");
     return false;
   }
   if (Failed(frame->WritePixels(static_cast<UINT>(height), static_cast<UINT>(stride),
@@ -104,7 +107,7 @@ bool SavePng(HDC dc, int width, int height, AtomicFile& file, std::string& error
     return false;
   const auto* bytes = static_cast<const char*>(GlobalLock(memory));
   if (bytes == nullptr) {
-    error = "cannot make the PNG (memory)";
+    error = Tr("cannot make the PNG (memory)");
     return false;
   }
   const std::string png(bytes, static_cast<std::size_t>(facts.cbSize.QuadPart));

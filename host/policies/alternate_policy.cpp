@@ -1,4 +1,5 @@
 // Two half-widths taking turns: A on calls 1, 3, 5, ..., B on calls 2, 4, ...
+#include "host/language/text.h"
 #include "host/policies/door_number.h"
 #include "host/policies/policy_makers.h"
 
@@ -22,16 +23,16 @@ class AlternatePolicy final : public DoorPolicy {
 }  // namespace
 
 PolicyResult MakeAlternatePolicy(std::string_view argument) {
-  const std::string written = "policy 'alternate:" + std::string(argument) + "': ";
+  const std::string written = "alternate:" + std::string(argument);
   const std::size_t comma = argument.find(',');
   if (comma == std::string_view::npos)
-    return {nullptr, written + "expected two doors A,B separated by a comma"};
+    return {nullptr, PolicyProblem(written, Tr("expected two doors A,B separated by a comma"))};
   const std::string_view first = argument.substr(0, comma);
   const std::string_view second = argument.substr(comma + 1);
   const std::optional<uint8_t> odd = ParseDoor(first);
-  if (!odd) return {nullptr, written + WhyNotADoor(first)};
+  if (!odd) return {nullptr, PolicyProblem(written, WhyNotADoor(first))};
   const std::optional<uint8_t> even = ParseDoor(second);
-  if (!even) return {nullptr, written + WhyNotADoor(second)};
+  if (!even) return {nullptr, PolicyProblem(written, WhyNotADoor(second))};
   return {std::make_unique<AlternatePolicy>(*odd, *even), {}};
 }
 

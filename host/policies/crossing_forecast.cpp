@@ -3,32 +3,25 @@
 #include <algorithm>
 #include <cmath>
 
+#include "simulation/atom_rules.h"
+
 namespace demon {
 namespace {
 
-constexpr double Width = 200.0;
-constexpr double Height = 100.0;
-constexpr double Partition = 100.0;
-constexpr double DoorCentre = 50.0;
-
-// The chamber stores every new position in single precision; the forecast
-// must round in the same places or an atom grazing a wall or the partition
-// would be misjudged.
-double Stored(double value) { return static_cast<float>(value); }
+constexpr double Partition = KORDUN_PARTITION_X;
+constexpr double DoorCentre = KORDUN_DOOR_CENTRE_Y;
 
 }  // namespace
 
 Crossing ForecastCrossing(const TAtom& atom) {
   const double x = atom.X;
   const double y = atom.Y;
-  double nx = Stored(x + static_cast<double>(atom.VX));
-  double ny = Stored(y + static_cast<double>(atom.VY));
-  // The outer walls first, in the chamber's order; the door judges the
-  // y-range after a bounce off the floor or the ceiling.
-  if (nx < 0.0) nx = std::fabs(nx);
-  if (nx > Width) nx = Stored(Width - std::fabs(nx - Width));
-  if (ny < 0.0) ny = std::fabs(ny);
-  if (ny > Height) ny = Stored(Height - std::fabs(ny - Height));
+  // The chamber's own rules for the outer walls, with its roundings: an
+  // atom grazing a wall or the partition is judged as the chamber moves it.
+  // The door judges the y-range after a bounce off the floor or the ceiling.
+  const B_DEMON::rules::WallStep moved = B_DEMON::rules::OffTheWalls(x, y, atom.VX, atom.VY);
+  const double nx = moved.x;
+  const double ny = moved.y;
 
   Crossing crossing;
   if (x < Partition && nx > Partition) {

@@ -29,15 +29,15 @@ struct Crossing {
 };
 
 // Wider than the widest opening: the atom is turned back whatever the door.
-inline constexpr uint8_t NeverPasses = 26;
+inline constexpr uint8_t NeverPasses = KORDUN_WIDEST_DOOR + 1;
 
 // The widest opening; the library treats every wider door as this one.
-inline constexpr uint8_t WidestDoor = 25;
+inline constexpr uint8_t WidestDoor = KORDUN_WIDEST_DOOR;
 
 // Forecasts the next step of one atom.
 Crossing ForecastCrossing(const TAtom& atom);
 
 // Whether an atom at x is in the right chamber (x == 100 counts as left).
-inline bool InRightChamber(float x) { return x > 100.0f; }
+inline bool InRightChamber(float x) { return x > static_cast<float>(KORDUN_PARTITION_X); }
 
 }  // namespace demon

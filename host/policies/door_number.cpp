@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "host/language/localized.h"
+#include "host/language/text.h"
 
 namespace demon {
 namespace {
@@ -47,12 +47,11 @@ std::optional<uint8_t> ParseDoor(std::string_view text) {
 
 std::string WhyNotADoor(std::string_view text) {
   const std::string quoted = Quoted(text);
-  if (text.empty()) return Localized("a door is missing", "не хватает дверцы");
+  if (text.empty()) return Tr("a door is missing");
   if (!AllDigits(text))
-    return quoted + Localized(" is not a door half-width (a whole number 0..255)",
-                              " - не полуширина дверцы (целое число 0..255)");
-  return quoted + Localized(" is out of range: a door half-width is 0..255",
-                            " вне диапазона: полуширина дверцы 0..255");
+    return Format(Tr("{text} is not a door half-width (a whole number 0..255)"),
+                  {{"text", quoted}});
+  return Format(Tr("{text} is out of range: a door half-width is 0..255"), {{"text", quoted}});
 }
 
 }  // namespace demon

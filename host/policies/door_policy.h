@@ -37,16 +37,25 @@ class DoorPolicy {
 
 // One kind of policy, for help texts and for hosts that offer a choice.
 struct PolicyKind {
-  std::string_view syntax;   // how it is written, e.g. "fixed:N"
-  std::string_view summary;  // one line on what it does
+  std::string_view syntax;  // how it is written, e.g. "fixed:N"
+  const char* summary;      // one line on what it does, in English: Tr gives it translated
   // Ready to use as written, e.g. "fixed:10"; empty when it needs a file,
   // or plans at length before its first call (the planner).
   std::string_view example;
+  // Its name for people, in English (Tr translates it), with a field for
+  // each part of the argument, named as in the syntax: {n} for fixed:N,
+  // {a} and {b} for alternate:A,B.
+  const char* person;
 };
 
 // Every kind of policy, in the order a host should offer them. A host that
 // lets the user cycle through policies can offer every kind's example.
 std::span<const PolicyKind> PolicyKinds();
+
+// The policy as written ("alternate:0,10") named for people in the chosen
+// language ("door 0 and 10 wide in turn"); as written where it is no kind's
+// form.
+std::string PersonName(std::string_view written);
 
 // What MakePolicy gave: a policy, or a message naming what is wrong.
 struct PolicyResult {

@@ -20,7 +20,9 @@ Floats Kept(Floats v, Lanes keep) {
 // position off x = 100, and a bounce off the outer wall beside it cannot
 // carry it across half the box. The margin also keeps NaNs out: they fail
 // the test and take the full forecast.
-Lanes NearPartition(Floats x, Floats speedX) { return Abs(x - 100.0f) <= speedX + 1.0f; }
+constexpr float Partition = KORDUN_PARTITION_X;
+
+Lanes NearPartition(Floats x, Floats speedX) { return Abs(x - Partition) <= speedX + 1.0f; }
 
 void AddNear(const TAtom& atom, DoorTally& tally) {
   const Crossing crossing = ForecastCrossing(atom);
@@ -59,7 +61,7 @@ DoorTally TallyDoors(const TStatusBlock& block) {
     const Floats speedY = Abs(__builtin_shufflevector(high01, high23, 2, 3, 6, 7));
 
     const Lanes near = NearPartition(x, speedX);
-    const Lanes right = x > 100.0f;
+    const Lanes right = x > Partition;
     const Lanes farRight = right & ~near;
     const Lanes farLeft = ~(right | near);
     const Floats speed = speedX + speedY;

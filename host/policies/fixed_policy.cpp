@@ -1,5 +1,6 @@
 // One half-width for the whole run. Values above 25 are passed on as they
 // are: the library itself treats them as 25, and a host may want to show it.
+#include "host/language/text.h"
 #include "host/policies/door_number.h"
 #include "host/policies/policy_makers.h"
 
@@ -22,7 +23,7 @@ class FixedPolicy final : public DoorPolicy {
 PolicyResult MakeFixedPolicy(std::string_view argument) {
   const std::optional<uint8_t> door = ParseDoor(argument);
   if (!door)
-    return {nullptr, "policy 'fixed:" + std::string(argument) + "': " + WhyNotADoor(argument)};
+    return {nullptr, PolicyProblem("fixed:" + std::string(argument), WhyNotADoor(argument))};
   return {std::make_unique<FixedPolicy>(*door), {}};
 }
 

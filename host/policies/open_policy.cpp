@@ -1,17 +1,15 @@
 // The door held fully open: the gas mixes freely, the other baseline.
 #include "host/policies/policy_makers.h"
+#include "library/B_KORDUN.h"
 
 namespace demon {
 namespace {
-
-// The widest opening the chamber has; wider doors act as this one.
-constexpr uint8_t FullyOpen = 25;
 
 class OpenPolicy final : public DoorPolicy {
  public:
   std::string Name() const override { return "open"; }
   void Reset() override {}
-  uint8_t Decide(const TStatusBlock&, int) override { return FullyOpen; }
+  uint8_t Decide(const TStatusBlock&, int) override { return KORDUN_WIDEST_DOOR; }
 };
 
 }  // namespace

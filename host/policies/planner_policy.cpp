@@ -1,8 +1,9 @@
 #include "host/policies/planner_policy.h"
+#include "host/policies/policy_makers.h"
 
 #include <array>
 
-#include "host/language/localized.h"
+#include "host/language/text.h"
 #include "host/planner/interrupt.h"
 #include "host/planner/progress.h"
 #include "host/policies/hand_over_policy.h"
@@ -82,9 +83,8 @@ std::string_view ObjectiveName(planner::Objective objective) {
 PolicyResult MakePlannerPolicy(std::string_view argument, const PlannerSettings& settings) {
   const std::optional<planner::Objective> objective = ObjectiveNamed(argument);
   if (!objective)
-    return {nullptr, Localized("policy 'planner:", "политика 'planner:") + std::string(argument) +
-                         Localized("': the goal must be pressure, temperature or report",
-                                   "': цель - pressure, temperature или report")};
+    return {nullptr, PolicyProblem("planner:" + std::string(argument),
+                                   Tr("the goal must be pressure, temperature or report"))};
   return {std::make_unique<Planner>(*objective, settings), {}};
 }
 

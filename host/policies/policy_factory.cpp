@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <string>
+#include <vector>
 
-#include "host/language/localized.h"
+#include "host/language/text.h"
 #include "host/policies/door_policy.h"
 #include "host/policies/hand_over_policy.h"
 #include "host/policies/planner_policy.h"
@@ -28,39 +31,46 @@ PolicyResult PlannerWithDefaults(std::string_view argument) {
 #endif
 
 constexpr std::array Entries = {
-    Entry{{"temperature", "automatic demon: lets fast atoms right and slow atoms left",
-           "temperature"},
+    Entry{{"temperature", N_("automatic demon: lets fast atoms right and slow atoms left"),
+           "temperature", N_("temperature demon")},
           "temperature",
           MakeTemperatureDemon},
-    Entry{{"pressure", "automatic demon: a valve, opens only to move atoms net from left to right",
-           "pressure"},
+    Entry{{"pressure",
+           N_("automatic demon: a valve, opens only to move atoms net from left to right"),
+           "pressure", N_("pressure demon")},
           "pressure",
           MakePressureDemon},
-    Entry{{"closed", "the door stays shut (0)", "closed"}, "closed", MakeClosedPolicy},
-    Entry{{"open", "the door stays fully open (25)", "open"}, "open", MakeOpenPolicy},
-    Entry{{"fixed:N", "the same half-width N (0..255) on every call", "fixed:10"},
+    Entry{{"closed", N_("the door stays shut (0)"), "closed", N_("closed door")},
+          "closed",
+          MakeClosedPolicy},
+    Entry{{"open", N_("the door stays fully open (25)"), "open", N_("open door")},
+          "open",
+          MakeOpenPolicy},
+    Entry{{"fixed:N", N_("the same half-width N (0..255) on every call"), "fixed:10",
+           N_("door always open {n} wide")},
           "fixed",
           MakeFixedPolicy},
-    Entry{{"alternate:A,B", "A on odd calls, B on even calls (each 0..255)", "alternate:0,10"},
+    Entry{{"alternate:A,B", N_("A on odd calls, B on even calls (each 0..255)"), "alternate:0,10",
+           N_("door {a} and {b} wide in turn")},
           "alternate",
           MakeAlternatePolicy},
-    Entry{
-        {"random:SEED", "a half-width 0..25 drawn each call from generator seed SEED", "random:1"},
-        "random",
-        MakeRandomPolicy},
+    Entry{{"random:SEED", N_("a half-width 0..25 drawn each call from generator seed SEED"),
+           "random:1", N_("door at random (series {seed})")},
+          "random",
+          MakeRandomPolicy},
     Entry{{"script:FILE",
-           "one door 0..255 per line for calls 1, 2, ... (blank and # lines skipped), "
-           "then closed",
-           ""},
+           N_("one door 0..255 per line for calls 1, 2, ... (blank and # lines skipped), "
+              "then closed"),
+           "", N_("doors from the file {file}")},
           "script",
           MakeScriptPolicy},
 #ifdef DEMON_HAVE_PLANNER
     Entry{{"planner:GOAL",
-           "plans every remaining call for GOAL: pressure (right - left atoms), temperature "
-           "(right hot) or report (either side hot)",
+           N_("plans every remaining call for GOAL: pressure (right - left atoms), "
+              "temperature (right hot) or report (either side hot)"),
            // No ready form to cycle to: the planner thinks before its first
            // call, which a window must not wait for (its B key plans aside).
-           ""},
+           "", N_("planning demon aiming at {goal}")},
           "planner",
           PlannerWithDefaults,
           MakePlannerPolicy},
@@ -73,6 +83,17 @@ const std::array<PolicyKind, Entries.size()> Kinds = [] {
   return kinds;
 }();
 
+// text's parts between commas, or text whole.
+std::vector<std::string_view> Parts(std::string_view text, bool split) {
+  std::vector<std::string_view> parts;
+  for (std::size_t comma; split && (comma = text.find(',')) != std::string_view::npos;) {
+    parts.push_back(text.substr(0, comma));
+    text.remove_prefix(comma + 1);
+  }
+  parts.push_back(text);
+  return parts;
+}
+
 std::string KnownNames() {
   std::string names;
   for (const Entry& entry : Entries)
@@ -83,6 +104,36 @@ std::string KnownNames() {
 }  // namespace
 
 std::span<const PolicyKind> PolicyKinds() { return Kinds; }
+
+std::string PersonName(std::string_view written) {
+  const std::size_t colon = written.find(':');
+  for (const PolicyKind& kind : Kinds) {
+    const std::size_t kindColon = kind.syntax.find(':');
+    if (kind.syntax.substr(0, kindColon) != written.substr(0, colon)) continue;
+    if ((colon == std::string_view::npos) != (kindColon == std::string_view::npos)) break;
+    std::string name = Tr(kind.person);
+    if (colon == std::string_view::npos) return name;
+    // The syntax's placeholders ("A,B") name the fields, and the written
+    // argument's parts fill them; a file name may hold commas, so only a
+    // syntax with a comma is split at them.
+    const std::string_view placeholders = kind.syntax.substr(kindColon + 1);
+    const bool split = placeholders.find(',') != std::string_view::npos;
+    const std::vector<std::string_view> fields = Parts(placeholders, split);
+    const std::vector<std::string_view> parts = Parts(written.substr(colon + 1), split);
+    if (fields.size() != parts.size() ||
+        std::any_of(parts.begin(), parts.end(), [](std::string_view part) { return part.empty(); }))
+      break;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      std::string field = "{" + std::string(fields[i]) + "}";
+      for (char& c : field) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      for (std::size_t at = name.find(field); at != std::string::npos;
+           at = name.find(field, at + parts[i].size()))
+        name.replace(at, field.size(), parts[i]);
+    }
+    return name;
+  }
+  return std::string(written);
+}
 
 PolicyResult MakePolicy(std::string_view policyText) { return MakePolicy(policyText, {}); }
 
@@ -97,13 +148,14 @@ PolicyResult MakePolicy(std::string_view policyText, const PlannerSettings& plan
     // argument only where the written form has a colon.
     const bool takesArgument = entry.kind.syntax.find(':') != std::string_view::npos;
     if (takesArgument && !hasArgument)
-      return {nullptr, "policy '" + std::string(policyText) +
-                           "' needs an argument: " + std::string(entry.kind.syntax)};
+      return {nullptr, Format(Tr("policy '{policy}' needs an argument: {syntax}"),
+                              {{"policy", std::string(policyText)},
+                               {"syntax", std::string(entry.kind.syntax)}})};
     if (!takesArgument && hasArgument) return NoArgumentExpected(name, argument);
     return entry.makePlanner ? entry.makePlanner(argument, planning) : entry.make(argument);
   }
-  return {nullptr,
-          "unknown policy '" + std::string(policyText) + "' (known: " + KnownNames() + ")"};
+  return {nullptr, Format(Tr("unknown policy '{policy}' (known: {known})"),
+                          {{"policy", std::string(policyText)}, {"known", KnownNames()}})};
 }
 
 PolicyResult MakeHandOver(std::string_view firstText, std::string_view laterText,
@@ -112,11 +164,9 @@ PolicyResult MakeHandOver(std::string_view firstText, std::string_view laterText
   if (!first.policy) return first;
   if (laterText.empty()) return first;
   if (first.policy->LastCall() == DoorPolicy::NeverEnds)
-    return {nullptr, Localized("policy '", "политика '") + std::string(firstText) +
-                         Localized("' never ends, so --then would never take over (a script:FILE "
-                                   "does)",
-                                   "' не кончается, и --then никогда не вступит (script:FILE "
-                                   "кончается)")};
+    return {nullptr, Format(Tr("policy '{policy}' never ends, so --then would never take over "
+                               "(a script:FILE does)"),
+                            {{"policy", std::string(firstText)}})};
   PolicyResult later = MakePolicy(laterText, planning);
   if (!later.policy) return later;
   std::string warning = first.warning;
@@ -127,8 +177,13 @@ PolicyResult MakeHandOver(std::string_view firstText, std::string_view laterText
 }
 
 PolicyResult NoArgumentExpected(std::string_view name, std::string_view argument) {
-  return {nullptr, "policy '" + std::string(name) + "' takes no argument, but was given '" +
-                       std::string(argument) + "'"};
+  return {nullptr, Format(Tr("policy '{policy}' takes no argument, but was given '{argument}'"),
+                          {{"policy", std::string(name)}, {"argument", std::string(argument)}})};
+}
+
+std::string PolicyProblem(std::string_view written, const std::string& problem) {
+  return Format(Tr("policy '{policy}': {problem}"),
+                {{"policy", std::string(written)}, {"problem", problem}});
 }
 
 }  // namespace demon

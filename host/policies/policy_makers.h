@@ -19,6 +19,9 @@ PolicyResult MakeTemperatureDemon(std::string_view argument);
 PolicyResult MakePressureDemon(std::string_view argument);
 
 // The message for a policy that takes no argument but was given one.
+// The message for a policy as written that cannot be made, and why.
+std::string PolicyProblem(std::string_view written, const std::string& problem);
+
 PolicyResult NoArgumentExpected(std::string_view name, std::string_view argument);
 
 }  // namespace demon

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <random>
 
+#include "host/language/text.h"
 #include "host/policies/policy_makers.h"
 
 namespace demon {
@@ -36,8 +37,8 @@ PolicyResult MakeRandomPolicy(std::string_view argument) {
   const auto [stop, error] = std::from_chars(argument.data(), end, seed);
   if (argument.empty() || error != std::errc() || stop != end || argument.front() == '-' ||
       argument.front() == '+')
-    return {nullptr, "policy 'random:" + std::string(argument) +
-                         "': the seed must be a whole number 0..4294967295"};
+    return {nullptr, PolicyProblem("random:" + std::string(argument),
+                                   Tr("the seed must be a whole number 0..4294967295"))};
   return {std::make_unique<RandomPolicy>(seed), {}};
 }
 

@@ -9,10 +9,12 @@
 #include <system_error>
 #include <vector>
 
-#include "host/language/localized.h"
+#include "host/language/system_error.h"
+#include "host/language/text.h"
 #include "host/policies/door_number.h"
 #include "host/policies/policy_makers.h"
 #include "host/utf8_path.h"
+#include "library/B_KORDUN.h"
 
 namespace demon {
 namespace {
@@ -37,7 +39,7 @@ class ScriptPolicy final : public DoorPolicy {
 };
 
 // The calls of a run, each of which plays one line of the script.
-constexpr std::size_t CallsInScript = 1000;
+constexpr std::size_t CallsInScript = KORDUN_CALLS_PER_RUN;
 
 std::string_view Trimmed(std::string_view text) {
   const char* const blanks = " \t\r";
@@ -52,8 +54,9 @@ std::string_view DoorText(std::string_view line) { return Trimmed(line.substr(0,
 // The UTF-8 byte-order mark some editors put at the start of a text file.
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
-std::string CannotRead(const std::string& file) {
-  return Localized("cannot read the script ", "не удаётся прочесть сценарий ") + file;
+std::string CannotRead(const std::string& file, const std::string& reason) {
+  return Format(Tr("cannot read the script {file}: {reason}"),
+                {{"file", file}, {"reason", reason}});
 }
 
 // A door record is a thousand lines and a hand-written script a few
@@ -69,16 +72,13 @@ std::optional<std::string> ReadScript(std::istream& in, const std::string& file,
   while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
     text.append(chunk, static_cast<std::size_t>(in.gcount()));
     if (text.size() > LargestScript) {
-      error = CannotRead(file) + Localized(
-                                     ": it is longer than 16 MiB, far more than the doors of a run "
-                                     "(a door record is about 1000 lines)",
-                                     ": он длиннее 16 МиБ, гораздо больше дверец прогона "
-                                     "(запись дверец - около 1000 строк)");
+      error = CannotRead(file, Tr("it is longer than 16 MiB, far more than the doors of a run "
+                                  "(a door record is about 1000 lines)"));
       return std::nullopt;
     }
   }
   if (in.bad()) {
-    error = CannotRead(file) + Localized(": read error", ": ошибка чтения");
+    error = CannotRead(file, Tr("read error"));
     return std::nullopt;
   }
   return text;
@@ -100,9 +100,7 @@ std::string_view ScriptFile(std::string_view policyText) {
 
 PolicyResult MakeScriptPolicy(std::string_view argument) {
   const std::string file(argument);
-  if (file.empty())
-    return {nullptr, Localized("policy 'script:' needs a file name: script:FILE",
-                               "политике 'script:' нужно имя файла: script:FILE")};
+  if (file.empty()) return {nullptr, Tr("policy 'script:' needs a file name: script:FILE")};
   std::string error;
   std::optional<std::string> text;
   if (file == StandardInputName && StandardInputReadable) {
@@ -110,10 +108,10 @@ PolicyResult MakeScriptPolicy(std::string_view argument) {
   } else {
     std::error_code ignored;
     if (std::filesystem::is_directory(PathFromUtf8(file), ignored))
-      return {nullptr, CannotRead(file) + Localized(": it is a folder", ": это папка")};
+      return {nullptr, CannotRead(file, Tr("it is a folder"))};
     errno = 0;
     std::ifstream in(PathFromUtf8(file), std::ios::binary);
-    if (!in) return {nullptr, CannotRead(file) + ": " + std::strerror(errno)};
+    if (!in) return {nullptr, CannotRead(file, SystemErrorText(errno))};
     text = ReadScript(in, file, error);
   }
   if (!text) return {nullptr, error};
@@ -129,24 +127,27 @@ PolicyResult MakeScriptPolicy(std::string_view argument) {
     if (door.empty()) continue;
     const std::optional<uint8_t> parsed = ParseDoor(door);
     if (!parsed)
-      return {nullptr, Localized("script ", "сценарий ") + file +
-                           Localized(", line ", ", строка ") + std::to_string(number) + ": " +
-                           WhyNotADoor(door)};
+      return {nullptr, Format(Tr("script {file}, line {line}: {problem}"),
+                              {{"file", file},
+                               {"line", std::to_string(number)},
+                               {"problem", WhyNotADoor(door)}})};
     doors.push_back(*parsed);
   }
   // Neither stops a run, but both are most likely not what was meant.
   std::string warning;
   if (doors.empty())
-    warning = Localized("the script ", "сценарий ") + file +
-              Localized(" holds no door: every call keeps the door closed",
-                        " не содержит ни одной дверцы: при каждом вызове дверца закрыта");
+    warning = Format(Tr("the script {file} holds no door: every call keeps the door closed"),
+                     {{"file", file}});
   else if (doors.size() > CallsInScript)
-    warning =
-        Localized("the script ", "сценарий ") + file + Localized(" holds ", " содержит ") +
-        std::to_string(doors.size()) +
-        Localized(" doors, but a run makes ", " дверец, но прогон делает ") +
-        std::to_string(CallsInScript) + Localized(" calls: the last ", " вызовов: последние ") +
-        std::to_string(doors.size() - CallsInScript) + Localized(" are not played", " не сыграны");
+    warning = Format(TrN("the script {file} holds {doors} doors, but a run makes {calls} calls: "
+                         "the last one is not played",
+                         "the script {file} holds {doors} doors, but a run makes {calls} calls: "
+                         "the last {extra} are not played",
+                         doors.size() - CallsInScript),
+                     {{"file", file},
+                      {"doors", std::to_string(doors.size())},
+                      {"calls", std::to_string(CallsInScript)},
+                      {"extra", std::to_string(doors.size() - CallsInScript)}});
   return {std::make_unique<ScriptPolicy>(file, std::move(doors)), {}, warning};
 }
 

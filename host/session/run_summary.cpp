@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "library/B_KORDUN.h"
+
 namespace demon {
 
 uint64_t BlockFingerprint(const TStatusBlock& block) {
@@ -12,6 +14,14 @@ uint64_t BlockFingerprint(const TStatusBlock& block) {
     hash *= 0x100000001b3ull;
   }
   return hash;
+}
+
+double ReportTemperatureDifference(const TStatusBlock& block) {
+  // The report's own arithmetic: the difference of the two singles taken in
+  // double precision, then scaled.
+  return std::fabs(static_cast<double>(block.RightTemperature) -
+                   static_cast<double>(block.LeftTemperature)) *
+         static_cast<double>(KORDUN_REPORT_SCALE);
 }
 
 RunSummary Summarize(const RunSession& session, const std::string& policy) {
@@ -25,11 +35,7 @@ RunSummary Summarize(const RunSession& session, const std::string& policy) {
   summary.leftTemperature = block.LeftTemperature;
   summary.rightTemperature = block.RightTemperature;
   summary.atomDifference = block.RightAtoms - block.LeftAtoms;
-  // The report's own arithmetic: the difference of the two singles taken in
-  // double precision, then scaled.
-  summary.temperatureDifference = std::fabs(static_cast<double>(block.RightTemperature) -
-                                            static_cast<double>(block.LeftTemperature)) *
-                                  1000.0;
+  summary.temperatureDifference = ReportTemperatureDifference(block);
   summary.entropyChange = session.Ledger().Change(block);
   summary.informationBits = LeastInformationBits(summary.entropyChange);
   summary.blockHash = BlockFingerprint(block);

@@ -23,6 +23,10 @@ struct RunSummary {
   uint64_t blockHash = 0;              // 64-bit FNV-1a of the final 16,020-byte block
 };
 
+// The report's temperature figure for a block: |right - left| x 1000, in the
+// library's own arithmetic.
+double ReportTemperatureDifference(const TStatusBlock& block);
+
 // Sums up a session after its calls.
 RunSummary Summarize(const RunSession& session, const std::string& policy);
 

@@ -10,6 +10,7 @@
 namespace {
 
 using demon::EntropyLedger;
+using demon::EquilibriumDeficit;
 using demon::GasEntropy;
 using demon::IdealGasEntropy;
 using demon::LeastInformationBits;
@@ -81,6 +82,26 @@ TEST(EntropyLedger, SortingBySpeedLowersTheEntropyAndOwesBits) {
   EXPECT_NEAR(change, expected, 1e-9);
   EXPECT_LT(change, 0.0);
   EXPECT_NEAR(LeastInformationBits(change), -expected / std::log(2.0), 1e-9);
+}
+
+TEST(EquilibriumDeficit, MeasuresTheGasAgainstItselfMixed) {
+  // Atoms N_c of energy E_c in each chamber, against the N atoms of energy E
+  // spread over both: the sum of N_c ln(N / (2 N_c)) + N_c ln(E_c N / (N_c E)).
+  const struct {
+    const char* what;
+    TStatusBlock block;
+    double deficit;
+  } cases[] = {
+      {"split evenly in atoms and energy", AllSlow(500), 0.0},
+      {"all on one side", AllSlow(0), -1000 * std::log(2.0)},
+      {"300 right, all slow", AllSlow(300),
+       700 * std::log(1000.0 / 1400) + 300 * std::log(1000.0 / 600)},
+      // 500 each; the fast (energy 25 each) all right: E = 13000.
+      {"sorted by speed", Planted([](int i) { return i < 500; }, [](int i) { return i < 500; }),
+       500 * std::log(12500.0 * 1000 / (500 * 13000.0)) +
+           500 * std::log(500.0 * 1000 / (500 * 13000.0))},
+  };
+  for (const auto& c : cases) EXPECT_NEAR(EquilibriumDeficit(c.block), c.deficit, 1e-9) << c.what;
 }
 
 }  // namespace

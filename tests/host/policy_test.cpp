@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "host/language/catalog_table.h"
+#include "host/language/text.h"
 #include "host/policies/door_policy.h"
 #include "tests/host/demon_process.h"
 
@@ -101,7 +103,8 @@ TEST(ScriptPolicy, WarnsOfNoDoorsOrMoreDoorsThanCalls) {
       {"# only a comment\n\n", "holds no door"},
       {doors(1), ""},
       {doors(1000), ""},
-      {doors(1001), "holds 1001 doors, but a run makes 1000 calls: the last 1 are not played"},
+      {doors(1001), "holds 1001 doors, but a run makes 1000 calls: the last one is not played"},
+      {doors(1003), "holds 1003 doors, but a run makes 1000 calls: the last 3 are not played"},
   };
   for (const auto& c : cases) {
     demon_test::WriteFile(file, c.content);
@@ -145,6 +148,44 @@ TEST(PolicyKinds, EveryExampleBuildsAndNamesItself) {
   EXPECT_EQ(syntaxes,
             (std::set<std::string>{"closed", "open", "fixed:N", "alternate:A,B", "script:FILE",
                                    "random:SEED", "temperature", "pressure", "planner:GOAL"}));
+}
+
+// Every kind is named for people, its argument's parts in the fields the
+// syntax names; a written form that is no kind's stays as written.
+TEST(PolicyKinds, NamesEachPolicyForPeopleInEveryLanguage) {
+  const struct {
+    const char* written;
+    const char* english;
+    const char* russian;
+  } cases[] = {
+      {"temperature", "temperature demon", "демон температуры"},
+      {"closed", "closed door", "закрытая дверца"},
+      {"fixed:7", "door always open 7 wide", nullptr},
+      {"alternate:0,10", "door 0 and 10 wide in turn", nullptr},
+      {"random:42", "door at random (series 42)", "дверца наугад (серия 42)"},
+      {"script:a,b.doors", "doors from the file a,b.doors", "дверцы из файла a,b.doors"},
+      {"planner:report", "planning demon aiming at report", nullptr},
+      {"alternate:1", "alternate:1", "alternate:1"},
+      {"alternate:1,", "alternate:1,", "alternate:1,"},
+      {"fixed", "fixed", "fixed"},
+      {"closed:1", "closed:1", "closed:1"},
+      {"sideways", "sideways", "sideways"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(demon::PersonName(c.written), c.english) << c.written;
+  ASSERT_TRUE(demon::UseLanguage("ru"));
+  for (const auto& c : cases) {
+    if (c.russian != nullptr) {
+      EXPECT_EQ(demon::PersonName(c.written), c.russian) << c.written;
+    }
+  }
+  // Each kind's name translated in every language, none left English.
+  for (const demon::catalog::Language& language : demon::catalog::Languages()) {
+    ASSERT_TRUE(demon::UseLanguage(language.code));
+    for (const demon::PolicyKind& kind : demon::PolicyKinds()) {
+      EXPECT_STRNE(demon::Tr(kind.person), kind.person) << language.code;
+    }
+  }
+  demon::UseLanguage("en");
 }
 
 TEST(PolicyFactory, RefusesBadSpecsWithAMessageNamingTheProblem) {

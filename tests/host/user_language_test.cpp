@@ -5,12 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "host/language/localized.h"
+#include "host/language/text.h"
 #include "host/language/user_language.h"
 
 namespace {
-
-using demon::Language;
 
 class UserLanguageTest : public ::testing::Test {
  protected:
@@ -49,28 +47,32 @@ class UserLanguageTest : public ::testing::Test {
 TEST_F(UserLanguageTest, TheFirstSetVariableDecides) {
   struct Case {
     const char *all, *messages, *lang;
-    Language language;
+    const char* language;
   };
   const Case cases[] = {
-      {nullptr, nullptr, nullptr, Language::English},
-      {nullptr, nullptr, "ru_RU.UTF-8", Language::Russian},
-      {nullptr, "ru_RU.UTF-8", "en_GB.UTF-8", Language::Russian},
-      {"C", "ru_RU.UTF-8", "ru_RU.UTF-8", Language::English},
-      {"ru_UA.UTF-8", "C", "en_US.UTF-8", Language::Russian},
-      {"", "", "ru", Language::Russian},  // empty counts as not set
-      {nullptr, nullptr, "uk_UA.UTF-8", Language::English},
-      {"en_US.UTF-8", nullptr, nullptr, Language::English},
+      {nullptr, nullptr, nullptr, "en"},
+      {nullptr, nullptr, "ru_RU.UTF-8", "ru"},
+      {nullptr, "ru_RU.UTF-8", "en_GB.UTF-8", "ru"},
+      {"C", "ru_RU.UTF-8", "ru_RU.UTF-8", "en"},
+      {"C.UTF-8", "ru_RU.UTF-8", "ru_RU.UTF-8", "en"},
+      {"ru_UA.UTF-8", "C", "en_US.UTF-8", "ru"},
+      {"", "", "ru", "ru"},                     // empty counts as not set
+      {nullptr, nullptr, "ja_JP.UTF-8", "en"},  // no catalog
+      {"en_US.UTF-8", nullptr, nullptr, "en"},
   };
   for (const Case& c : cases) {
     Set("LC_ALL", c.all);
     Set("LC_MESSAGES", c.messages);
     Set("LANG", c.lang);
-    EXPECT_EQ(demon::UserLanguage(), c.language)
+    demon::UseLanguage(demon::UserLanguageTag());
+    EXPECT_EQ(demon::LanguageCode(), c.language)
         << (c.all ? c.all : "-") << " " << (c.messages ? c.messages : "-") << " "
         << (c.lang ? c.lang : "-");
-    EXPECT_EQ(demon::Localized("closed", "закрыто"),
-              c.language == Language::Russian ? "закрыто" : "closed");
+    EXPECT_STREQ(demon::Tr("the door stays shut (0)"), std::string_view(c.language) == "ru"
+                                                           ? "дверца всегда закрыта (0)"
+                                                           : "the door stays shut (0)");
   }
+  demon::UseLanguage("en");
 }
 
 }  // namespace

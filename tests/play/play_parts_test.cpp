@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "host/language/catalog_table.h"
+#include "host/language/text.h"
 #include "host/loader/kordun_library.h"
 #include "host/play/colour_scale.h"
 #include "host/play/control_panel.h"
@@ -637,26 +639,34 @@ TEST(ReferenceRuns, TheClosedDoorsNoteIsTrue) {
 
   const RunSummary closed = RunReferencePlayers(Library())[0];
   ASSERT_EQ(closed.policy, "closed");
-  for (const Language language : {Language::English, Language::Russian}) {
-    UseLanguage(language);
+  for (const char* language : {"en", "ru"}) {
+    demon::UseLanguage(language);
     const char* note = RowNote({closed, false});
     ASSERT_NE(note, nullptr);
     const std::string text = note;
     for (const char* figure : {"-16", "x = 100", "513", "487", "508", "492"})
       EXPECT_NE(text.find(figure), std::string::npos) << figure;
   }
-  UseLanguage(Language::English);
+  demon::UseLanguage("en");
   EXPECT_EQ(RowNote({closed, true}), nullptr) << "this run is not the reference";
   RunSummary open = closed;
   open.policy = "open";
   EXPECT_EQ(RowNote({open, false}), nullptr);
 }
 
+// The window's words in a language (a copy: Text() follows the language).
+WindowText TextIn(const char* language) {
+  demon::UseLanguage(language);
+  const WindowText text = Text();
+  demon::UseLanguage("en");
+  return text;
+}
+
 // ---- what the panel says -----------------------------------------------------
 
 TEST(Panel, APersonsPausedRunShowsHowToStart) {
   ASSERT_NE(Library().step, nullptr);
-  EXPECT_STREQ(TextIn(Language::English).startHint,
+  EXPECT_STREQ(TextIn("en").startHint,
                "hold Space or the mouse button to open the door; P to start");
   PlayGame person(Library(), MakeRoster("human"));
   ASSERT_TRUE(person.Restart());
@@ -799,8 +809,8 @@ std::string Conversions(const char* format) {
 }
 
 TEST(WindowText, RussianHasEveryWordInCyrillicWithTheSameArguments) {
-  const std::vector<const char*> english = Words(TextIn(Language::English));
-  const std::vector<const char*> russian = Words(TextIn(Language::Russian));
+  const std::vector<const char*> english = Words(TextIn("en"));
+  const std::vector<const char*> russian = Words(TextIn("ru"));
   ASSERT_EQ(english.size(), russian.size());
   int cyrillic = 0;
   for (std::size_t i = 0; i < english.size(); ++i) {
@@ -817,10 +827,28 @@ TEST(WindowText, RussianHasEveryWordInCyrillicWithTheSameArguments) {
     }
   }
   EXPECT_GE(cyrillic, static_cast<int>(russian.size()) - 2);
-  UseLanguage(Language::Russian);
-  EXPECT_EQ(&Text(), &TextIn(Language::Russian));
-  UseLanguage(Language::English);
-  EXPECT_EQ(&Text(), &TextIn(Language::English));
+  demon::UseLanguage("ru");
+  EXPECT_STREQ(Text().startHint, russian[8]);
+  demon::UseLanguage("en");
+  EXPECT_STREQ(Text().startHint, english[8]);
+}
+
+// Every catalog's window: the same printf arguments as the English, and its
+// own words nearly everywhere (a few, such as "bits", are the same words).
+TEST(WindowText, EveryLanguageHasItsOwnWordsWithTheSameArguments) {
+  const std::vector<const char*> english = Words(TextIn("en"));
+  ASSERT_GE(demon::catalog::Languages().size(), 5u);
+  for (const demon::catalog::Language& language : demon::catalog::Languages()) {
+    const std::string code(language.code);
+    const std::vector<const char*> words = Words(TextIn(code.c_str()));
+    ASSERT_EQ(words.size(), english.size());
+    std::size_t own = 0;
+    for (std::size_t i = 0; i < english.size(); ++i) {
+      EXPECT_EQ(Conversions(english[i]), Conversions(words[i])) << code << ": " << words[i];
+      own += std::string_view(english[i]) != words[i] ? 1 : 0;
+    }
+    EXPECT_GE(own, english.size() - 4) << code;
+  }
 }
 
 // ---- the demon's eye ---------------------------------------------------------

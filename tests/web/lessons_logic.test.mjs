@@ -19,7 +19,7 @@ import {
 } from '../../web/challenges.mjs';
 import { DoorRecordBits, InformationBill, workBack } from '../../web/information_bill.mjs';
 import { CallsPerRun, loadKordun } from '../../web/kordun.mjs';
-import { EntropyLedger, chamberEntropy } from '../../web/ledger.mjs';
+import { EntropyLedger } from '../../web/ledger.mjs';
 import { recall, remember } from '../../web/remembered.mjs';
 import { readShareFragment, shareFragment, sharedRecordText } from '../../web/share_link.mjs';
 import { passedAtoms, tickPitch } from '../../web/sound.mjs';
@@ -48,18 +48,18 @@ function replay(name, record) {
   const block = kordun.begin();
   kordun.resetPolicy();
   const ledger = new EntropyLedger();
-  ledger.start(block.atoms);
-  const bill = new InformationBill(block.atoms);
+  ledger.start(block);
+  const bill = new InformationBill(block);
   const doors = [];
   for (let call = 1; call <= CallsPerRun; ++call) {
     const door = kordun.decide(call);
     kordun.step(door);
     doors.push(door);
-    bill.add(door, block.atoms);
+    bill.add(door, block);
   }
-  const chambers = [chamberEntropy(block.atoms, false), chamberEntropy(block.atoms, true)]
+  const chambers = ['left', 'right'].map((chamber) => block.chamberEntropy(chamber))
     .map(({ atoms, energy }) => ({ atoms, energy }));
-  return { figures: finalFigures(block), doors, change: ledger.change(block.atoms), bill, chambers,
+  return { figures: finalFigures(block), doors, change: ledger.change(block), bill, chambers,
     fingerprint: blockFingerprint(block.bytes) };
 }
 

@@ -77,7 +77,9 @@ for (const [locale, separator] of [
   test(`the report on standard error under ${JSON.stringify(locale)}`, () => {
     const environment = { ...process.env };
     for (const name of ['LC_ALL', 'LC_NUMERIC', 'LANG']) delete environment[name];
-    const result = spawnSync(process.execPath, [path.join(root, 'tests/web/report_host.mjs'), modulePath()], {
+    // The wrapper's build-made modules resolve as under this test (catalog_hooks.mjs).
+    const result = spawnSync(process.execPath, ['--import', path.join(root, 'tests/web/register_catalogs.mjs'),
+      path.join(root, 'tests/web/report_host.mjs'), modulePath()], {
       env: { ...environment, ...locale },
       encoding: 'utf8',
     });
@@ -177,6 +179,38 @@ test("a door record's warnings, as demon run gives them, in the language the hos
   assert.match(kordun.choosePolicyScript('bad.doors', 'wide\n'), /^script bad\.doors, line 1: /);
   assert.equal(kordun.choosePolicy('closed'), '');
   assert.equal(kordun.policyWarning, '');
+});
+
+// The module's registry is demon's: every policy its help lists but the
+// planner (which needs threads the module is built without), in the same
+// order, each named for people in every language the module speaks.
+test("the module's policies are demon's registry, named in every language", () => {
+  const help = execFileSync(demonProgram(), ['--lang', 'en', 'run', '--help'], { encoding: 'utf8' });
+  const listed = help.slice(help.indexOf('Policies (--policy):'))
+    .split('\n').slice(1).map((line) => /^ {2}(\S+) /.exec(line)?.[1]).filter(Boolean);
+  assert.deepEqual(kordun.policyKinds.map((kind) => kind.syntax), listed.filter((syntax) => syntax !== 'planner:GOAL'));
+  for (const kind of kordun.policyKinds.filter((each) => each.example !== ''))
+    assert.equal(kordun.choosePolicy(kind.example), '', kind.example);
+  const names = (language) => {
+    kordun.policyLanguage = language;
+    return ['temperature', 'fixed:7', 'alternate:0,10', 'random:42', 'script:a.doors', 'fixed', 'sideways']
+      .map((written) => kordun.personName(written));
+  };
+  assert.deepEqual(names('en'), ['temperature demon', 'door always open 7 wide', 'door 0 and 10 wide in turn',
+    'door at random (series 42)', 'doors from the file a.doors', 'fixed', 'sideways']);
+  assert.deepEqual(names('ru'), ['демон температуры', 'дверца всегда открыта на 7', 'дверца по очереди: 0 и 10',
+    'дверца наугад (серия 42)', 'дверцы из файла a.doors', 'fixed', 'sideways']);
+  const english = names('en');
+  for (const language of ['de', 'es', 'fr', 'uk']) {
+    const translated = names(language);
+    for (let i = 0; i < 5; ++i) assert.notEqual(translated[i], english[i], `${language}: ${translated[i]}`);
+    assert.match(translated[1], /\b7\b/);
+  }
+  kordun.policyLanguage = 'en';
+  assert.match(kordun.choosePolicy('sideways'), /^unknown policy 'sideways'/);
+  kordun.policyLanguage = 'de';
+  assert.match(kordun.choosePolicy('sideways'), /^unbekannte/i);
+  kordun.policyLanguage = 'en';
 });
 
 test('thousands of runs: the memory grows, and an old block still reads', async () => {

@@ -11,7 +11,7 @@ import { pathToFileURL } from 'node:url';
 
 import { blockFingerprint } from '../../web/block_fingerprint.mjs';
 import { speedColour } from '../../web/colour_scale.mjs';
-import { Languages, chooseLanguage, numberText, playerName, text, textKeys } from '../../web/i18n.mjs';
+import { Languages, chooseLanguage, numberText, text, textKeys } from '../../web/i18n.mjs';
 import { CallsPerRun, loadKordun } from '../../web/kordun.mjs';
 import { EntropyLedger } from '../../web/ledger.mjs';
 import { shortestText } from '../../web/number_text.mjs';
@@ -36,13 +36,13 @@ async function pageRun(policy) {
   const block = kordun.begin();
   kordun.resetPolicy();
   const ledger = new EntropyLedger();
-  ledger.start(block.atoms);
+  ledger.start(block);
   const start = startRow(block);
   const rows = [];
   for (let call = 1; call <= CallsPerRun; ++call) {
     const door = kordun.decide(call);
     kordun.step(door);
-    rows.push(callRow(call, door, block, ledger.change(block.atoms)));
+    rows.push(callRow(call, door, block, ledger.change(block)));
   }
   return { start, rows, block, fingerprint: blockFingerprint(block.bytes) };
 }
@@ -114,17 +114,18 @@ test('shortest number texts, as std::to_chars writes them', () => {
 test('speed histograms: shares of each chamber, which make up its atoms', async () => {
   const run = await pageRun('temperature');
   for (const [chamber, atoms] of [['left', run.block.leftAtoms], ['right', run.block.rightAtoms], ['whole', 1000]]) {
-    const histogram = histogramOf(run.block.atoms, chamber);
+    const histogram = histogramOf(run.block, chamber);
     assert.equal(histogram.atoms, atoms);
     assert.ok(Math.abs(histogram.share.reduce((a, b) => a + b, 0) - 1) < 1e-12);
   }
   // The temperature demon sorts by speed: the right chamber's mean bin lies higher.
   const mean = (share) => share.reduce((sum, value, bin) => sum + value * bin, 0);
-  assert.ok(mean(histogramOf(run.block.atoms, 'right').share) > mean(histogramOf(run.block.atoms, 'left').share) + 2);
+  assert.ok(mean(histogramOf(run.block, 'right').share) > mean(histogramOf(run.block, 'left').share) + 2);
 });
 
-test('both languages have every text', () => {
-  assert.deepEqual(textKeys('ru').sort(), textKeys('en').sort());
+test('every language has every text', () => {
+  assert.deepEqual(Languages, ['en', 'de', 'es', 'fr', 'ru', 'uk']);
+  for (const language of Languages) assert.deepEqual(textKeys(language).sort(), textKeys('en').sort(), language);
   for (const language of Languages) for (const key of textKeys(language)) assert.notEqual(text(language, key), '');
   assert.equal(text('en', 'call', { call: 12 }), 'Turn 12 of 1000');
   assert.equal(text('ru', 'call', { call: 12 }), 'Ход 12 из 1000');
@@ -132,8 +133,9 @@ test('both languages have every text', () => {
 
 test("the page's language: the URL's, else the browser's first we have, else English", () => {
   for (const [requested, browser, expected] of [
-    ['ru', ['en-US'], 'ru'], ['RU-ru', [], 'ru'], ['de', ['ru-RU', 'en'], 'ru'], [null, ['de-DE', 'en-GB'], 'en'],
-    [null, ['ru'], 'ru'], [null, [], 'en'], ['en', ['ru-RU'], 'en'], [null, ['uk-UA', 'ru_RU'], 'ru'],
+    ['ru', ['en-US'], 'ru'], ['RU-ru', [], 'ru'], ['ja', ['ru-RU', 'en'], 'ru'], [null, ['ja-JP', 'en-GB'], 'en'],
+    [null, ['ru'], 'ru'], [null, [], 'en'], ['en', ['ru-RU'], 'en'], [null, ['ja', 'ru_RU'], 'ru'],
+    ['de', ['ru-RU'], 'de'], [null, ['uk-UA', 'ru_RU'], 'uk'], [null, ['fr-CA'], 'fr'], ['es-MX', [], 'es'],
   ]) assert.equal(chooseLanguage(requested, browser), expected, `${requested} ${browser}`);
 });
 

@@ -21,6 +21,10 @@ export const plannerWorkerPath = () =>
 export const scalarModulePath = () =>
   required('KORDUN_WEB_SCALAR_MODULE', 'build/web/B_KORDUN_scalar.mjs', 'the web module without vectors');
 export const pagePath = () => required('KORDUN_WEB_PAGE', 'build/web/demon.html', 'the page');
+export const catalogsPath = () =>
+  required('KORDUN_WEB_CATALOGS', 'build/web/catalogs.mjs', "the page's catalogs");
+export const chamberPath = () =>
+  required('KORDUN_WEB_CHAMBER', 'build/web/chamber.mjs', "the chamber's numbers from B_KORDUN.h");
 export const sitePath = () => required('KORDUN_WEB_SITE', 'build/web/site', 'the hosted copy of the page');
 export const nativeLibrary = () => required('KORDUN_NATIVE_LIBRARY', 'build/native/host/B_KORDUN.so', 'the native library');
 export const demonProgram = () => required('KORDUN_DEMON', 'build/native/host/demon', 'the native demon');

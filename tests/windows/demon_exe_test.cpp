@@ -156,9 +156,73 @@ TEST(DemonExe, NamesALibraryThatCannotBeLoaded) {
   const Finished run =
       RunDemon(L"--library no-such-folder\\B_KORDUN.dll run --policy open --quiet");
   EXPECT_NE(run.exitCode, 0u);
-  EXPECT_NE(run.out.find("cannot load the library no-such-folder\\B_KORDUN.dll"), std::string::npos)
-      << run.out;
+  const std::string named = "cannot load the library no-such-folder\\B_KORDUN.dll: ";
+  const std::size_t at = run.out.find(named);
+  ASSERT_NE(at, std::string::npos) << run.out;
+  // The system's own words for why, not an error number.
+  const std::string why =
+      run.out.substr(at + named.size(), run.out.find('\r', at) - at - named.size());
+  EXPECT_GE(why.size(), 10u) << run.out;
+  EXPECT_EQ(why.find("error 126"), std::string::npos) << run.out;
   EXPECT_TRUE(run.windows.empty());
+}
+
+// Under a Russian user language (the test runs with LC_ALL=ru_RU.UTF-8,
+// which Wine takes as the user's and the UI language).
+TEST(DemonExeRussian, SpeaksTheUsersLanguageInUtf8ThroughAPipe) {
+  const Finished run = RunDemon(L"run --policy open --quiet --no-report");
+  EXPECT_EQ(run.exitCode, 0u) << run.out;
+  EXPECT_NE(run.out.find("разность атомов (справа - слева): 26\r\n"), std::string::npos) << run.out;
+  // The language's decimal comma, as the library's report writes it.
+  EXPECT_NE(run.out.find("x 1000: 8,14437866210938\r\n"), std::string::npos) << run.out;
+  const Finished bad = RunDemon(L"run --policy nosuch");
+  EXPECT_NE(bad.out.find("неизвестная политика 'nosuch'"), std::string::npos) << bad.out;
+  // --lang wins over the user's language.
+  const Finished english = RunDemon(L"--lang en run --policy nosuch");
+  EXPECT_NE(english.out.find("unknown policy 'nosuch'"), std::string::npos) << english.out;
+}
+
+// A console reads what it is given as UTF-16: UTF-8 bytes written to it
+// would show in its code page as mojibake.
+TEST(DemonExeRussian, WritesToAConsoleInUtf16) {
+  FreeConsole();
+  ASSERT_TRUE(AllocConsole()) << GetLastError();
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE console =
+      CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  &inherit, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(console, INVALID_HANDLE_VALUE) << GetLastError();
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  ASSERT_TRUE(GetConsoleScreenBufferInfo(console, &info));
+  const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+  DWORD filled = 0;
+  FillConsoleOutputCharacterW(console, L' ', cells, {0, 0}, &filled);
+  SetConsoleCursorPosition(console, {0, 0});
+
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = console;
+  startup.hStdError = console;
+  const std::wstring program = FolderOfThisProgram() + L"\\demon.exe";
+  std::wstring commandLine = L"\"" + program + L"\" run --policy nosuch";
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
+                             nullptr, nullptr, &startup, &process))
+      << GetLastError();
+  WaitForSingleObject(process.hProcess, INFINITE);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+
+  std::wstring screen(cells, L' ');
+  DWORD read = 0;
+  ReadConsoleOutputCharacterW(console, screen.data(), cells, {0, 0}, &read);
+  screen.resize(read);
+  CloseHandle(console);
+  FreeConsole();
+  EXPECT_NE(screen.find(L"неизвестная политика 'nosuch'"), std::wstring::npos);
+  EXPECT_NE(screen.find(L"Параметры: 'demon run --help'."), std::wstring::npos);
 }
 
 // demon.exe plans with the same event model and exact solver (CaDiCaL
