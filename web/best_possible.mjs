@@ -14,6 +14,7 @@
 // a planning is under way, and only then, the progress is redrawn four
 // times a second.
 import { numberText, text } from './i18n.mjs';
+import { ReportScale } from './kordun.mjs';
 import { PlannerClient, PlanningStopped } from './planner_client.mjs';
 
 // In the window's order: the report's goal first, as the one a hand-over plays.
@@ -317,7 +318,7 @@ export class BestPossible {
       if (plan) {
         const f = plan.figures;
         cells.push(numberText(language, f.rightAtoms - f.leftAtoms, 0),
-          numberText(language, (f.rightTemperature - f.leftTemperature) * 1000, 2),
+          numberText(language, (f.rightTemperature - f.leftTemperature) * ReportScale, 2),
           figure(language, goal, plan.bound),
           text(language, plan.proven ? 'bestProven' : 'bestFound'));
         why[goal] = text(language, plan.boundReached ? 'bestReachedWhy' : plan.proven ? 'bestProvenWhy' : 'bestFoundWhy');

@@ -6,7 +6,7 @@
 // the Worker, never on the page's own thread.
 //
 //   node web/build_planner_worker.mjs --planner-script build/web/demon_planner_script.js
-//                                     --out build/web/demon_planner_worker.mjs
+//                                     --chamber build/web/chamber.mjs --out build/web/demon_planner_worker.mjs
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -19,9 +19,11 @@ function fail(message) {
   process.exit(1);
 }
 
-const { values } = parseArgs({ options: { 'planner-script': { type: 'string' }, out: { type: 'string' } } });
-if (!values['planner-script'] || !values.out)
-  fail('usage: build_planner_worker.mjs --planner-script demon_planner_script.js --out demon_planner_worker.mjs');
+const { values } = parseArgs({
+  options: { 'planner-script': { type: 'string' }, chamber: { type: 'string' }, out: { type: 'string' } },
+});
+if (!values['planner-script'] || !values.chamber || !values.out)
+  fail('usage: build_planner_worker.mjs --planner-script demon_planner_script.js --chamber chamber.mjs --out demon_planner_worker.mjs');
 const plannerScript = readFileSync(values['planner-script'], 'utf8');
 if (!/\bcreatePlannerModule\b/.test(plannerScript)) fail(`${values['planner-script']} defines no createPlannerModule`);
 
@@ -41,6 +43,8 @@ const bundle = await esbuild.build({
   target: ['chrome100', 'firefox100', 'safari15'],
   minify: true,
   legalComments: 'none',
+  // The chamber's numbers from B_KORDUN.h, as the page's bundle takes them.
+  alias: { 'kordun-chamber': path.resolve(values.chamber) },
   logLevel: 'warning',
 });
 const script = `${plannerScript}\n${bundle.outputFiles[0].text}`;

@@ -6,6 +6,7 @@
 // every run starts from: the frame-by-frame demons' results (docs/host.md)
 // and the best any doors can reach, which `demon bound` proves (the tests
 // check these numbers against the built demon and module).
+import { ReportScale } from './kordun.mjs';
 
 /** The temperature demon's (right - left) x 1000, right hot, as the report computes it. */
 export const TemperatureDemonFigure = 2586.418867111206;
@@ -34,7 +35,7 @@ export function finalFigures(block) {
 
 const atomDifference = (f) => f.rightAtoms - f.leftAtoms;
 // The report's figure, |right - left| x 1000, taken with its sign: right hot is positive.
-const rightHot = (f) => (f.rightTemperature - f.leftTemperature) * 1000;
+const rightHot = (f) => (f.rightTemperature - f.leftTemperature) * ReportScale;
 const finished = (f) => f.stepsLeft === 0;
 
 /**

@@ -6,7 +6,8 @@
 // (B_KORDUN.mjs) make it by playing the doors so far, so the state planned
 // from is always the library's own.
 
-const BLOCK_BYTES = 16020;
+import { BlockSize, CallsPerRun, WidestDoor } from './kordun.mjs';
+
 export const GOALS = ['pressure', 'temperature', 'report'];
 
 // Loads the planner module's instance: `plannerFactory` is
@@ -20,15 +21,15 @@ export async function createPlanner(plannerFactory, kordun = null) {
   function blockAfter(doorsSoFar) {
     if (!kordun) throw new Error('planning from doors needs the library module (createPlanner\'s kordun)');
     variable ||= kordun._malloc(4);
-    if (doorsSoFar.length >= 1000) throw new RangeError('a run has 1000 calls: nothing is left to plan');
+    if (doorsSoFar.length >= CallsPerRun) throw new RangeError(`a run has ${CallsPerRun} calls: nothing is left to plan`);
     kordun._M_BEGIN(variable);
     const block = new DataView(kordun.HEAPU8.buffer).getUint32(variable, true);
     for (const door of doorsSoFar) {
-      if (!Number.isInteger(door) || door < 0 || door > 25)
-        throw new RangeError(`a door is a whole number from 0 to 25, not ${door}`);
+      if (!Number.isInteger(door) || door < 0 || door > WidestDoor)
+        throw new RangeError(`a door is a whole number from 0 to ${WidestDoor}, not ${door}`);
       kordun._M_RAB(door);
     }
-    return kordun.HEAPU8.slice(block, block + BLOCK_BYTES);
+    return kordun.HEAPU8.slice(block, block + BlockSize);
   }
 
   // Plans every remaining call from the block towards the goal.
@@ -39,7 +40,7 @@ export async function createPlanner(plannerFactory, kordun = null) {
   function planFromBlock(block, goal, options = {}) {
     const goalNumber = GOALS.indexOf(goal);
     if (goalNumber < 0) throw new RangeError(`unknown goal ${goal}: one of ${GOALS.join(', ')}`);
-    if (block.length !== BLOCK_BYTES) throw new RangeError(`a status block has ${BLOCK_BYTES} bytes`);
+    if (block.length !== BlockSize) throw new RangeError(`a status block has ${BlockSize} bytes`);
     const { budget = 10, seed = 1, onProgress, signal } = options;
     planner.HEAPU8.set(block, planner._kordun_planner_block());
     planner.onPlannerProgress = (spent, best) =>
@@ -57,7 +58,7 @@ export async function createPlanner(plannerFactory, kordun = null) {
     const stepsLeft = new DataView(block.buffer, block.byteOffset, 4).getInt32(0, true);
     return {
       goal,
-      plannedAt: 1000 - stepsLeft + 1, // the first call the plan sets the door of
+      plannedAt: CallsPerRun - stepsLeft + 1, // the first call the plan sets the door of
       doors: planner.HEAPU8.slice(doorsAt, doorsAt + planner._kordun_planner_door_count()),
       value: planner._kordun_planner_value(),
       bound: planner._kordun_planner_bound(), // no doors do better

@@ -41,7 +41,7 @@ double Value(Aim aim, const Tally& tally, int total, double totalSpeed) {
   const int left = total - tally.right;
   const double meanRight = tally.right == 0 ? 0.0 : tally.rightSpeed / tally.right;
   const double meanLeft = left == 0 ? 0.0 : (totalSpeed - tally.rightSpeed) / left;
-  const double hot = (meanRight - meanLeft) * 1000.0;
+  const double hot = (meanRight - meanLeft) * ReportScale;
   return aim == Aim::RightHot ? hot : -hot;
 }
 

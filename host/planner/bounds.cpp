@@ -291,7 +291,7 @@ double GroupedRelaxation::Solve(const std::array<int8_t, AtomCount>* held,
     const double hotMean = hotCount == 0 ? 0.0 : hotSum / hotCount;
     const double coldMean = coldCount == 0 ? 0.0 : (total_ - hotSum) / coldCount;
     const double value =
-        pressure_ ? static_cast<double>(hotCount - coldCount) : (hotMean - coldMean) * 1000.0;
+        pressure_ ? static_cast<double>(hotCount - coldCount) : (hotMean - coldMean) * ReportScale;
     if (value > top) {
       top = value;
       bestCount = static_cast<int>(n);

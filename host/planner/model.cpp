@@ -28,7 +28,9 @@ TAtom HostAtom(const B_DEMON::TAtom& atom) {
 
 // The library never hands out more than a run's calls; a planted block with
 // more is planned as far as a run goes.
-int CallsOf(const TStatusBlock& block) { return std::clamp<int32_t>(block.StepsLeft, 0, 1000); }
+int CallsOf(const TStatusBlock& block) {
+  return std::clamp<int32_t>(block.StepsLeft, 0, KORDUN_CALLS_PER_RUN);
+}
 
 }  // namespace
 
@@ -102,16 +104,16 @@ Figures FiguresOfBlock(const TStatusBlock& block) {
 }
 
 double Score(Objective objective, const Figures& figures) {
-  // The report's own arithmetic: the difference in double, then x 1000.
+  // The report's own arithmetic: the difference in double, then scaled.
   const double difference =
       static_cast<double>(figures.rightTemperature) - static_cast<double>(figures.leftTemperature);
   switch (objective) {
     case Objective::Pressure:
       return static_cast<double>(figures.rightAtoms) - figures.leftAtoms;
     case Objective::Temperature:
-      return difference * 1000.0;
+      return difference * ReportScale;
     case Objective::Report:
-      return std::fabs(difference) * 1000.0;
+      return std::fabs(difference) * ReportScale;
   }
   return 0.0;
 }

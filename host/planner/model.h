@@ -27,6 +27,8 @@
 namespace demon::planner {
 
 inline constexpr int AtomCount = KORDUN_ATOM_COUNT;
+// The report's temperature figure is the difference times this.
+inline constexpr double ReportScale = KORDUN_REPORT_SCALE;
 
 // What the planner can aim for.
 enum class Objective : uint8_t {

@@ -12,8 +12,8 @@
 
 namespace demon {
 
-// The calls of a run: call 1000 only counts the last step down.
-inline constexpr int CallsPerRun = 1000;
+// The calls of a run: the last only counts the last step down.
+inline constexpr int CallsPerRun = KORDUN_CALLS_PER_RUN;
 
 // What a host sees after one call.
 struct CallRecord {
