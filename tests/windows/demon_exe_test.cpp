@@ -25,6 +25,21 @@ std::wstring FolderOfThisProgram() {
   return folder.substr(0, folder.find_last_of(L"\\/"));
 }
 
+// Starts demon.exe beside this program with arguments, its standard output
+// and error both to output (inherited), its input this program's.
+BOOL StartDemon(const std::wstring& arguments, HANDLE output, PROCESS_INFORMATION& process) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = output;
+  startup.hStdError = output;
+  const std::wstring program = FolderOfThisProgram() + L"\\demon.exe";
+  std::wstring commandLine = L"\"" + program + L"\" " + arguments;
+  return CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                        nullptr, &startup, &process);
+}
+
 Finished RunDemon(const std::wstring& arguments) {
   Finished finished;
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
@@ -32,17 +47,8 @@ Finished RunDemon(const std::wstring& arguments) {
   if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return finished;
   SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
 
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = writeEnd;
-  startup.hStdError = writeEnd;
-  const std::wstring program = FolderOfThisProgram() + L"\\demon.exe";
-  std::wstring commandLine = L"\"" + program + L"\" " + arguments;
   PROCESS_INFORMATION process{};
-  const BOOL started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                                      0, nullptr, nullptr, &startup, &process);
+  const BOOL started = StartDemon(arguments, writeEnd, process);
   CloseHandle(writeEnd);
   if (!started) {
     CloseHandle(readEnd);
@@ -199,18 +205,8 @@ TEST(DemonExeRussian, WritesToAConsoleInUtf16) {
   FillConsoleOutputCharacterW(console, L' ', cells, {0, 0}, &filled);
   SetConsoleCursorPosition(console, {0, 0});
 
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = console;
-  startup.hStdError = console;
-  const std::wstring program = FolderOfThisProgram() + L"\\demon.exe";
-  std::wstring commandLine = L"\"" + program + L"\" run --policy nosuch";
   PROCESS_INFORMATION process{};
-  ASSERT_TRUE(CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
-                             nullptr, nullptr, &startup, &process))
-      << GetLastError();
+  ASSERT_TRUE(StartDemon(L"run --policy nosuch", console, process)) << GetLastError();
   WaitForSingleObject(process.hProcess, INFINITE);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
