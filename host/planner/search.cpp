@@ -10,6 +10,7 @@
 #include "host/planner/bounds.h"
 #include "host/planner/budget.h"
 #include "host/planner/exact_replay.h"
+#include "host/planner/exact_solver.h"
 
 namespace demon::planner {
 namespace {
@@ -29,6 +30,13 @@ uint64_t AttemptSeed(uint64_t seed, int attempt) {
 constexpr int FreshAttempts = 16;
 constexpr int LongAttempts = 8;
 constexpr int LongRounds = 4;
+// Late in a run, where the first runs' best is still far from the best
+// there is, its windows are solved exactly before the solver starts: the
+// first runs' best, ImproveByWindows for a twentieth of the budget, each
+// window given this long at most. Earlier, the solver proves within a second
+// or two and the polishing would only delay it.
+constexpr int PolishedCalls = 300;
+constexpr Clock::duration PolishWindowTime = std::chrono::milliseconds(50);
 // The first runs where the solver has shown the target out of reach.
 constexpr int UnreachableAttempts = 4;
 
@@ -207,12 +215,36 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
   }
   std::optional<ExactResult> exact;
   double exactFound = 0.0;
+  // The first runs' best as ImproveByWindows bettered it, where it did.
+  std::vector<uint8_t> windowDoors;
+  double windowValue = -1e300;
+  double windowFound = 0.0;
+
   const Result* chosen = bestResult(firstAttempts);
   if (winner.load() == INT_MAX && !budget.Over() && chosen) {
+    // Late in a run, the first runs' best with its windows first solved
+    // exactly for a little while (ImproveByWindows): a plan of its own, and
+    // the figure below which the solver prunes. The rounds of longer runs
+    // still start from the annealing's own best, which measured better than
+    // starting them from this plan.
+    std::vector<uint8_t> firstDoors = chosen->doors;
+    double firstFound = chosen->found;
+    double reached = chosen->value;
+    if (withSolver && model.calls <= PolishedCalls) {
+      ImproveByWindows(model, aim, firstDoors, static_cast<uint32_t>(options.seed),
+                       PolishWindowTime, budget.Until(Clock::now() + left / 20));
+      const double polished = modelValue(firstDoors);
+      if (polished > reached) {
+        reached = polished;
+        firstFound = now();
+        windowDoors = firstDoors;
+        windowValue = polished;
+        windowFound = firstFound;
+      } else {
+        firstDoors = chosen->doors;
+      }
+    }
     const std::vector<uint8_t> from = chosen->levels;
-    const std::vector<uint8_t> firstDoors = chosen->doors;
-    const double firstFound = chosen->found;
-    const double reached = chosen->value;
     // The longer runs in rounds, each round from the best doors of every
     // run before it, so that where the time allows, more threads buy more
     // rounds; the set of runs is fixed, so the plan still does not depend
@@ -279,6 +311,12 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
     searched.doors = exact->doors;
     searched.found = exactFound;
   }
+  if (!windowDoors.empty() &&
+      (searched.doors.empty() || windowValue > modelValue(searched.doors))) {
+    searched.doors = windowDoors;
+    searched.found = windowFound;
+  }
+
   if (searched.doors.empty()) searched.doors.assign(static_cast<std::size_t>(model.calls), 0);
   return searched;
 }
