@@ -230,7 +230,8 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
     std::vector<uint8_t> firstDoors = chosen->doors;
     double firstFound = chosen->found;
     double reached = chosen->value;
-    if (withSolver && model.calls <= PolishedCalls) {
+    const bool windowed = withSolver && model.calls <= PolishedCalls;
+    if (windowed) {
       ImproveByWindows(model, aim, firstDoors, static_cast<uint32_t>(options.seed),
                        PolishWindowTime, budget.Until(Clock::now() + left / 20));
       const double polished = modelValue(firstDoors);
@@ -249,13 +250,13 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
     // run before it, so that where the time allows, more threads buy more
     // rounds; the set of runs is fixed, so the plan still does not depend
     // on how they fell to the threads.
-    const auto longRuns = [&](int workers) {
+    const auto longRuns = [&](int workers, const Budget& limit) {
       for (int round = 0; round < LongRounds; ++round) {
-        if (budget.Over() || proven.load() || winner.load() != INT_MAX) return;
+        if (limit.Over() || proven.load() || winner.load() != INT_MAX) return;
         const Result* start = bestResult(INT_MAX);
         const std::vector<uint8_t> levels = start ? start->levels : from;
         const int first = FreshAttempts + round * LongAttempts;
-        phase(first, first + LongAttempts, &levels, workers, budget, nullptr, nullptr);
+        phase(first, first + LongAttempts, &levels, workers, limit, nullptr, nullptr);
       }
     };
     if (withSolver) {
@@ -276,7 +277,32 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
       };
       if (HaveThreads) {
         std::thread solver(solve);
-        if (threads > 1) longRuns(threads - 1);
+        if (threads > 1 && windowed) {
+          // The rounds' best polished in the budget's last part, as the
+          // first runs' was.
+          longRuns(threads - 1, budget.Until(budget.deadline - left / 20));
+          std::vector<uint8_t> polished;
+          double start = -1e300;
+          {
+            std::lock_guard<std::mutex> guard(lock);
+            if (const Result* result = bestResult(INT_MAX)) {
+              polished = result->doors;
+              start = result->value;
+            }
+          }
+          if (!polished.empty() && !proven.load() && winner.load() == INT_MAX) {
+            ImproveByWindows(model, aim, polished, static_cast<uint32_t>(options.seed),
+                             PolishWindowTime, budget);
+            const double value = modelValue(polished);
+            if (value > start && value > windowValue) {
+              windowDoors = std::move(polished);
+              windowValue = value;
+              windowFound = now();
+            }
+          }
+        } else if (threads > 1) {
+          longRuns(threads - 1, budget);
+        }
         // Then only the solver is left: wait for it, and stop it where a
         // run has reached the target or the planning was stopped.
         phase(0, 0, nullptr, 0, budget, &solving, &solverStop);
@@ -285,9 +311,9 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
         solve();
       }
       // On one thread the longer runs wait for the solver.
-      if (threads == 1 && !proven.load()) longRuns(1);
+      if (threads == 1 && !proven.load()) longRuns(1, budget);
     } else {
-      longRuns(threads);
+      longRuns(threads, budget);
     }
     if (exact) searched.solverBound = exact->bound;
     if (proven.load()) {
