@@ -31,10 +31,11 @@ constexpr int FreshAttempts = 16;
 constexpr int LongAttempts = 8;
 constexpr int LongRounds = 4;
 // Late in a run, where the first runs' best is still far from the best
-// there is, its windows are solved exactly before the solver starts: the
-// first runs' best, ImproveByWindows for a twentieth of the budget, each
-// window given this long at most. Earlier, the solver proves within a second
-// or two and the polishing would only delay it.
+// there is, its windows are solved exactly (ImproveByWindows) for a
+// twentieth of the budget before the solver starts, and on two threads or
+// more the longer runs' best for the budget's last twentieth; each window
+// is given this long at most. Earlier in a run the solver proves within a
+// second or two, and the polishing would only delay it.
 constexpr int PolishedCalls = 300;
 constexpr Clock::duration PolishWindowTime = std::chrono::milliseconds(50);
 // The first runs where the solver has shown the target out of reach.
