@@ -88,6 +88,14 @@ double ValueOf(const EventModel& model, Aim aim, const std::vector<uint8_t>& doo
       aim, demon::planner::FiguresOfSides(model, demon::planner::ModelSides(model, doors)));
 }
 
+// A budget that no small case comes near.
+demon::planner::Budget Generous() {
+  demon::planner::Budget budget;
+  budget.start = demon::planner::Clock::now();
+  budget.deadline = budget.start + std::chrono::seconds(20);
+  return budget;
+}
+
 struct Case {
   uint32_t seed;
   int freeAtoms;
@@ -178,9 +186,7 @@ TEST(PlannerSmallCases, TheExactSolverProvesTheBestPlan) {
     const std::vector<uint8_t> shut(static_cast<std::size_t>(model.calls), 0);
     for (std::size_t a = 0; a < 3; ++a) {
       SCOPED_TRACE(Named(c, Aims[a]));
-      demon::planner::Budget budget;
-      budget.start = demon::planner::Clock::now();
-      budget.deadline = budget.start + std::chrono::seconds(20);
+      const demon::planner::Budget budget = Generous();
       const double reached = ValueOf(model, Aims[a], shut);
       const auto result = demon::planner::SolveExactly(model, Aims[a], reached, 1, budget);
       ASSERT_TRUE(result);
@@ -256,9 +262,7 @@ TEST(PlannerSmallCases, TheSolversWindowsReachTheBestPlanFromAnyPlan) {
           for (std::size_t s = 0; s < model.steps.size(); ++s)
             doors[s] = static_cast<uint8_t>(generator() % 26);
         const double start = ValueOf(model, Aims[a], doors);
-        demon::planner::Budget budget;
-        budget.start = demon::planner::Clock::now();
-        budget.deadline = budget.start + std::chrono::seconds(20);
+        const demon::planner::Budget budget = Generous();
         demon::planner::ImproveByWindows(model, Aims[a], doors, 1, std::chrono::seconds(5), budget);
         const double found = ValueOf(model, Aims[a], doors);
         EXPECT_GE(found, start);
@@ -282,9 +286,7 @@ TEST(PlannerSmallCases, TheSolversWindowsOfALongRunEndAtItsOptimum) {
     for (const Aim aim : Aims) {
       SCOPED_TRACE("seed " + std::to_string(seed) + ", aim " +
                    std::to_string(static_cast<int>(aim)));
-      demon::planner::Budget budget;
-      budget.start = demon::planner::Clock::now();
-      budget.deadline = budget.start + std::chrono::seconds(20);
+      const demon::planner::Budget budget = Generous();
       const std::vector<uint8_t> shut(static_cast<std::size_t>(model.calls), 0);
       const auto exact =
           demon::planner::SolveExactly(model, aim, ValueOf(model, aim, shut) - 1.0, 1, budget);
