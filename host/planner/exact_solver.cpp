@@ -19,6 +19,10 @@ namespace {
 
 using Lit = SatLiteral;
 
+// The large-neighbourhood search's windows: this many steps with meetings,
+// at first.
+constexpr std::size_t WindowSteps = 32;
+
 // A solver may clear its interrupt flag as each solve() begins, so a flag
 // set once, between two questions, would be lost and that question would
 // run to its end. The watch sets it again every few milliseconds for as
@@ -350,6 +354,52 @@ std::optional<ExactResult> SolveExactly(const EventModel& model, Aim aim, double
                                         uint32_t seed, const Budget& budget) {
   if (budget.Over()) return std::nullopt;
   return SolveBySides(model, aim, reached, seed, budget);
+}
+
+// The window's model is the whole one with the other steps' doors kept
+// (WithDoorsKept): its optimum, under the kept doors, is exactly
+// SolveBySides' first reachable branch.
+void ImproveByWindows(const EventModel& model, Aim aim, std::vector<uint8_t>& doors, uint32_t seed,
+                      Clock::duration windowTime, const Budget& budget) {
+  const auto valueOf = [&](const std::vector<uint8_t>& plan) {
+    return AimScore(aim, FiguresOfSides(model, ModelSides(model, plan)));
+  };
+  std::vector<std::size_t> active;
+  for (std::size_t s = 0; s < model.steps.size(); ++s)
+    if (!model.steps[s].meetings.empty()) active.push_back(s);
+  if (active.empty() || model.movements == 0) return;
+  doors.resize(static_cast<std::size_t>(model.calls), 0);
+  double value = valueOf(doors);
+  std::size_t width = std::min<std::size_t>(WindowSteps, active.size());
+  while (!budget.Over()) {
+    const std::size_t stride = std::max<std::size_t>(1, width / 4);
+    bool improved = false;
+    bool undecided = false;  // a window ran out of time
+    for (std::size_t begin = 0; begin < active.size() && !budget.Over(); begin += stride) {
+      const std::size_t end = std::min(active.size(), begin + width);
+      std::vector<bool> kept(model.steps.size(), true);
+      for (std::size_t a = begin; a < end; ++a) kept[active[a]] = false;
+      const EventModel window = WithDoorsKept(model, doors, kept);
+      const std::optional<ExactResult> solved =
+          SolveBySides(window, aim, value, seed + static_cast<uint32_t>(begin),
+                       budget.Until(Clock::now() + windowTime));
+      if (solved && solved->doors.empty() && solved->bound > value) undecided = true;
+      if (!solved || solved->doors.empty()) continue;
+      std::vector<uint8_t> trial = doors;
+      for (std::size_t a = begin; a < end; ++a) trial[active[a]] = solved->doors[active[a]];
+      const double found = valueOf(trial);
+      if (found > value) {
+        value = found;
+        doors = std::move(trial);
+        improved = true;
+      }
+    }
+    if (improved) continue;
+    // A plan no window of this width betters: wider windows, up to the
+    // whole run, which is the exact solver's own question.
+    if (undecided || width >= active.size()) return;
+    width = std::min(active.size(), width + width / 2);
+  }
 }
 
 }  // namespace demon::planner

@@ -29,6 +29,17 @@ struct ExactResult {
 std::optional<ExactResult> SolveExactly(const EventModel& model, Aim aim, double reached,
                                         uint32_t seed, const Budget& budget);
 
+// Large-neighbourhood search: the doors of every step but a window of
+// consecutive steps kept, and the window's doors solved exactly (as
+// SolveExactly, on the model with the kept doors' passes folded into the
+// closed sides), window after window, each for `windowTime` at most; where
+// no window betters the plan, wider windows, until one runs out of its
+// time or the budget ends. `doors` is the plan to start from and receives a
+// plan at least as good in the model. The windows come in a fixed order,
+// so the same start gives the same plan as far as the budget lets it go.
+void ImproveByWindows(const EventModel& model, Aim aim, std::vector<uint8_t>& doors, uint32_t seed,
+                      Clock::duration windowTime, const Budget& budget);
+
 // Whether doors exist that put every atom a door can move on its side in
 // `target` (with such doors), or whether the budget ended the question.
 enum class Reach : uint8_t { Unknown, Yes, No };

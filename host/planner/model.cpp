@@ -80,6 +80,25 @@ std::array<bool, AtomCount> ModelSides(const EventModel& model, std::span<const 
   return right;
 }
 
+EventModel WithDoorsKept(const EventModel& model, std::span<const uint8_t> doors,
+                         const std::vector<bool>& kept) {
+  EventModel rest = model;
+  rest.free.fill(false);
+  for (std::size_t step = 0; step < model.steps.size(); ++step) {
+    if (step >= kept.size() || !kept[step]) {
+      for (const Meeting& meeting : model.steps[step].meetings)
+        rest.free[static_cast<std::size_t>(meeting.atom)] = true;
+      continue;
+    }
+    const int door = step < doors.size() ? std::min<int>(doors[step], WidestDoor) : 0;
+    for (const Meeting& meeting : model.steps[step].meetings)
+      if (meeting.leastDoor <= door)
+        rest.endsRightClosed[static_cast<std::size_t>(meeting.atom)] ^= true;
+    rest.steps[step].meetings.clear();
+  }
+  return rest;
+}
+
 Figures FiguresOfSides(const EventModel& model, const std::array<bool, AtomCount>& right) {
   if (model.movements == 0) return FiguresOfBlock(model.header);
   Figures figures;

@@ -72,6 +72,14 @@ EventModel BuildModel(const TStatusBlock& block);
 // (doors past the movements are ignored), as the model sees it.
 std::array<bool, AtomCount> ModelSides(const EventModel& model, std::span<const uint8_t> doors);
 
+// The model of the same chamber in which the doors of the steps that
+// `kept` marks are those of `doors`: their meetings gone, and each atom's
+// closed side switched by those of them that pass. Only the other steps'
+// doors are still to choose, and under any of them every atom ends where
+// the whole model has it under the kept doors and those.
+EventModel WithDoorsKept(const EventModel& model, std::span<const uint8_t> doors,
+                         const std::vector<bool>& kept);
+
 // The final figures of a run from its atoms' sides, with the library's own
 // sums in the library's order: they depend on nothing else.
 struct Figures {

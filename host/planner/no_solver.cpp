@@ -15,4 +15,7 @@ std::optional<ExactResult> SolveExactly(const EventModel&, Aim, double, uint32_t
   return std::nullopt;
 }
 
+void ImproveByWindows(const EventModel&, Aim, std::vector<uint8_t>&, uint32_t, Clock::duration,
+                      const Budget&) {}
+
 }  // namespace demon::planner

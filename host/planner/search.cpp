@@ -10,6 +10,7 @@
 #include "host/planner/bounds.h"
 #include "host/planner/budget.h"
 #include "host/planner/exact_replay.h"
+#include "host/planner/exact_solver.h"
 
 namespace demon::planner {
 namespace {
@@ -29,6 +30,14 @@ uint64_t AttemptSeed(uint64_t seed, int attempt) {
 constexpr int FreshAttempts = 16;
 constexpr int LongAttempts = 8;
 constexpr int LongRounds = 4;
+// Late in a run, where the first runs' best is still far from the best
+// there is, its windows are solved exactly (ImproveByWindows) for a
+// twentieth of the budget before the solver starts, and on two threads or
+// more the longer runs' best for the budget's last twentieth; each window
+// is given this long at most. Earlier in a run the solver proves within a
+// second or two, and the polishing would only delay it.
+constexpr int PolishedCalls = 300;
+constexpr Clock::duration PolishWindowTime = std::chrono::milliseconds(50);
 // The first runs where the solver has shown the target out of reach.
 constexpr int UnreachableAttempts = 4;
 
@@ -207,23 +216,48 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
   }
   std::optional<ExactResult> exact;
   double exactFound = 0.0;
+  // The first runs' best as ImproveByWindows bettered it, where it did.
+  std::vector<uint8_t> windowDoors;
+  double windowValue = -1e300;
+  double windowFound = 0.0;
+
   const Result* chosen = bestResult(firstAttempts);
   if (winner.load() == INT_MAX && !budget.Over() && chosen) {
+    // Late in a run, the first runs' best with its windows first solved
+    // exactly for a little while (ImproveByWindows): a plan of its own, and
+    // the figure below which the solver prunes. The rounds of longer runs
+    // still start from the annealing's own best, which measured better than
+    // starting them from this plan.
+    std::vector<uint8_t> firstDoors = chosen->doors;
+    double firstFound = chosen->found;
+    double reached = chosen->value;
+    const bool windowed = withSolver && model.calls <= PolishedCalls;
+    if (windowed) {
+      ImproveByWindows(model, aim, firstDoors, static_cast<uint32_t>(options.seed),
+                       PolishWindowTime, budget.Until(Clock::now() + left / 20));
+      const double polished = modelValue(firstDoors);
+      if (polished > reached) {
+        reached = polished;
+        firstFound = now();
+        windowDoors = firstDoors;
+        windowValue = polished;
+        windowFound = firstFound;
+      } else {
+        firstDoors = chosen->doors;
+      }
+    }
     const std::vector<uint8_t> from = chosen->levels;
-    const std::vector<uint8_t> firstDoors = chosen->doors;
-    const double firstFound = chosen->found;
-    const double reached = chosen->value;
     // The longer runs in rounds, each round from the best doors of every
     // run before it, so that where the time allows, more threads buy more
     // rounds; the set of runs is fixed, so the plan still does not depend
     // on how they fell to the threads.
-    const auto longRuns = [&](int workers) {
+    const auto longRuns = [&](int workers, const Budget& limit) {
       for (int round = 0; round < LongRounds; ++round) {
-        if (budget.Over() || proven.load() || winner.load() != INT_MAX) return;
+        if (limit.Over() || proven.load() || winner.load() != INT_MAX) return;
         const Result* start = bestResult(INT_MAX);
         const std::vector<uint8_t> levels = start ? start->levels : from;
         const int first = FreshAttempts + round * LongAttempts;
-        phase(first, first + LongAttempts, &levels, workers, budget, nullptr, nullptr);
+        phase(first, first + LongAttempts, &levels, workers, limit, nullptr, nullptr);
       }
     };
     if (withSolver) {
@@ -244,7 +278,32 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
       };
       if (HaveThreads) {
         std::thread solver(solve);
-        if (threads > 1) longRuns(threads - 1);
+        if (threads > 1 && windowed) {
+          // The rounds' best polished in the budget's last part, as the
+          // first runs' was.
+          longRuns(threads - 1, budget.Until(budget.deadline - left / 20));
+          std::vector<uint8_t> polished;
+          double start = -1e300;
+          {
+            std::lock_guard<std::mutex> guard(lock);
+            if (const Result* result = bestResult(INT_MAX)) {
+              polished = result->doors;
+              start = result->value;
+            }
+          }
+          if (!polished.empty() && !proven.load() && winner.load() == INT_MAX) {
+            ImproveByWindows(model, aim, polished, static_cast<uint32_t>(options.seed),
+                             PolishWindowTime, budget);
+            const double value = modelValue(polished);
+            if (value > start && value > windowValue) {
+              windowDoors = std::move(polished);
+              windowValue = value;
+              windowFound = now();
+            }
+          }
+        } else if (threads > 1) {
+          longRuns(threads - 1, budget);
+        }
         // Then only the solver is left: wait for it, and stop it where a
         // run has reached the target or the planning was stopped.
         phase(0, 0, nullptr, 0, budget, &solving, &solverStop);
@@ -253,9 +312,9 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
         solve();
       }
       // On one thread the longer runs wait for the solver.
-      if (threads == 1 && !proven.load()) longRuns(1);
+      if (threads == 1 && !proven.load()) longRuns(1, budget);
     } else {
-      longRuns(threads);
+      longRuns(threads, budget);
     }
     if (exact) searched.solverBound = exact->bound;
     if (proven.load()) {
@@ -279,6 +338,12 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
     searched.doors = exact->doors;
     searched.found = exactFound;
   }
+  if (!windowDoors.empty() &&
+      (searched.doors.empty() || windowValue > modelValue(searched.doors))) {
+    searched.doors = windowDoors;
+    searched.found = windowFound;
+  }
+
   if (searched.doors.empty()) searched.doors.assign(static_cast<std::size_t>(model.calls), 0);
   return searched;
 }

@@ -1,8 +1,8 @@
 // The planner's stages against small cases solved by trying every door:
 // event models made by hand with a few free atoms and a few steps, so that
 // every plan can be enumerated. The bounds are never below the best plan,
-// the exact solver proves exactly that best, and an annealing run for each
-// aim reaches it.
+// the exact solver proves exactly that best, and so do its windows from any
+// plan, and an annealing run for each aim reaches it.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -86,6 +86,14 @@ std::array<double, 3> BestByTryingEveryDoor(const EventModel& model,
 double ValueOf(const EventModel& model, Aim aim, const std::vector<uint8_t>& doors) {
   return demon::planner::AimScore(
       aim, demon::planner::FiguresOfSides(model, demon::planner::ModelSides(model, doors)));
+}
+
+// A budget that no small case comes near.
+demon::planner::Budget Generous() {
+  demon::planner::Budget budget;
+  budget.start = demon::planner::Clock::now();
+  budget.deadline = budget.start + std::chrono::seconds(20);
+  return budget;
 }
 
 struct Case {
@@ -178,9 +186,7 @@ TEST(PlannerSmallCases, TheExactSolverProvesTheBestPlan) {
     const std::vector<uint8_t> shut(static_cast<std::size_t>(model.calls), 0);
     for (std::size_t a = 0; a < 3; ++a) {
       SCOPED_TRACE(Named(c, Aims[a]));
-      demon::planner::Budget budget;
-      budget.start = demon::planner::Clock::now();
-      budget.deadline = budget.start + std::chrono::seconds(20);
+      const demon::planner::Budget budget = Generous();
       const double reached = ValueOf(model, Aims[a], shut);
       const auto result = demon::planner::SolveExactly(model, Aims[a], reached, 1, budget);
       ASSERT_TRUE(result);
@@ -209,6 +215,92 @@ TEST(PlannerSmallCases, AnnealingForEachAimReachesTheBestPlan) {
       const demon::planner::Anneal run = demon::planner::RunAnnealing(problem, 7, 20000, cancel);
       EXPECT_NEAR(ValueOf(model, Aims[a], problem.Doors(run.levels)), best[a],
                   1e-9 * std::fabs(best[a]) + 1e-9);
+    }
+  }
+}
+
+// The model with some steps' doors kept leaves every atom where the whole
+// model has it under the same doors, and leaves free exactly the atoms that
+// meet the partition at a step still to choose.
+TEST(PlannerSmallCases, KeptDoorsLeaveEveryAtomWhereTheWholeModelHasIt) {
+  std::mt19937 generator(5);
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(Named(c, Aim::Pressure));
+    const EventModel model = SmallModel(c.seed, c.freeAtoms, c.steps);
+    for (int trial = 0; trial < 8; ++trial) {
+      std::vector<uint8_t> doors(static_cast<std::size_t>(model.calls), 0);
+      std::vector<bool> kept(model.steps.size(), false);
+      std::array<bool, AtomCount> meetsLater{};
+      for (std::size_t s = 0; s < model.steps.size(); ++s) {
+        doors[s] = static_cast<uint8_t>(generator() % 26);
+        kept[s] = generator() % 2 == 0;
+        for (const auto& meeting : model.steps[s].meetings)
+          if (!kept[s]) meetsLater[static_cast<std::size_t>(meeting.atom)] = true;
+      }
+      const EventModel rest = demon::planner::WithDoorsKept(model, doors, kept);
+      EXPECT_EQ(demon::planner::ModelSides(rest, doors), demon::planner::ModelSides(model, doors));
+      EXPECT_EQ(rest.free, meetsLater);
+    }
+  }
+}
+
+// Solving windows of the plan exactly, from the shut doors and from random
+// ones: the windows widen until one covers every step, so each small case
+// ends at its best plan, never below where it started.
+TEST(PlannerSmallCases, TheSolversWindowsReachTheBestPlanFromAnyPlan) {
+  if (!demon::planner::HaveExactSolver()) GTEST_SKIP() << "built without CryptoMiniSat";
+  std::mt19937 generator(11);
+  int bettered = 0;
+  for (const Case& c : Cases) {
+    const EventModel model = SmallModel(c.seed, c.freeAtoms, c.steps);
+    const std::array<double, 3> best = BestByTryingEveryDoor(model);
+    for (std::size_t a = 0; a < 3; ++a) {
+      SCOPED_TRACE(Named(c, Aims[a]));
+      for (const bool shut : {true, false}) {
+        std::vector<uint8_t> doors(static_cast<std::size_t>(model.calls), 0);
+        if (!shut)
+          for (std::size_t s = 0; s < model.steps.size(); ++s)
+            doors[s] = static_cast<uint8_t>(generator() % 26);
+        const double start = ValueOf(model, Aims[a], doors);
+        const demon::planner::Budget budget = Generous();
+        demon::planner::ImproveByWindows(model, Aims[a], doors, 1, std::chrono::seconds(5), budget);
+        const double found = ValueOf(model, Aims[a], doors);
+        EXPECT_GE(found, start);
+        EXPECT_NEAR(found, best[a], 1e-9 * std::fabs(best[a]) + 1e-9);
+        bettered += found > start ? 1 : 0;
+      }
+    }
+  }
+  EXPECT_GE(bettered, static_cast<int>(Cases.size()));
+}
+
+// Late in a run, where windows are a small part of the steps: a model with
+// many steps, whose windows start far narrower than the run, from random
+// doors. The plan only improves, and where no window runs out of its time
+// it ends where a window covers every step: the exact solver's optimum.
+TEST(PlannerSmallCases, TheSolversWindowsOfALongRunEndAtItsOptimum) {
+  if (!demon::planner::HaveExactSolver()) GTEST_SKIP() << "built without CryptoMiniSat";
+  std::mt19937 generator(13);
+  for (const uint32_t seed : {101u, 102u, 103u, 104u}) {
+    const EventModel model = SmallModel(seed, 40, 80);
+    for (const Aim aim : Aims) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + ", aim " +
+                   std::to_string(static_cast<int>(aim)));
+      const demon::planner::Budget budget = Generous();
+      const std::vector<uint8_t> shut(static_cast<std::size_t>(model.calls), 0);
+      const auto exact =
+          demon::planner::SolveExactly(model, aim, ValueOf(model, aim, shut) - 1.0, 1, budget);
+      ASSERT_TRUE(exact);
+      ASSERT_FALSE(exact->doors.empty());
+      const double optimum = ValueOf(model, aim, exact->doors);
+      std::vector<uint8_t> doors(static_cast<std::size_t>(model.calls), 0);
+      for (std::size_t s = 0; s < model.steps.size(); ++s)
+        doors[s] = static_cast<uint8_t>(generator() % 26);
+      const double start = ValueOf(model, aim, doors);
+      demon::planner::ImproveByWindows(model, aim, doors, 1, std::chrono::seconds(5), budget);
+      const double found = ValueOf(model, aim, doors);
+      EXPECT_GE(found, start);
+      EXPECT_NEAR(found, optimum, 1e-9 * std::fabs(optimum) + 1e-9);
     }
   }
 }
