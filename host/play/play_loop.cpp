@@ -30,6 +30,7 @@
 #include "host/play/chamber_view.h"
 #include "host/play/control_panel.h"
 #include "host/play/demons_eye.h"
+#include "host/play/frame_calls.h"
 #include "host/play/palette.h"
 #include "host/play/play_controls.h"
 #include "host/play/play_files.h"
@@ -477,41 +478,18 @@ int RunPlay(const PlayOptions& options) {
         (!controls.paused || controls.queuedSteps > 0))
       state.best.Start(game.Session().Block(), 1, WindowPlanning());
 
-    const auto step = [&] {
-      game.Step(controls.door.NextCallDoor());
-      controls.door.CallMade();
-      changed = true;
-    };
     now = SDL_GetPerformanceCounter();
-    const auto callsLeft = [&] {
-      return !game.Finished() && (options.frames == 0 || game.Calls() < options.frames);
-    };
     // While the planner plans its take-over the run waits: the plan is for
     // the chamber as it is now.
-    if (controls.paused || !callsLeft() || state.takeOverPending) {
-      // Every press of N is a call, however fast they came.
-      for (; controls.queuedSteps > 0 && callsLeft() && !state.takeOverPending;
-           --controls.queuedSteps)
-        step();
-      controls.queuedSteps = 0;
-      lastCall = now;
-    } else {
-      controls.started = true;
-      controls.queuedSteps = 0;
-      // After a stall (a dragged window, a slow frame) the calls go on from
-      // now instead of racing to catch up.
-      if (now - lastCall > 4 * interval) lastCall = now - interval;
-      for (; now - lastCall >= interval && callsLeft(); lastCall += interval) step();
-    }
-    // After the steps: N N N S pressed faster than a frame saves the three
-    // calls it asked for.
-    if (controls.saveRun) {
-      controls.saveRun = false;
-      std::string message;
-      const play::SaveTargets targets = play::SaveRunTargets(keptTo, play::TimeStamp());
-      const bool saved = play::SaveRun(game.Session(), game.Players(), targets, message);
-      if (saved) keptTo = targets;  // and the rest of the run, as it goes on
-      notes.message = SaveMessage(saved, message);
+    const bool playing =
+        !controls.paused && play::CallsLeft(game, options.frames) && !state.takeOverPending;
+    if (playing) controls.started = true;
+    if (play::MakeFrameCalls(game, controls, options.frames, playing, state.takeOverPending, now,
+                             interval, lastCall))
+      changed = true;
+    std::string message;
+    if (const std::optional<bool> saved = play::SaveRunIfAsked(game, controls, keptTo, message)) {
+      notes.message = SaveMessage(*saved, message);
       changed = true;
     }
 

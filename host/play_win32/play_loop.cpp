@@ -19,6 +19,7 @@
 #include "host/output/atomic_file.h"
 #include "host/planner/background.h"
 #include "host/play/demons_eye.h"
+#include "host/play/frame_calls.h"
 #include "host/play/play_controls.h"
 #include "host/play/play_files.h"
 #include "host/play/play_game.h"
@@ -234,38 +235,13 @@ int RunPlay(const PlayOptions& options) {
       changed = true;
     }
 
-    const auto callsLeft = [&] {
-      return !game.Finished() && (options.frames == 0 || game.Calls() < options.frames);
-    };
-    const auto step = [&] {
-      game.Step(controls.door.NextCallDoor());
-      controls.door.CallMade();
+    if (play::MakeFrameCalls(game, controls, options.frames, running, takeOverPending, ticks.Now(),
+                             interval, lastCall))
       changed = true;
-    };
-    const long long after = ticks.Now();
-    if (!running) {
-      // Every press of N is a call, however fast they came.
-      for (; controls.queuedSteps > 0 && callsLeft() && !takeOverPending; --controls.queuedSteps)
-        step();
-      controls.queuedSteps = 0;
-      lastCall = after;
-    } else {
-      controls.queuedSteps = 0;
-      // After a stall (a dragged window, a slow frame) the calls go on
-      // from now instead of racing to catch up.
-      if (after - lastCall > 4 * interval) lastCall = after - interval;
-      for (; after - lastCall >= interval && callsLeft(); lastCall += interval) step();
-    }
-    // After the steps: N N N S pressed faster than a frame saves the three
-    // calls it asked for.
-    if (controls.saveRun) {
-      controls.saveRun = false;
-      std::string detail;
-      const play::SaveTargets targets = play::SaveRunTargets(keptTo, play::TimeStamp());
-      const bool saved = play::SaveRun(game.Session(), game.Players(), targets, detail);
-      if (saved) keptTo = targets;  // and the rest of the run, as it goes on
+    std::string detail;
+    if (const std::optional<bool> saved = play::SaveRunIfAsked(game, controls, keptTo, detail)) {
       facts.message =
-          win32::Printed(saved ? play::Text().saved : play::Text().notSaved, detail.c_str());
+          win32::Printed(*saved ? play::Text().saved : play::Text().notSaved, detail.c_str());
       changed = true;
     }
 
