@@ -1,8 +1,9 @@
-// Both windows write their figures in the chosen language's decimal
-// separator, as the command line's summary does: the Windows window's panel
-// lines and scoreboard text, and the SDL window's panel and scoreboard as
-// Dear ImGui draws them (read back from its log of the texts it drew), for
-// every language demon speaks.
+// Both windows in every language demon speaks: their figures in the
+// language's decimal separator, as the command line's summary writes them,
+// and every policy of the registry among the players A cycles through. The
+// Windows window as its panel's lines and scoreboard text, the SDL window's
+// panel and scoreboard as Dear ImGui draws them (read back from its log of
+// the texts it drew).
 #include <gtest/gtest.h>
 #include <imgui.h>
 
@@ -23,6 +24,7 @@
 #include "host/play/window_text.h"
 #include "host/play_win32/panel_lines.h"
 #include "host/play_win32/scoreboard_text.h"
+#include "host/policies/door_policy.h"
 
 namespace demon::play {
 namespace {
@@ -195,6 +197,47 @@ TEST(WindowFigures, TheSdlPanelAndScoreboardUseTheLanguagesSeparator) {
     const std::string board = log.Drawn([&] { DrawScoreboard(layout, rows, "temperature", open); });
     EXPECT_NE(board.find(expected.change), std::string::npos) << c.language << ":\n" << board;
     EXPECT_NE(board.find(expected.bits), std::string::npos) << c.language << ":\n" << board;
+  }
+  UseLanguage("en");
+}
+
+// The players A cycles through, as the registry lists them: the person,
+// then every kind with a ready form, in the registry's order.
+std::vector<std::string> RegistryPlayers() {
+  std::vector<std::string> players = {std::string(PersonName)};
+  for (const PolicyKind& kind : PolicyKinds())
+    if (!kind.example.empty()) players.emplace_back(kind.example);
+  return players;
+}
+
+// In every language A hands the door to every policy of the registry in
+// turn, and both panels name each in that language's words for who plays,
+// by its written form: what one types after --policy.
+TEST(WindowPlayers, BothPanelsNameEveryPolicyOfTheRegistryInEveryLanguage) {
+  ASSERT_NE(Library().step, nullptr);
+  const std::vector<std::string> players = RegistryPlayers();
+  ASSERT_GE(players.size(), 8u);
+  const WindowLayout layout = LayOutWindow(DefaultWindowWidth, DefaultWindowHeight);
+  ImGuiLog log;
+  for (const LanguageCase& c : Languages) {
+    ASSERT_TRUE(UseLanguage(c.language)) << c.language;
+    PlayGame game(Library(), MakeRoster(PersonName));
+    ASSERT_TRUE(game.Restart());
+    std::vector<std::string> cycled;
+    for (std::size_t i = 0; i < players.size(); ++i) {
+      cycled.push_back(game.PlayerName());
+      const std::string named = win32::Printed(Text().demon, game.PlayerName().c_str());
+      PlayControls controls;
+      const std::vector<win32::PanelLine> lines = win32::PanelLines(game, controls, {});
+      ASSERT_FALSE(lines.empty());
+      EXPECT_EQ(lines.front().cells.front().substr(0, named.size()), named) << c.language;
+      const std::string panel =
+          log.Drawn([&] { DrawControlPanel(layout, game, {}, {}, controls); });
+      EXPECT_NE(panel.find(named), std::string::npos) << c.language << ":\n" << panel;
+      game.NextPlayer();
+    }
+    EXPECT_EQ(cycled, players) << c.language;
+    EXPECT_EQ(game.PlayerName(), PersonName) << c.language << ": A comes round to the person";
   }
   UseLanguage("en");
 }
