@@ -19,5 +19,8 @@ std::string ShortestText(double value) { return ToText(value); }
 std::string GeneralText(double value, int digits) {
   return ToText(value, std::chars_format::general, digits);
 }
+std::string FixedText(double value, int decimals) {
+  return ToText(value, std::chars_format::fixed, decimals);
+}
 
 }  // namespace demon

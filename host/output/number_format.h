@@ -13,4 +13,7 @@ std::string ShortestText(double value);
 // At most `digits` significant digits, trailing zeros dropped (as %g).
 std::string GeneralText(double value, int digits);
 
+// Exactly `decimals` digits after the point (as %.Nf).
+std::string FixedText(double value, int decimals);
+
 }  // namespace demon

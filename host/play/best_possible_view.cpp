@@ -2,10 +2,10 @@
 
 #include <imgui.h>
 
-#include <cmath>
 #include <string>
 
 #include "host/language/text.h"
+#include "host/output/local_figures.h"
 #include "host/play/window_text.h"
 #include "host/policies/planner_policy.h"
 
@@ -42,15 +42,17 @@ void DrawBestPossible(const BackgroundPlanner& best, bool takeOverPending) {
       ImGui::TableNextColumn();
       ImGui::Text("%+d", f.rightAtoms - f.leftAtoms);
       ImGui::TableNextColumn();
-      ImGui::Text("%.2f", (static_cast<double>(f.rightTemperature) - f.leftTemperature) *
-                              KORDUN_REPORT_SCALE);
+      ImGui::TextUnformatted(
+          LocalFixed(
+              (static_cast<double>(f.rightTemperature) - f.leftTemperature) * KORDUN_REPORT_SCALE,
+              2)
+              .c_str());
       ImGui::TableNextColumn();
       // TRANSLATORS: beside a bound the planner proved it reaches.
       const char* mark = plan->proven ? Tr("reached") : "";
-      if (goal == planner::Objective::Pressure)
-        ImGui::Text("%.0f %s", plan->bound, mark);
-      else
-        ImGui::Text("%.2f %s", plan->bound, mark);
+      // The pressure goal's bound counts atoms, the others' are temperatures.
+      const int decimals = goal == planner::Objective::Pressure ? 0 : 2;
+      ImGui::Text("%s %s", LocalFixed(plan->bound, decimals).c_str(), mark);
     }
     ImGui::EndTable();
   }

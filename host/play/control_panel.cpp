@@ -2,15 +2,14 @@
 
 #include <imgui.h>
 
-#include <cmath>
 #include <string>
 #include <string_view>
 
-#include "host/ledger/entropy_ledger.h"
 #include "host/play/best_possible_view.h"
 #include "host/play/colour_scale.h"
 #include "host/play/demons_eye.h"
 #include "host/play/palette.h"
+#include "host/play/panel_figures.h"
 #include "host/play/window_text.h"
 #include "host/session/run_summary.h"
 
@@ -110,20 +109,19 @@ void ChamberSection(const PlayGame& game) {
     ImGui::TableNextColumn();
     ImGui::Text("%s", text.temperature);
     ImGui::TableNextColumn();
-    if (counted) ImGui::Text("%.3f", static_cast<double>(block.LeftTemperature));
+    if (counted) ImGui::TextUnformatted(TemperatureText(block.LeftTemperature).c_str());
     ImGui::TableNextColumn();
-    if (counted) ImGui::Text("%.3f", static_cast<double>(block.RightTemperature));
+    if (counted) ImGui::TextUnformatted(TemperatureText(block.RightTemperature).c_str());
     ImGui::EndTable();
   }
+  const RunSummary run = Summarize(game.Session(), game.PlayerName());
   if (counted) {
-    const double heat = ReportTemperatureDifference(block);
     ImGui::PushTextWrapPos(0.0f);
-    ImGui::Text(text.report, block.RightAtoms - block.LeftAtoms, heat);
+    ImGui::TextUnformatted(ReportLine(run).c_str());
     ImGui::PopTextWrapPos();
   }
-  const double change = game.Session().Ledger().Change(block);
-  ImGui::TextColored(Colour(EntropyColour), text.entropyChange, change);
-  ImGui::Text(text.leastBits, LeastInformationBits(change));
+  ImGui::TextColored(Colour(EntropyColour), "%s", EntropyLine(run).c_str());
+  ImGui::TextUnformatted(LeastBitsLine(run).c_str());
   ImGui::PushTextWrapPos(0.0f);
   ImGui::TextDisabled("%s", text.temperatureNote);
   ImGui::PopTextWrapPos();
@@ -145,9 +143,10 @@ void ScaleSection(const PanelNotes& notes, const PlayControls& controls) {
                         IM_COL32(c.r, c.g, c.b, 255));
   }
   ImGui::Dummy({width, 10.0f});
-  ImGui::TextDisabled("%s", text.slow);
-  ImGui::SameLine(width - ImGui::CalcTextSize(text.fast).x);
-  ImGui::TextDisabled("%s", text.fast);
+  const std::string fast = WithSpeeds(text.fast);
+  ImGui::TextDisabled("%s", WithSpeeds(text.slow).c_str());
+  ImGui::SameLine(width - ImGui::CalcTextSize(fast.c_str()).x);
+  ImGui::TextDisabled("%s", fast.c_str());
   ImGui::PushTextWrapPos(0.0f);
   if (controls.eye)
     ImGui::Text(text.eyeOn, notes.sightings, EyeSteps);
@@ -165,7 +164,7 @@ void MarksSection(const PlayGame& game, const std::vector<RunSummary>& reference
   ImGui::TableSetupColumn(text.heatColumn);
   ImGui::TableSetupColumn("dS/k");
   ImGui::TableHeadersRow();
-  const auto row = [](const char* name, int atoms, double heat, double change) {
+  const auto row = [](const char* name, const RunCells& cells) {
     ImGui::TableNextRow();
     ImGui::TableNextColumn();
     ImGui::TextUnformatted(name);
@@ -176,23 +175,14 @@ void MarksSection(const PlayGame& game, const std::vector<RunSummary>& reference
       ImGui::PopTextWrapPos();
       ImGui::EndTooltip();
     }
-    ImGui::TableNextColumn();
-    ImGui::Text("%+d", atoms);
-    ImGui::TableNextColumn();
-    ImGui::Text("%.0f", heat);
-    ImGui::TableNextColumn();
-    // Rounded first, and + 0.0 turns a rounded -0.0 into 0.0, so a change
-    // too small to show reads "+0.0".
-    ImGui::Text("%+.1f", std::round(change * 10.0) / 10.0 + 0.0);
+    for (const std::string* cell : {&cells.atoms, &cells.heat, &cells.change}) {
+      ImGui::TableNextColumn();
+      ImGui::TextUnformatted(cell->c_str());
+    }
   };
-  for (const RunSummary& s : references)
-    row(s.policy.c_str(), s.atomDifference, s.temperatureDifference, s.entropyChange);
-  if (game.Calls() > 0) {
-    const TStatusBlock& block = game.Session().Block();
-    const double heat = ReportTemperatureDifference(block);
-    row(text.thisRunSoFar, block.RightAtoms - block.LeftAtoms, heat,
-        game.Session().Ledger().Change(block));
-  }
+  for (const RunSummary& s : references) row(s.policy.c_str(), CellsOf(s));
+  if (game.Calls() > 0)
+    row(text.thisRunSoFar, CellsOf(Summarize(game.Session(), game.PlayerName())));
   ImGui::EndTable();
 }
 

@@ -3,10 +3,11 @@
 #include <imgui.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <span>
+#include <string>
 #include <vector>
 
+#include "host/output/local_figures.h"
 #include "host/play/palette.h"
 #include "host/play/window_text.h"
 #include "library/B_KORDUN.h"
@@ -62,20 +63,21 @@ Area PlotFrame(const char* title, std::span<const Series> legend, ImVec2 size) {
   return {{origin.x + ScaleWidth, top}, {end.x - 6.0f, std::max(top + 4.0f, end.y - 4.0f)}};
 }
 
-void ScaleLabels(Area area, float low, float high, const char* format) {
+// The y axis's ends, with `decimals` digits after the separator and `unit`
+// after the figure.
+void ScaleLabels(Area area, float low, float high, int decimals, const char* unit = "") {
   ImDrawList* draw = ImGui::GetWindowDrawList();
   const ImU32 dim = ImGui::GetColorU32(ImGuiCol_TextDisabled);
-  char text[32];
-  std::snprintf(text, sizeof text, format, static_cast<double>(high));
-  draw->AddText({area.min.x - ScaleWidth + 2.0f, area.min.y - 2.0f}, dim, text);
-  std::snprintf(text, sizeof text, format, static_cast<double>(low));
-  draw->AddText({area.min.x - ScaleWidth + 2.0f, area.max.y - 12.0f}, dim, text);
+  const std::string top = LocalFixed(static_cast<double>(high), decimals) + unit;
+  draw->AddText({area.min.x - ScaleWidth + 2.0f, area.min.y - 2.0f}, dim, top.c_str());
+  const std::string bottom = LocalFixed(static_cast<double>(low), decimals) + unit;
+  draw->AddText({area.min.x - ScaleWidth + 2.0f, area.max.y - 12.0f}, dim, bottom.c_str());
   draw->AddRect(area.min, area.max, IM_COL32(90, 90, 100, 255));
 }
 
 // How a plot's y axis is set.
 struct Axis {
-  const char* format;  // for the scale's labels
+  int decimals;        // of the scale's labels
   float minSpan;       // the least range shown, so a flat curve sits mid-plot with a readable scale
   bool fixed = false;  // use low..high as given, not fitted to the values
   float low = 0.0f;
@@ -105,7 +107,7 @@ void LinePlot(const char* title, std::span<const Series> series, ImVec2 size, Ax
     low -= pad;
     high += pad;
   }
-  ScaleLabels(area, low, high, axis.format);
+  ScaleLabels(area, low, high, axis.decimals);
 
   ImDrawList* draw = ImGui::GetWindowDrawList();
   const float width = area.Width();
@@ -134,7 +136,7 @@ void HistogramPlot(const char* title, const SpeedHistogram& now, const SpeedHist
     high = std::max({high, now.share[i], start.share[i]});
   if (high <= 0.0f) return;
   high *= 1.1f;
-  ScaleLabels(area, 0.0f, high * 100.0f, "%.0f%%");
+  ScaleLabels(area, 0.0f, high * 100.0f, 0, "%");
 
   ImDrawList* draw = ImGui::GetWindowDrawList();
   const float binWidth = area.Width() / SpeedBins;
@@ -200,18 +202,19 @@ void DrawRunPlots(const WindowLayout& layout, const PlotData& data) {
   const auto next = [&] {
     if (++drawn % columns != 0) ImGui::SameLine();
   };
-  LinePlot(text.plotAtoms, counts, size, {"%.0f", 20.0f});
+  LinePlot(text.plotAtoms, counts, size, {0, 20.0f});
   next();
-  LinePlot(text.plotTemperature, temperatures, size, {"%.2f", 0.2f});
+  LinePlot(text.plotTemperature, temperatures, size, {2, 0.2f});
   next();
-  LinePlot(text.plotEntropy, change, size, {"%.1f", 4.0f});
+  LinePlot(text.plotEntropy, change, size, {1, 4.0f});
   next();
-  HistogramPlot(text.plotLeftSpeeds, data.left, data.start, LeftColour, size);
+  HistogramPlot(WithSpeeds(text.plotLeftSpeeds).c_str(), data.left, data.start, LeftColour, size);
   next();
-  HistogramPlot(text.plotRightSpeeds, data.right, data.start, RightColour, size);
+  HistogramPlot(WithSpeeds(text.plotRightSpeeds).c_str(), data.right, data.start, RightColour,
+                size);
   next();
   LinePlot(text.plotDoor, doors, size,
-           {"%.0f", 0.0f, true, 0.0f, static_cast<float>(KORDUN_WIDEST_DOOR)});
+           {0, 0.0f, true, 0.0f, static_cast<float>(KORDUN_WIDEST_DOOR)});
 
   ImGui::End();
 }

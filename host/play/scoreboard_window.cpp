@@ -3,9 +3,10 @@
 #include <imgui.h>
 
 #include <algorithm>
-#include <cmath>
+#include <string>
 
 #include "host/play/best_possible_view.h"
+#include "host/play/panel_figures.h"
 #include "host/play/window_text.h"
 
 namespace demon::play {
@@ -76,15 +77,11 @@ void DrawScoreboard(const WindowLayout& layout, const std::vector<ScoreRow>& row
           ImGui::EndTooltip();
         }
       }
-      ImGui::TableNextColumn();
-      ImGui::Text("%+d", s.atomDifference);
-      ImGui::TableNextColumn();
-      ImGui::Text("%.0f", s.temperatureDifference);
-      ImGui::TableNextColumn();
-      // + 0.0 turns a rounded -0.0 into 0.0: a change too small to show.
-      ImGui::Text("%+.1f", std::round(s.entropyChange * 10.0) / 10.0 + 0.0);
-      ImGui::TableNextColumn();
-      ImGui::Text("%.1f", s.informationBits);
+      const RunCells cells = CellsOf(s);
+      for (const std::string* cell : {&cells.atoms, &cells.heat, &cells.change, &cells.bits}) {
+        ImGui::TableNextColumn();
+        ImGui::TextUnformatted(cell->c_str());
+      }
     }
     ImGui::EndTable();
   }

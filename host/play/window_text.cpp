@@ -3,6 +3,8 @@
 #include <string>
 
 #include "host/language/text.h"
+#include "host/output/local_figures.h"
+#include "host/play/colour_scale.h"
 
 namespace demon::play {
 namespace {
@@ -52,18 +54,18 @@ WindowText Translated() {
       .atoms = Tr("atoms"),
       // TRANSLATORS: a row heading of the chambers' table.
       .temperature = Tr("temperature"),
-      .report = Tr("report: atoms R-L %+d, |T R - T L| x 1000 = %.0f"),
-      .entropyChange = Tr("gas entropy change dS/k = %+.2f"),
-      .leastBits = Tr("the demon must have recorded >= %.1f bits"),
+      .report = Tr("report: atoms R-L {atoms}, |T R - T L| x 1000 = {heat}"),
+      .entropyChange = Tr("gas entropy change dS/k = {change}"),
+      .leastBits = Tr("the demon must have recorded >= {bits} bits"),
       .temperatureNote = Tr(
           "Temperature here means the mean of |VX| + |VY| over a chamber's atoms (units per step). "
           "The gas has no collisions, so the entropy is an estimate (each chamber as an ideal gas "
           "of the same energy), not an equilibrium entropy."),
       .scaleHeading = Tr("Atom colour: speed |VX| + |VY|"),
       // TRANSLATORS: the slow end of the colour scale, with its speed.
-      .slow = Tr("slow 0.2"),
+      .slow = Tr("slow {slowest}"),
       // TRANSLATORS: the fast end of the colour scale, with its speed.
-      .fast = Tr("10.2 fast"),
+      .fast = Tr("{fastest} fast"),
       .eyeOff = Tr("demon's eye off (E shows who is coming)"),
       .eyeOn = Tr("demon's eye: %d atoms reach the door within %d steps"),
       .marksHeading = Tr("To beat (whole runs from the same layout)"),
@@ -102,8 +104,8 @@ WindowText Translated() {
       .plotAtoms = Tr("atoms"),
       .plotTemperature = Tr("temperature, mean |VX|+|VY|"),
       .plotEntropy = Tr("gas entropy change"),
-      .plotLeftSpeeds = Tr("left speeds 0.2..10.2"),
-      .plotRightSpeeds = Tr("right speeds 0.2..10.2"),
+      .plotLeftSpeeds = Tr("left speeds {slowest}..{fastest}"),
+      .plotRightSpeeds = Tr("right speeds {slowest}..{fastest}"),
       .plotDoor = Tr("door half-width"),
       // TRANSLATORS: a plot legend: the speeds now.
       .legendNow = Tr("now"),
@@ -126,6 +128,11 @@ const WindowText& Text() {
     text = Translated();
   }
   return text;
+}
+
+std::string WithSpeeds(const char* pattern) {
+  return Format(pattern, {{"slowest", LocalFigure(SlowestSpeed, 3)},
+                          {"fastest", LocalFigure(FastestSpeed, 3)}});
 }
 
 }  // namespace demon::play

@@ -1,7 +1,11 @@
 // Every word the window shows, in the chosen language (host/language/text.h);
 // policy names stay as they are written on the command line, since they are
-// what one types.
+// what one types. Texts with a figure in them are Format patterns, filled in
+// with the figures in the language's own decimal separator
+// (host/output/local_figures.h); the others' "%d" and "%s" take printf's.
 #pragma once
+
+#include <string>
 
 namespace demon::play {
 
@@ -36,14 +40,14 @@ struct WindowText {
   const char* right;
   const char* atoms;
   const char* temperature;
-  const char* report;  // "%+d ... %.0f"
-  const char* entropyChange;
-  const char* leastBits;
+  const char* report;         // "{atoms} ... {heat}"
+  const char* entropyChange;  // "{change}"
+  const char* leastBits;      // "{bits}"
   const char* temperatureNote;
   // The colour scale and the demon's eye.
   const char* scaleHeading;
-  const char* slow;
-  const char* fast;
+  const char* slow;  // "{slowest}": fill in with WithSpeeds
+  const char* fast;  // "{fastest}"
   const char* eyeOff;
   const char* eyeOn;  // "%d ... %d": atoms, steps
   // The marks to beat.
@@ -68,8 +72,8 @@ struct WindowText {
   const char* plotAtoms;
   const char* plotTemperature;
   const char* plotEntropy;
-  const char* plotLeftSpeeds;
-  const char* plotRightSpeeds;
+  const char* plotLeftSpeeds;   // "{slowest}..{fastest}"
+  const char* plotRightSpeeds;  // "{slowest}..{fastest}"
   const char* plotDoor;
   const char* legendNow;
   const char* legendStart;
@@ -78,5 +82,9 @@ struct WindowText {
 
 // The words in the language chosen now.
 const WindowText& Text();
+
+// A text of the colour scale or the speeds' plots with the range of speeds
+// an atom can have (colour_scale.h) in it.
+std::string WithSpeeds(const char* pattern);
 
 }  // namespace demon::play

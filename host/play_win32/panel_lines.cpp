@@ -1,12 +1,11 @@
 #include "host/play_win32/panel_lines.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
-#include "host/ledger/entropy_ledger.h"
 #include "host/play/demons_eye.h"
 #include "host/play/palette.h"
+#include "host/play/panel_figures.h"
 #include "host/play/window_text.h"
 #include "host/session/run_summary.h"
 
@@ -17,12 +16,6 @@ using Style = PanelLine::Style;
 
 constexpr play::Rgb TextColour{230, 230, 230};
 constexpr play::Rgb QuietColour{150, 152, 160};
-
-// Rounded first, and + 0.0 turns a rounded -0.0 into 0.0, so a change too
-// small to show reads "+0.0".
-std::string Change(double change) {
-  return Printed("%+.1f", std::round(change * 10.0) / 10.0 + 0.0);
-}
 
 }  // namespace
 
@@ -74,28 +67,25 @@ std::vector<PanelLine> PanelLines(const play::PlayGame& game, const play::PlayCo
   lines.back().colour = QuietColour;
   row({text.atoms, counted ? std::to_string(block.LeftAtoms) : "",
        counted ? std::to_string(block.RightAtoms) : ""});
-  row({text.temperature, counted ? Printed("%.3f", static_cast<double>(block.LeftTemperature)) : "",
-       counted ? Printed("%.3f", static_cast<double>(block.RightTemperature)) : ""});
-  if (counted)
-    add(Printed(text.report, block.RightAtoms - block.LeftAtoms,
-                ReportTemperatureDifference(block)));
-  const double change = game.Session().Ledger().Change(block);
-  add(Printed(text.entropyChange, change), play::EntropyColour);
-  add(Printed(text.leastBits, LeastInformationBits(change)));
+  row({text.temperature, counted ? play::TemperatureText(block.LeftTemperature) : "",
+       counted ? play::TemperatureText(block.RightTemperature) : ""});
+  const RunSummary run = Summarize(game.Session(), game.PlayerName());
+  if (counted) add(play::ReportLine(run));
+  add(play::EntropyLine(run), play::EntropyColour);
+  add(play::LeastBitsLine(run));
   add(controls.eye ? Printed(text.eyeOn, facts.sightings, play::EyeSteps) : text.eyeOff,
       QuietColour);
 
   heading(text.marksHeading);
   // The same headings as the SDL window's table and the scoreboard's.
   row({text.demonColumn, text.atomsColumn, text.heatColumn, "dS/k"}, QuietColour);
+  const auto mark = [&](std::string name, const play::RunCells& cells,
+                        play::Rgb colour = TextColour) {
+    row({std::move(name), cells.atoms, cells.heat, cells.change}, colour);
+  };
   if (facts.references != nullptr)
-    for (const RunSummary& s : *facts.references)
-      row({s.policy, Printed("%+d", s.atomDifference), Printed("%.0f", s.temperatureDifference),
-           Change(s.entropyChange)});
-  if (counted)
-    row({text.thisRunSoFar, Printed("%+d", block.RightAtoms - block.LeftAtoms),
-         Printed("%.0f", ReportTemperatureDifference(block)), Change(change)},
-        play::LeftColour);
+    for (const RunSummary& s : *facts.references) mark(s.policy, play::CellsOf(s));
+  if (counted) mark(text.thisRunSoFar, play::CellsOf(run), play::LeftColour);
   if (!facts.planner.empty()) add(facts.planner, QuietColour);
 
   heading(text.keysHeading);

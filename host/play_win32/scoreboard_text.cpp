@@ -1,8 +1,9 @@
 #include "host/play_win32/scoreboard_text.h"
 
 #include <algorithm>
-#include <cmath>
+#include <string>
 
+#include "host/play/panel_figures.h"
 #include "host/play/window_text.h"
 #include "host/play_win32/panel_lines.h"
 
@@ -33,10 +34,9 @@ std::string ScoreboardText(const std::vector<play::ScoreRow>& rows,
     std::string name = row.thisRun ? Printed(text.thisRun, thisRunPlayers.c_str()) : s.policy;
     // The closed door's -16 puzzles everyone: its note follows the table.
     if (!row.thisRun && s.policy == "closed") name += " (*)";
-    table.push_back({std::to_string(++rank), name, Printed("%+d", s.atomDifference),
-                     Printed("%.0f", s.temperatureDifference),
-                     Printed("%+.1f", std::round(s.entropyChange * 10.0) / 10.0 + 0.0),
-                     Printed("%.1f", s.informationBits)});
+    const play::RunCells cells = play::CellsOf(s);
+    table.push_back(
+        {std::to_string(++rank), name, cells.atoms, cells.heat, cells.change, cells.bits});
   }
   std::vector<std::size_t> widths(table.front().size(), 0);
   for (const auto& cells : table)

@@ -15,11 +15,15 @@ namespace {
 
 struct Entry {
   PolicyKind kind;
-  std::string_view name;  // the part before the colon
   PolicyResult (*make)(std::string_view argument);
   // For the planner, which also takes the search's options.
   PolicyResult (*makePlanner)(std::string_view argument, const PlannerSettings& settings) = nullptr;
 };
+
+// The part of a written policy before its colon: "fixed" for "fixed:10".
+constexpr std::string_view KindName(std::string_view written) {
+  return written.substr(0, written.find(':'));
+}
 
 // The planner needs threads, which the WebAssembly build of the policies
 // (the page) is made without: there it is not offered.
@@ -31,39 +35,10 @@ PolicyResult PlannerWithDefaults(std::string_view argument) {
 #endif
 
 constexpr std::array Entries = {
-    Entry{{"temperature", N_("automatic demon: lets fast atoms right and slow atoms left"),
-           "temperature", N_("temperature demon")},
-          "temperature",
-          MakeTemperatureDemon},
-    Entry{{"pressure",
-           N_("automatic demon: a valve, opens only to move atoms net from left to right"),
-           "pressure", N_("pressure demon")},
-          "pressure",
-          MakePressureDemon},
-    Entry{{"closed", N_("the door stays shut (0)"), "closed", N_("closed door")},
-          "closed",
-          MakeClosedPolicy},
-    Entry{{"open", N_("the door stays fully open (25)"), "open", N_("open door")},
-          "open",
-          MakeOpenPolicy},
-    Entry{{"fixed:N", N_("the same half-width N (0..255) on every call"), "fixed:10",
-           N_("door always open {n} wide")},
-          "fixed",
-          MakeFixedPolicy},
-    Entry{{"alternate:A,B", N_("A on odd calls, B on even calls (each 0..255)"), "alternate:0,10",
-           N_("door {a} and {b} wide in turn")},
-          "alternate",
-          MakeAlternatePolicy},
-    Entry{{"random:SEED", N_("a half-width 0..25 drawn each call from generator seed SEED"),
-           "random:1", N_("door at random (series {seed})")},
-          "random",
-          MakeRandomPolicy},
-    Entry{{"script:FILE",
-           N_("one door 0..255 per line for calls 1, 2, ... (blank and # lines skipped), "
-              "then closed"),
-           "", N_("doors from the file {file}")},
-          "script",
-          MakeScriptPolicy},
+#define DEMON_POLICY(maker, syntax, summary, example, person) \
+  Entry{{syntax, summary, example, person}, maker},
+#include "host/policies/policy_list.h"
+#undef DEMON_POLICY
 #ifdef DEMON_HAVE_PLANNER
     Entry{{"planner:GOAL",
            N_("plans every remaining call for GOAL: pressure (right - left atoms), "
@@ -71,7 +46,6 @@ constexpr std::array Entries = {
            // No ready form to cycle to: the planner thinks before its first
            // call, which a window must not wait for (its B key plans aside).
            "", N_("planning demon aiming at {goal}")},
-          "planner",
           PlannerWithDefaults,
           MakePlannerPolicy},
 #endif
@@ -92,6 +66,11 @@ std::vector<std::string_view> Parts(std::string_view text, bool split) {
   }
   parts.push_back(text);
   return parts;
+}
+
+PolicyResult NoArgumentExpected(std::string_view name, std::string_view argument) {
+  return {nullptr, Format(Tr("policy '{policy}' takes no argument, but was given '{argument}'"),
+                          {{"policy", std::string(name)}, {"argument", std::string(argument)}})};
 }
 
 std::string KnownNames() {
@@ -143,7 +122,7 @@ PolicyResult MakePolicy(std::string_view policyText, const PlannerSettings& plan
   const bool hasArgument = colon != std::string_view::npos;
   const std::string_view argument = hasArgument ? policyText.substr(colon + 1) : std::string_view();
   for (const Entry& entry : Entries) {
-    if (entry.name != name) continue;
+    if (KindName(entry.kind.syntax) != name) continue;
     // "fixed" alone and "closed:" are both mistakes; the makers see an
     // argument only where the written form has a colon.
     const bool takesArgument = entry.kind.syntax.find(':') != std::string_view::npos;
@@ -174,11 +153,6 @@ PolicyResult MakeHandOver(std::string_view firstText, std::string_view laterText
   return {std::make_unique<HandOverPolicy>(std::move(first.policy), std::move(later.policy)),
           {},
           warning};
-}
-
-PolicyResult NoArgumentExpected(std::string_view name, std::string_view argument) {
-  return {nullptr, Format(Tr("policy '{policy}' takes no argument, but was given '{argument}'"),
-                          {{"policy", std::string(name)}, {"argument", std::string(argument)}})};
 }
 
 std::string PolicyProblem(std::string_view written, const std::string& problem) {

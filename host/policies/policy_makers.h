@@ -1,27 +1,22 @@
-// The constructors behind MakePolicy, one per policy file. Each takes the
-// text after the policy's name and colon (empty when there is none) and
-// fills result.policy or result.error.
+// The makers behind MakePolicy, one in each policy's file, declared from
+// the registry's list (policy_list.h). Each takes the text after the
+// policy's name and colon (empty when there is none) and fills
+// result.policy or result.error.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "host/policies/door_policy.h"
 
 namespace demon {
 
-PolicyResult MakeClosedPolicy(std::string_view argument);
-PolicyResult MakeOpenPolicy(std::string_view argument);
-PolicyResult MakeFixedPolicy(std::string_view argument);
-PolicyResult MakeAlternatePolicy(std::string_view argument);
-PolicyResult MakeScriptPolicy(std::string_view argument);
-PolicyResult MakeRandomPolicy(std::string_view argument);
-PolicyResult MakeTemperatureDemon(std::string_view argument);
-PolicyResult MakePressureDemon(std::string_view argument);
+#define DEMON_POLICY(maker, syntax, summary, example, person) \
+  PolicyResult maker(std::string_view argument);
+#include "host/policies/policy_list.h"
+#undef DEMON_POLICY
 
-// The message for a policy that takes no argument but was given one.
 // The message for a policy as written that cannot be made, and why.
 std::string PolicyProblem(std::string_view written, const std::string& problem);
-
-PolicyResult NoArgumentExpected(std::string_view name, std::string_view argument);
 
 }  // namespace demon

@@ -22,6 +22,11 @@ msgcmp --use-untranslated po/demon.pot "$work/fresh.pot" ||
   fail "po/demon.pot lacks messages of the code: run scripts/update-catalogs.sh"
 msgcmp --use-untranslated "$work/fresh.pot" po/demon.pot ||
   fail "po/demon.pot holds messages the code no longer has: run scripts/update-catalogs.sh"
+# printf would write a fraction with '.' in every language: a figure in a
+# message is a field, filled in with the language's separator (LocalNumber).
+if grep -E '^msgid(_plural)? ".*%[-+#0]*[0-9]*(\.[0-9]+)?[fFgGeEaA]' "$work/fresh.pot"; then
+  fail "messages above print a fraction with printf: make the figure a {field} (docs/translating.md)"
+fi
 
 for language in $(grep -v '^#' po/LINGUAS); do
   po=po/$language.po
