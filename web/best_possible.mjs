@@ -52,6 +52,10 @@ const newRows = (from, block) => ({ from, block, plans: {}, timing: { started: n
 /** A figure for people: atoms whole, temperatures to two decimals. */
 export const figure = (language, goal, value) => numberText(language, value, goal === 'pressure' ? 0 : 2);
 
+/** Why a plan is "proven best" or "best found", for its tooltip. */
+export const proofWhy = (language, plan) =>
+  text(language, plan.boundReached ? 'bestReachedWhy' : plan.proven ? 'bestProvenWhy' : 'bestFoundWhy');
+
 export class BestPossible {
   /**
    * section: the element the rows go in. source: the Worker's script, or
@@ -365,7 +369,7 @@ export class BestPossible {
           numberText(language, (f.rightTemperature - f.leftTemperature) * ReportScale, 2),
           figure(language, goal, plan.bound),
           text(language, plan.proven ? 'bestProven' : 'bestFound'));
-        why[goal] = text(language, plan.boundReached ? 'bestReachedWhy' : plan.proven ? 'bestProvenWhy' : 'bestFoundWhy');
+        why[goal] = proofWhy(language, plan);
       } else {
         cells.push('', '', '', '');
       }

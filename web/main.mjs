@@ -236,7 +236,7 @@ function rankAndShow() {
   if (!page.scores) return;
   page.scoreboard = rankRuns(page.scores.references, page.scores.thisRun, page.goal);
   showScoreboard(document, kordun, page.language, page.scoreboard, page.goal, page.reports);
-  showBestScores(document, page.language, bestPossible.scoreboardSets());
+  showBestScores(document, page.language, bestPossible.scoreboardSets(), ledger.startEntropy);
   lessons.markScoreboard($('scoreboard-rows'));
 }
 
@@ -533,7 +533,7 @@ async function start() {
       play();
     },
     // A finished run's scoreboard follows its rows as they are planned.
-    onRows: (sets) => { if (page.scores) showBestScores(document, page.language, sets); },
+    onRows: (sets) => { if (page.scores) showBestScores(document, page.language, sets, ledger.startEntropy); },
   });
   page.bestPossible = bestPossible.state;
 

@@ -65,10 +65,10 @@ const scoreboardBest = (page) => page.evaluate(() => [...document.querySelectorA
   rows: Object.fromEntries([...body.rows].slice(1).map((row) => [row.dataset.goal, [...row.cells].map((cell) => cell.textContent)])),
 })));
 
-// A scoreboard row of the best possible against the native demon's line for
+// A scoreboard row of the best possible against the native demon's run for
 // the same state: the figure in its goal's own column (atoms right − left,
-// or the report's temperature difference), and "proven best", or "best
-// found" with the bound; no rank and no ΔS/k.
+// or the report's temperature difference), the gas's ΔS/k at its end, and
+// "proven best", or "best found" with the bound; no rank.
 function assertScoreboardRow(cells, goal, native, language = 'en') {
   const digits = goal === 'pressure' ? 0 : 2;
   const name = text(language, GoalKeys[goal]);
@@ -78,7 +78,8 @@ function assertScoreboardRow(cells, goal, native, language = 'en') {
   assert.equal(cells.length, 5, native.line);
   assert.equal(cells[1], who, native.line);
   assert.equal(cells[goal === 'pressure' ? 2 : 3], numberText(language, Number(native.value), digits), native.line);
-  assert.deepEqual([cells[0], cells[4]], ['', ''], native.line);
+  assert.equal(cells[4], numberText(language, native.entropyChange, 2), native.line);
+  assert.equal(cells[0], '', native.line);
 }
 
 // A plan's figures as the scoreboard's row shows them.
@@ -318,14 +319,21 @@ test('a finished run\'s scoreboard shows the layout\'s best rows beside its runs
   await page.close();
 });
 
-test('in Russian the rows and their buttons speak Russian', async () => {
-  const { page, seen } = await open(browser, '?lang=ru&policy=temperature');
+test('in Russian the rows, their buttons and the scoreboard\'s rows speak Russian', async () => {
+  const { page, seen } = await open(browser, '?lang=ru&policy=temperature&pace=max');
+  await waitForScoreboard(page);
   await done(page, 1);
   const now = await rows(page);
   assert.equal(now.heading, text('ru', 'bestHeading'));
   assertRowsShown(now, 'ru');
   assert.match(now.cells[1][2], /^\d[\d\s]*,\d\d$/, 'a Russian decimal comma');
   assert.equal(await page.$eval('#hand-over', (element) => element.textContent), text('ru', 'handOver'));
+  const [best] = await scoreboardBest(page);
+  assert.equal(best.heading, text('ru', 'bestHeading'));
+  for (const goal of GOALS) {
+    assertScoreboardRow(best.rows[goal], goal, nativePlan(['--policy', `planner:${goal}`]), 'ru');
+    assert.match(best.rows[goal][3], /^\d[\d\s]*,\d\d$/, 'a Russian decimal comma');
+  }
   assert.deepEqual(seen.errors, []);
   await page.close();
 });
