@@ -1,8 +1,9 @@
 // The planning demon's C side in the planner module (demon_planner.mjs):
 // one planning at a time from a status block the page copies in, its result
 // kept here for planner.mjs to read, with the gas's entropy at the plan's
-// end (the ledger's measure, which the page's scoreboard ranks by). Progress goes to planner.mjs's
-// callback, whose answer can stop the planning.
+// end (the ledger's measure, which the page's scoreboard ranks by).
+// Progress goes to planner.mjs's callback, whose answer can stop the
+// planning.
 #include <emscripten.h>
 
 #include <atomic>

@@ -3,9 +3,9 @@
 // and, after a hand-over, from the turn the planner took over, in the
 // scoreboard's own columns (atoms right − left, the report's temperature
 // difference and the gas's ΔS/k since the run's start), marked "proven
-// best", or "best found" with the bound no run beats. The plans come from the best
-// possible rows (best_possible.mjs), planned in its Worker; this only words
-// them, and touches the table only when the words change.
+// best", or "best found" with the bound no run beats. The plans come from
+// the best possible rows (best_possible.mjs), planned in its Worker; this
+// only words them, and touches the table only when the words change.
 import { numberText, text } from './i18n.mjs';
 import { reportTemperatureDifference } from './kordun.mjs';
 import { GoalKeys, Goals, figure, proofWhy } from './best_possible.mjs';
