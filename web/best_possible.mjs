@@ -6,20 +6,21 @@
 //
 // It is work done for a run that plays: the layout's rows are planned once
 // a run plays (every run starts from the same layout, so they are kept for
-// the page's life), a paused or finished run's planning is ended and goes
-// on, from the goal it had reached, when a run plays again or the person
-// asks ("Plan now"), and Stop ends it until the person asks again. The
-// Worker is ended whenever nothing is left to plan, so an idle page holds
-// none. The run is followed through the page's "kordun:state" events; while
-// a planning is under way, and only then, the progress is redrawn four
-// times a second.
+// the page's life), a paused run's planning is ended and goes on, from the
+// goal it had reached, when a run plays again or the person asks ("Plan
+// now"), and Stop ends it until the person asks again. A finished run's
+// scoreboard shows the rows beside it (scoreboard_best.mjs) and asks for
+// what they lack. The Worker is ended whenever nothing is left to plan, so
+// an idle or finished page holds none. The run is followed through the
+// page's "kordun:state" events; while a planning is under way, and only
+// then, the progress is redrawn four times a second.
 import { numberText, text } from './i18n.mjs';
 import { ReportScale } from './kordun.mjs';
 import { PlannerClient, PlanningStopped } from './planner_client.mjs';
 
 // In the window's order: the report's goal first, as the one a hand-over plays.
 export const Goals = ['report', 'pressure', 'temperature'];
-const GoalKeys = { report: 'plannerGoalReport', pressure: 'plannerGoalPressure', temperature: 'plannerGoalTemperature' };
+export const GoalKeys = { report: 'plannerGoalReport', pressure: 'plannerGoalPressure', temperature: 'plannerGoalTemperature' };
 // Each goal's budget and seed, as `demon run --policy planner:GOAL` plans.
 export const Budget = 10;
 export const Seed = 1;
@@ -49,7 +50,11 @@ const html = `
 const newRows = (from, block) => ({ from, block, plans: {}, timing: { started: null, done: null } });
 
 /** A figure for people: atoms whole, temperatures to two decimals. */
-const figure = (language, goal, value) => numberText(language, value, goal === 'pressure' ? 0 : 2);
+export const figure = (language, goal, value) => numberText(language, value, goal === 'pressure' ? 0 : 2);
+
+/** Why a plan is "proven best" or "best found", for its tooltip. */
+export const proofWhy = (language, plan) =>
+  text(language, plan.boundReached ? 'bestReachedWhy' : plan.proven ? 'bestProvenWhy' : 'bestFoundWhy');
 
 export class BestPossible {
   /**
@@ -58,15 +63,17 @@ export class BestPossible {
    * bytes now), call() (turns made), state() (the page's run state),
    * takenOver() (the planner plays the run)}.
    * onWait() pauses the run for a hand-over; onTakeOver(fromCall, doors)
-   * has the planner's doors play from fromCall on.
+   * has the planner's doors play from fromCall on. onRows(sets) hears of
+   * every change to what scoreboardSets() gives.
    */
-  constructor({ document, section, source, language, run, onWait, onTakeOver }) {
+  constructor({ document, section, source, language, run, onWait, onTakeOver, onRows = null }) {
     this.document = document;
     this.section = section;
     this.language = language;
     this.run = run;
     this.onWait = onWait;
     this.onTakeOver = onTakeOver;
+    this.onRows = onRows;
     this.client = source ? new PlannerClient(source) : null;
     section.innerHTML = html;
     this.$ = (id) => document.getElementById(id);
@@ -90,6 +97,7 @@ export class BestPossible {
     };
     this.layout = newRows(1, null); // the layout's block and plans, kept
     this.rows = this.layout;        // the rows shown: the layout's or a hand-over's
+    this.planningRows = null;       // the rows the planning under way is for
     this.state.plans = this.layout.plans;
     this.state.timing = this.layout.timing;
     this.generation = 0;            // a planning answered after a change is dropped
@@ -141,7 +149,7 @@ export class BestPossible {
     this.state.from = rows === this.layout ? 1 : rows.from;
     this.state.plans = rows.plans;
     this.state.timing = rows.timing;
-    if (!this.planningNow()) this.state.status = this.missing() ? this.idleStatus() : 'done';
+    if (!this.planningNow()) this.state.status = this.next() ? this.idleStatus() : 'done';
   }
 
   idleStatus() {
@@ -149,19 +157,35 @@ export class BestPossible {
     return this.run.state() === 'ready' ? 'waiting' : 'suspended';
   }
 
-  missing() { return Goals.find((goal) => !this.rows.plans[goal]) ?? null; }
+  /**
+   * The rows the page wants planned: those shown, and once a run is over,
+   * the layout's as well, since its scoreboard shows both.
+   */
+  wantedRows() {
+    return this.run.state() === 'finished' && this.rows !== this.layout ? [this.rows, this.layout] : [this.rows];
+  }
+
+  /** {rows, goal}: the next goal the wanted rows lack, or null. */
+  next() {
+    for (const rows of this.wantedRows()) {
+      const goal = Goals.find((planned) => !rows.plans[planned]);
+      if (goal && rows.block) return { rows, goal };
+    }
+    return null;
+  }
 
   /** Plans the next goal the rows lack, one after another. */
   async planNext() {
-    const goal = this.missing();
     if (this.planningNow()) return;
-    if (!goal || !this.rows.block) {
+    const next = this.next();
+    if (!next) {
       // Nothing is left to plan: the Worker and its memory go.
       this.client.stop();
       this.show();
       return;
     }
-    const rows = this.rows;
+    const { rows, goal } = next;
+    this.planningRows = rows;
     const generation = ++this.generation;
     Object.assign(this.state, { planning: goal, status: 'planning', startedAt: performance.now(), progress: 0, best: null, failure: '' });
     this.state.plannings += 1;
@@ -193,7 +217,7 @@ export class BestPossible {
     this.endPlanning();
     rows.plans[goal] = plan;
     if (Goals.every((planned) => rows.plans[planned])) rows.timing.done = performance.now();
-    this.state.status = this.missing() ? this.idleStatus() : 'done';
+    this.state.status = this.next() ? this.idleStatus() : 'done';
     if (goal === 'report' && this.state.handingOver && rows === this.rows) {
       this.state.handingOver = false;
       // Turns made meanwhile (N) left the plan behind the run: plan again
@@ -211,6 +235,7 @@ export class BestPossible {
 
   endPlanning() {
     this.state.planning = null;
+    this.planningRows = null;
     this.state.startedAt = null;
     clearInterval(this.timer);
     this.timer = null;
@@ -238,7 +263,19 @@ export class BestPossible {
     if (!this.client) return;
     this.state.wanted = true;
     this.state.asked = this.run.state() !== 'playing';
-    this.state.status = this.missing() ? 'waiting' : 'done';
+    this.state.status = this.next() ? 'waiting' : 'done';
+    this.planNext();
+  }
+
+  /**
+   * A finished run's scoreboard shows the rows beside it (once the
+   * library's report and the runs it is held against are done, so no long
+   * task of this thread falls in a planning): what they lack is planned
+   * now, unless the person stopped the planning.
+   */
+  planForScoreboard() {
+    if (!this.client || !this.state.wanted || this.run.state() !== 'finished') return;
+    this.state.asked = true;
     this.planNext();
   }
 
@@ -275,6 +312,17 @@ export class BestPossible {
   }
 
   get takenOver() { return this.run.takenOver?.() ?? false; }
+
+  /**
+   * What a finished run's scoreboard shows beside it, as plain data: the
+   * layout's rows, then a hand-over's, each {from, plans, planning} (the
+   * goal under way for it, or null); none where the page has no planner.
+   */
+  scoreboardSets() {
+    if (!this.client) return [];
+    const sets = this.rows === this.layout ? [this.layout] : [this.layout, this.rows];
+    return sets.map((rows) => ({ from: rows.from, plans: rows.plans, planning: this.planningRows === rows ? this.state.planning : null }));
+  }
 
   showProgress() {
     const { planning, startedAt } = this.state;
@@ -321,7 +369,7 @@ export class BestPossible {
           numberText(language, (f.rightTemperature - f.leftTemperature) * ReportScale, 2),
           figure(language, goal, plan.bound),
           text(language, plan.proven ? 'bestProven' : 'bestFound'));
-        why[goal] = text(language, plan.boundReached ? 'bestReachedWhy' : plan.proven ? 'bestProvenWhy' : 'bestFoundWhy');
+        why[goal] = proofWhy(language, plan);
       } else {
         cells.push('', '', '', '');
       }
@@ -345,8 +393,9 @@ export class BestPossible {
     const runState = this.run.state();
     $('hand-over').disabled = !this.client || this.state.handingOver || runState === 'finished' || this.takenOver;
     // Stop while it plans; else, with goals left, plan them now.
-    const offer = this.planningNow() || !this.missing() ? 'stopPlanning' : this.state.wanted ? 'planNow' : 'planAgain';
-    $('best-stop').disabled = !this.client || (!this.planningNow() && !this.missing());
+    const offer = this.planningNow() || !this.next() ? 'stopPlanning' : this.state.wanted ? 'planNow' : 'planAgain';
+    $('best-stop').disabled = !this.client || (!this.planningNow() && !this.next());
     set($('best-stop'), text(language, offer));
+    this.onRows?.(this.scoreboardSets());
   }
 }

@@ -135,6 +135,13 @@ const English = {
   bestReachedWhy: N_("The bound is reached: no run does better."),
   bestProvenWhy: N_("The exact solver proved that no run does better."),
   bestFoundWhy: N_("Not proven: no run does better than the bound, and this plan may not reach it."),
+  // The best possible rows beside a finished run's scoreboard (scoreboard_best.mjs).
+  // TRANSLATORS: {goal} is a goal's name ("pressure: atoms right"), {proof} "proven best".
+  scoreBestProven: N_("{goal} ({proof})"),
+  // TRANSLATORS: {proof} is "best found"; {bound} the figure no run of that goal beats.
+  scoreBestFound: N_("{goal} ({proof}; bound {bound})"),
+  scoreBestPlanning: N_("{goal} (planning…)"),
+  scoreBestMissing: N_("{goal} (not planned)"),
   handOver: N_("Hand over to the planner"),
   stopPlanning: N_("Stop planning"),
   planAgain: N_("Plan again"),

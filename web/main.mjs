@@ -25,6 +25,7 @@ import { RunLoop } from './run_loop.mjs';
 import { listenForRunKeys } from './run_keys.mjs';
 import { callRow, csvTable, doorRecord, jsonSummary, runSummary, startRow } from './run_record.mjs';
 import { ReferencePlayers, rankRuns, referenceRun, scoreOf } from './scoreboard.mjs';
+import { showBestScores } from './scoreboard_best.mjs';
 import { showScoreboard } from './scoreboard_view.mjs';
 import { histogramOf } from './speed_histogram.mjs';
 import { DefaultGoal, DefaultPace, urlOptions } from './url_options.mjs';
@@ -224,6 +225,7 @@ function finish() {
     page.references ??= ReferencePlayers.map((player) => referenceRun(kordun, player));
     page.scores = { references: page.references, thisRun };
     rankAndShow();
+    bestPossible.planForScoreboard();
     document.dispatchEvent(new CustomEvent('kordun:scoreboard', { detail: { scoreboard: page.scoreboard, goal: page.goal } }));
     // A phone's scoreboard is far below the chamber: bring it into view.
     $('scoreboard').scrollIntoView({ block: 'nearest', behavior: reducedMotion() ? 'auto' : 'smooth' });
@@ -234,6 +236,7 @@ function rankAndShow() {
   if (!page.scores) return;
   page.scoreboard = rankRuns(page.scores.references, page.scores.thisRun, page.goal);
   showScoreboard(document, kordun, page.language, page.scoreboard, page.goal, page.reports);
+  showBestScores(document, page.language, bestPossible.scoreboardSets(), ledger.startEntropy);
   lessons.markScoreboard($('scoreboard-rows'));
 }
 
@@ -529,6 +532,8 @@ async function start() {
       doorInput.enabled = false;
       play();
     },
+    // A finished run's scoreboard follows its rows as they are planned.
+    onRows: (sets) => { if (page.scores) showBestScores(document, page.language, sets, ledger.startEntropy); },
   });
   page.bestPossible = bestPossible.state;
 

@@ -74,6 +74,9 @@ export async function createPlanner(plannerFactory, kordun = null) {
       proven: (flags & 2) !== 0, // the bound reached, or proven best by the exact solver
       stopped: (flags & 4) !== 0,
       seconds: planner._kordun_planner_seconds(),
+      // S/k of the gas at the exact replay's end, as demon's ledger
+      // (host/ledger) reckons it: minus the layout's, the run's ΔS/k.
+      endEntropy: planner._kordun_planner_end_entropy(),
     };
   }
 

@@ -1,12 +1,16 @@
 // The planning demon's C side in the planner module (demon_planner.mjs):
 // one planning at a time from a status block the page copies in, its result
-// kept here for planner.mjs to read. Progress goes to planner.mjs's
-// callback, whose answer can stop the planning.
+// kept here for planner.mjs to read, with the gas's entropy at the plan's
+// end (the ledger's measure, which the page's scoreboard ranks by).
+// Progress goes to planner.mjs's callback, whose answer can stop the
+// planning.
 #include <emscripten.h>
 
 #include <atomic>
 #include <cstring>
 
+#include "host/ledger/entropy_ledger.h"
+#include "host/planner/exact_replay.h"
 #include "host/planner/search.h"
 
 namespace {
@@ -15,6 +19,7 @@ using demon::planner::Objective;
 using demon::planner::Plan;
 
 Plan lastPlan;
+double lastEndEntropy = 0.0;
 TStatusBlock startBlock;
 std::atomic<bool> stopRequested{false};
 
@@ -44,6 +49,7 @@ EMSCRIPTEN_KEEPALIVE int kordun_planner_plan(int goal, double budgetSeconds, dou
     if (kordun_planner_progress(spent, best)) stopRequested = true;
   };
   lastPlan = demon::planner::PlanRun(startBlock, static_cast<Objective>(goal), options);
+  lastEndEntropy = demon::GasEntropy(demon::planner::ExactReplay(startBlock, lastPlan.doors));
   return 1;
 }
 
@@ -51,6 +57,8 @@ EMSCRIPTEN_KEEPALIVE double kordun_planner_value() { return lastPlan.value; }
 EMSCRIPTEN_KEEPALIVE double kordun_planner_bound() { return lastPlan.bound; }
 EMSCRIPTEN_KEEPALIVE double kordun_planner_atom_bound() { return lastPlan.atomBound; }
 EMSCRIPTEN_KEEPALIVE double kordun_planner_seconds() { return lastPlan.seconds; }
+// S/k of the gas after the plan's exact replay (host/ledger's GasEntropy).
+EMSCRIPTEN_KEEPALIVE double kordun_planner_end_entropy() { return lastEndEntropy; }
 // The exact replay's final figures: left and right atoms (int32), then the
 // left and right temperatures (float32), as the block holds them.
 EMSCRIPTEN_KEEPALIVE const demon::planner::Figures* kordun_planner_figures() {

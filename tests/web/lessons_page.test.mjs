@@ -277,6 +277,8 @@ for (const [width, height] of [[1280, 800], [375, 667]]) {
   test(`axe-core finds nothing with every lesson panel open, at ${width}x${height}`, async () => {
     const { page, seen, context } = await open('?policy=temperature&pace=max', { width, height });
     await finished(page);
+    // The scoreboard with its best possible rows planned beside the runs.
+    await page.waitForFunction(() => document.querySelectorAll('#scoreboard tbody.best-rows td[title]').length === 3, { timeout: 60000 });
     await page.evaluate(() => { for (const details of document.querySelectorAll('.physics details')) details.open = true; });
     await page.click('#share-make');
     await page.waitForFunction(() => window.kordunPage.shareLink !== undefined);

@@ -4,7 +4,7 @@
 // script for `demon run`.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 
@@ -14,15 +14,23 @@ import { demonProgram, nativeLibrary } from './paths.mjs';
 const demon = (policyArguments) => execFileSync(demonProgram(), ['run', '--quiet', '--library', nativeLibrary(),
   ...policyArguments], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
 
-/** `demon run --threads 1 ARGUMENTS`'s planner line: {line, goal, first, last, value, bound, how}. */
+/**
+ * `demon run --threads 1 ARGUMENTS`'s planner line: {line, goal, first,
+ * last, value, bound, how}, with the gas's ΔS/k at the run's end from its
+ * CSV (entropyChange).
+ */
 export function nativePlan(policyArguments) {
-  const out = demon(['--threads', '1', ...policyArguments]);
+  const folder = mkdtempSync(path.join(tmpdir(), 'kordun-plan-'));
+  const csv = path.join(folder, 'run.csv');
+  const out = demon(['--threads', '1', ...policyArguments, '--csv', csv]);
   const line = out.split('\n').find((text) => text.startsWith('planner:'));
   assert.ok(line, out);
   const parts = line.match(/^planner:(\w+) planned calls (\d+) to (\d+) in [\d.]+ s: ([^,]+), bound (\S+) \((.*)\)$/);
   assert.ok(parts, line);
   const [, goal, first, last, value, bound, how] = parts;
-  return { line, goal, first: Number(first), last: Number(last), value, bound, how };
+  const entropyChange = Number(readFileSync(csv, 'utf8').trim().split('\n').at(-1).split(',').at(-1));
+  rmSync(folder, { recursive: true });
+  return { line, goal, first: Number(first), last: Number(last), value, bound, how, entropyChange };
 }
 
 /** The first `calls` doors of the temperature demon's run, and a script file holding them. */

@@ -6,12 +6,16 @@
 // while it plans; B before the first turn plays at once, and Play calls a
 // hand-over off; Stop, and a pause, end a planning and its Worker, and
 // "Plan now" takes it up; an idle page keeps no Worker; both languages.
+// A finished run's scoreboard shows the rows beside its runs, the layout's
+// and a hand-over's, with the native demon's figures, planned after the
+// end without a long task and kept, so a finished page does no work.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
+import { GoalKeys } from '../../web/best_possible.mjs';
 import { numberText, text } from '../../web/i18n.mjs';
 import { GOALS } from '../../web/planner.mjs';
-import { assertIdle, launch, open, pause } from './browser.mjs';
+import { assertIdle, launch, open, pause, waitForScoreboard } from './browser.mjs';
 import { assertSameAsNative, nativePlan, temperatureDemonPrefix } from './native_planner.mjs';
 
 let browser;
@@ -54,6 +58,33 @@ async function handOverLate(search) {
   await opened.page.click('#hand-over');
   return opened;
 }
+
+// The scoreboard's best possible rows: each row group's heading and its rows' cells by goal.
+const scoreboardBest = (page) => page.evaluate(() => [...document.querySelectorAll('#scoreboard tbody.best-rows')].map((body) => ({
+  heading: body.rows[0].textContent,
+  rows: Object.fromEntries([...body.rows].slice(1).map((row) => [row.dataset.goal, [...row.cells].map((cell) => cell.textContent)])),
+})));
+
+// A scoreboard row of the best possible against the native demon's run for
+// the same state: the figure in its goal's own column (atoms right − left,
+// or the report's temperature difference), the gas's ΔS/k at its end, and
+// "proven best", or "best found" with the bound; no rank.
+function assertScoreboardRow(cells, goal, native, language = 'en') {
+  const digits = goal === 'pressure' ? 0 : 2;
+  const name = text(language, GoalKeys[goal]);
+  const who = native.how.startsWith('optimum not proven')
+    ? text(language, 'scoreBestFound', { goal: name, proof: text(language, 'bestFound'), bound: numberText(language, Number(native.bound), digits) })
+    : text(language, 'scoreBestProven', { goal: name, proof: text(language, 'bestProven') });
+  assert.equal(cells.length, 5, native.line);
+  assert.equal(cells[1], who, native.line);
+  assert.equal(cells[goal === 'pressure' ? 2 : 3], numberText(language, Number(native.value), digits), native.line);
+  assert.equal(cells[4], numberText(language, native.entropyChange, 2), native.line);
+  assert.equal(cells[0], '', native.line);
+}
+
+// A plan's figures as the scoreboard's row shows them.
+const planCells = (plan, language = 'en') => [numberText(language, plan.figures.rightAtoms - plan.figures.leftAtoms, 0),
+  numberText(language, Math.abs(plan.figures.rightTemperature - plan.figures.leftTemperature) * 1000, 2)];
 
 function assertRowsShown(now, language) {
   for (const [index, goal] of ['report', 'pressure', 'temperature'].entries()) {
@@ -117,6 +148,20 @@ test('after 500 calls of the temperature demon, B hands over: the report\'s plan
   const played = await page.evaluate(() => window.kordunPage.rows.slice(500).map((row) => row.door));
   assert.deepEqual(played, now.plans.report.doors.slice(0, played.length));
   assert.equal(await page.evaluate(() => document.getElementById('hand-over').disabled), true);
+  // Played out, the scoreboard shows the layout's rows (planned once the run
+  // is over) and those from turn 501, as the command line gives them.
+  await page.select('#pace', 'Infinity');
+  await waitForScoreboard(page);
+  await page.waitForFunction(() => document.querySelectorAll('#scoreboard tbody.best-rows td[title]').length === 6, { timeout: 60000 });
+  const [layout, handedOver] = await scoreboardBest(page);
+  assert.equal(layout.heading, text('en', 'bestHeading'));
+  assert.equal(handedOver.heading, text('en', 'bestHeadingFrom', { call: 501 }));
+  for (const goal of GOALS) {
+    assertScoreboardRow(layout.rows[goal], goal, nativePlan(['--policy', `planner:${goal}`]));
+    assertScoreboardRow(handedOver.rows[goal], goal, nativePlan(['--policy', `script:${script}`, '--then', `planner:${goal}`]));
+    assert.deepEqual(handedOver.rows[goal].slice(2, 4), planCells(now.plans[goal]), goal);
+  }
+  assert.equal(await page.evaluate(() => window.kordunPage.bestPossible.status), 'done');
   assert.deepEqual(seen.errors, []);
   await page.close();
 });
@@ -208,14 +253,87 @@ test('a pause ends the planning under way and its Worker; "Plan now" plans the r
   await page.close();
 });
 
-test('in Russian the rows and their buttons speak Russian', async () => {
-  const { page, seen } = await open(browser, '?lang=ru&policy=temperature');
+test('a finished run\'s scoreboard shows the layout\'s best rows beside its runs, planned after the end in the Worker, then kept', async () => {
+  const natives = Object.fromEntries(GOALS.map((goal) => [goal, nativePlan(['--policy', `planner:${goal}`])]));
+  const { page, seen } = await open(browser, '?pace=max');
+  await page.select('#player', 'temperature');
+  // Planned now, then stopped: the run finishes with its rows not (all) planned.
+  await page.click('#best-stop');
+  await page.waitForFunction(() => window.kordunPage.bestPossible.planning !== null);
+  await page.click('#best-stop');
+  assert.equal((await rows(page)).status, 'stopped');
+  await page.click('#play');
+  await waitForScoreboard(page);
+  const stopped = await rows(page);
+  const [unplanned] = await scoreboardBest(page);
+  assert.equal(unplanned.heading, text('en', 'bestHeading'));
+  assert.deepEqual(Object.keys(unplanned.rows), ['report', 'pressure', 'temperature']);
+  for (const [goal, cells] of Object.entries(unplanned.rows)) {
+    if (stopped.plans[goal]) assertScoreboardRow(cells, goal, natives[goal]);
+    else assert.deepEqual(cells, ['', text('en', 'scoreBestMissing', { goal: text('en', GoalKeys[goal]) }), '', '', '']);
+  }
+  await pause(300);
+  assert.equal((await rows(page)).plannings, stopped.plannings, 'a stopped planning stays stopped at the end');
+  assert.equal(page.workers().length, 0);
+
+  // "Plan again" plans the rest on a finished page, with no long task on its thread.
+  await watchLongTasks(page);
+  await page.evaluate(() => { window.askedAt = performance.now(); document.getElementById('best-stop').click(); });
+  await done(page, 1);
+  const now = await rows(page);
+  const long = await page.evaluate(() => window.longTasks.filter((task) => task.start + task.duration >= window.askedAt));
+  assert.deepEqual(long, [], 'no long task while the scoreboard\'s rows are planned');
+  const [best] = await scoreboardBest(page);
+  for (const goal of GOALS) {
+    assertSameAsNative(now.plans[goal], natives[goal]);
+    assertScoreboardRow(best.rows[goal], goal, natives[goal]);
+    assert.deepEqual(best.rows[goal].slice(2, 4), planCells(now.plans[goal]), goal);
+  }
+  // Beside the runs, in the same table: the rows' group follows the ranked runs.
+  assert.equal(await page.evaluate(() => document.querySelector('tbody.best-rows').previousElementSibling.id), 'scoreboard-rows');
+
+  // The keyboard reaches them: the scoreboard's table takes the focus, and scrolls.
+  await page.focus('#best-possible .table-scroll');
+  let reached = false;
+  for (let tab = 0; tab < 10 && !reached; ++tab) {
+    await page.keyboard.press('Tab');
+    reached = await page.evaluate(() => document.activeElement?.contains(document.querySelector('tbody.best-rows')) ?? false);
+  }
+  assert.ok(reached, 'Tab reaches the scoreboard\'s best rows');
+
+  // Planned: the finished page keeps no Worker, draws nothing and leaves the rows alone.
+  await page.evaluate(() => { document.querySelector('tbody.best-rows').dataset.kept = 'yes'; });
+  await pause(200);
+  assert.equal(page.workers().length, 0);
+  await assertIdle(page, 'a finished page with its best rows');
+  assert.equal(await page.evaluate(() => document.querySelector('tbody.best-rows').dataset.kept), 'yes');
+  // Ranked by another goal, or after a new run, the rows are the same plans: nothing is planned again.
+  await page.select('#goal', 'atoms');
+  assert.deepEqual(await scoreboardBest(page), [best]);
+  await page.click('#restart');
+  await page.click('#play');
+  await waitForScoreboard(page);
+  assert.deepEqual(await scoreboardBest(page), [best]);
+  assert.equal((await rows(page)).plannings, now.plannings);
+  assert.deepEqual(seen.errors, []);
+  await page.close();
+});
+
+test('in Russian the rows, their buttons and the scoreboard\'s rows speak Russian', async () => {
+  const { page, seen } = await open(browser, '?lang=ru&policy=temperature&pace=max');
+  await waitForScoreboard(page);
   await done(page, 1);
   const now = await rows(page);
   assert.equal(now.heading, text('ru', 'bestHeading'));
   assertRowsShown(now, 'ru');
   assert.match(now.cells[1][2], /^\d[\d\s]*,\d\d$/, 'a Russian decimal comma');
   assert.equal(await page.$eval('#hand-over', (element) => element.textContent), text('ru', 'handOver'));
+  const [best] = await scoreboardBest(page);
+  assert.equal(best.heading, text('ru', 'bestHeading'));
+  for (const goal of GOALS) {
+    assertScoreboardRow(best.rows[goal], goal, nativePlan(['--policy', `planner:${goal}`]), 'ru');
+    assert.match(best.rows[goal][3], /^\d[\d\s]*,\d\d$/, 'a Russian decimal comma');
+  }
   assert.deepEqual(seen.errors, []);
   await page.close();
 });

@@ -1,14 +1,24 @@
 // The planner module (demon_planner.mjs, through web/planner.mjs) against
 // the native demon: the same figures, bound and proof from the seed layout
-// and after a hand-over, and a planning that stops when asked.
+// and after a hand-over, the gas's entropy at the plan's end as demon's
+// ledger has it, and a planning that stops when asked.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { modulePath, plannerModulePath } from './paths.mjs';
 import { assertSameAsNative, nativePlan, temperatureDemonPrefix } from './native_planner.mjs';
+import { loadKordun } from '../../web/kordun.mjs';
 import { createPlanner, figureText, GOALS } from '../../web/planner.mjs';
 
 const kordun = await (await import(modulePath())).default();
 const planner = await createPlanner((await import(plannerModulePath())).default, kordun);
+// S/k of the layout's gas, which demon's ledger counts every run's ΔS/k from.
+const layoutEntropy = (await loadKordun((await import(modulePath())).default)).begin().gasEntropy;
+
+// The plan's end against `demon run`'s CSV: the same ΔS/k, to the last
+// digits a different log() may leave.
+const assertEntropyAsNative = (plan, native) =>
+  assert.ok(Math.abs(plan.endEntropy - layoutEntropy - native.entropyChange) < 1e-9,
+    `ΔS/k ${plan.endEntropy - layoutEntropy} against ${native.entropyChange}: ${native.line}`);
 
 test('the module has the exact solver', () => {
   assert.equal(planner.haveExactSolver, true);
@@ -21,7 +31,9 @@ for (const goal of GOALS) {
     const plan = planner.planFromLayout(goal);
     assert.equal(figureText(goal, plan.value), optima[goal]);
     assert.equal(plan.proven, true);
-    assertSameAsNative(plan, nativePlan(['--policy', `planner:${goal}`]));
+    const native = nativePlan(['--policy', `planner:${goal}`]);
+    assertSameAsNative(plan, native);
+    assertEntropyAsNative(plan, native);
   });
 }
 
@@ -35,7 +47,9 @@ for (const goal of GOALS) {
     assert.equal(plan.boundReached, false);
     assert.equal(plan.proven, true);
     assert.ok(reports > 0, 'progress was reported');
-    assertSameAsNative(plan, nativePlan(['--policy', `script:${prefixScript}`, '--then', `planner:${goal}`]));
+    const native = nativePlan(['--policy', `script:${prefixScript}`, '--then', `planner:${goal}`]);
+    assertSameAsNative(plan, native);
+    assertEntropyAsNative(plan, native);
   });
 }
 
