@@ -31,9 +31,6 @@ export const DoorCentreY = Chamber.KORDUN_DOOR_CENTRE_Y;
 /** The report shows |ΔT| times this. */
 export const ReportScale = Chamber.KORDUN_REPORT_SCALE;
 
-/** The report's temperature figure for a block's two temperatures: |right − left| × ReportScale. */
-export const reportTemperatureDifference = (left, right) => Math.abs(right - left) * ReportScale;
-
 /** The block's field offsets as the module's compiler laid them out (block_bridge.cpp). */
 function blockLayout(module) {
   const view = new Int32Array(module.HEAPU8.buffer, module._kordun_block_layout(), 7);
@@ -81,6 +78,8 @@ export class StatusBlock {
   get leftTemperature() { this.refresh(); return this.fields.getFloat32(this.layout.leftTemperature, true); }
   /** The right chamber's mean of |VX| + |VY|. */
   get rightTemperature() { this.refresh(); return this.fields.getFloat32(this.layout.rightTemperature, true); }
+  /** The report's temperature figure, |right − left| × 1000, as demon computes it (in the module). */
+  get reportTemperatureDifference() { return this.module._kordun_report_temperature_difference(this.address); }
   /** S/k of the gas as it is now, as demon's entropy ledger computes it (in the module). */
   get gasEntropy() { return this.module._kordun_gas_entropy(this.address); }
   /** One chamber ('left' or 'right') as the ledger takes it: { atoms, energy, entropy (S/k) }. */

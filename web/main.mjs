@@ -334,7 +334,7 @@ function offer(kind) {
   if (kind === 'csv') download(document, `${stem}.csv`, csvTable(page.start, page.rows), 'text/csv');
   if (kind === 'record') download(document, `${stem}.doors`, doorRecord(page.rows, page.player), 'text/plain');
   if (kind === 'json')
-    download(document, `${stem}.json`, jsonSummary(runSummary(page.rows, page.player, page.fingerprint)), 'application/json');
+    download(document, `${stem}.json`, jsonSummary(runSummary(page.rows, page.player, block)), 'application/json');
 }
 
 /** What the link asked for and could not have, said in the message lines. */

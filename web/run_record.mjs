@@ -1,7 +1,8 @@
 // What a run leaves to download, in the forms demon run writes: a CSV row
 // per call, the door record that `demon run --policy script:FILE` replays,
 // and the JSON summary with the final block's fingerprint.
-import { PartitionX, reportTemperatureDifference } from './kordun.mjs';
+import { blockFingerprint } from './block_fingerprint.mjs';
+import { PartitionX } from './kordun.mjs';
 import { leastInformationBits } from './ledger.mjs';
 import { shortestText } from './number_text.mjs';
 import { meanSpeed } from './speed_histogram.mjs';
@@ -59,8 +60,8 @@ export function doorRecord(rows, player) {
   return `# demon page, ${name}: the door of every call\n` + rows.map((row) => `${row.door}\n`).join('');
 }
 
-/** The summary's figures, as `demon run --json` names them. */
-export function runSummary(rows, player, fingerprint) {
+/** The summary's figures, as `demon run --json` names them, from the rows and the run's final block. */
+export function runSummary(rows, player, block) {
   const last = rows[rows.length - 1];
   return {
     policy: player,
@@ -71,10 +72,10 @@ export function runSummary(rows, player, fingerprint) {
     left_temperature: last.leftTemperature,
     right_temperature: last.rightTemperature,
     atom_difference: last.rightAtoms - last.leftAtoms,
-    temperature_difference: reportTemperatureDifference(last.leftTemperature, last.rightTemperature),
+    temperature_difference: block.reportTemperatureDifference,
     entropy_change: last.entropyChange,
     information_bits: leastInformationBits(last.entropyChange),
-    final_block_fnv1a: fingerprint,
+    final_block_fnv1a: blockFingerprint(block.bytes),
   };
 }
 

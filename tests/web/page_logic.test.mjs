@@ -65,7 +65,7 @@ for (const policy of ['temperature', 'pressure', 'random:3']) {
       if (index > 1) assert.ok(Math.abs(Number(ours[7]) - Number(theirs[7])) < 1e-9, `line ${index + 1}: ${ours[7]} ${theirs[7]}`);
     });
     const summary = JSON.parse(readFileSync(json, 'utf8'));
-    const ours = runSummary(run.rows, policy, run.fingerprint);
+    const ours = runSummary(run.rows, policy, run.block);
     for (const field of ['calls', 'left_atoms', 'right_atoms', 'left_temperature', 'right_temperature',
       'atom_difference', 'temperature_difference', 'final_block_fnv1a'])
       assert.equal(ours[field], summary[field], field);
@@ -80,7 +80,7 @@ test('the summary\'s temperature difference is a size, also where the left chamb
   const run = await pageRun('alternate:0,10');
   const last = run.rows.at(-1);
   assert.ok(last.leftTemperature > last.rightTemperature, 'this run ends with the left chamber hot');
-  const ours = runSummary(run.rows, 'alternate:0,10', run.fingerprint);
+  const ours = runSummary(run.rows, 'alternate:0,10', run.block);
   assert.ok(ours.temperature_difference > 0);
   assert.equal(ours.temperature_difference, JSON.parse(readFileSync(json, 'utf8')).temperature_difference);
   assert.equal(scoreOf('alternate:0,10', run.block, last.entropyChange, true).temperatureDifference, ours.temperature_difference);
