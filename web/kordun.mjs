@@ -179,6 +179,15 @@ export class Kordun {
   /** The chosen policy's written form ("" before the first choice). */
   get policyName() { return this.module.UTF8ToString(this.module._kordun_policy_name()); }
 
+  /**
+   * The shortest text that reads back as value (as the single nearest it
+   * when single), fixed or scientific whichever is shorter: demon's own
+   * numbers in its files, written by its code in the module.
+   */
+  shortestText(value, single = false) {
+    return this.module.UTF8ToString(this.module._kordun_shortest_text(value, single ? 1 : 0));
+  }
+
   /** Starts the chosen policy over: call it after every begin(). */
   resetPolicy() { this.module._kordun_policy_reset(); }
 

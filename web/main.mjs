@@ -331,7 +331,7 @@ function step() {
 
 function offer(kind) {
   const stem = fileStem(page.player);
-  if (kind === 'csv') download(document, `${stem}.csv`, csvTable(page.start, page.rows), 'text/csv');
+  if (kind === 'csv') download(document, `${stem}.csv`, csvTable(kordun, page.start, page.rows), 'text/csv');
   if (kind === 'record') download(document, `${stem}.doors`, doorRecord(page.rows, page.player), 'text/plain');
   if (kind === 'json')
     download(document, `${stem}.json`, jsonSummary(runSummary(page.rows, page.player, block)), 'application/json');

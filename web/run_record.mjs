@@ -4,7 +4,6 @@
 import { blockFingerprint } from './block_fingerprint.mjs';
 import { PartitionX } from './kordun.mjs';
 import { leastInformationBits } from './ledger.mjs';
-import { shortestText } from './number_text.mjs';
 import { meanSpeed } from './speed_histogram.mjs';
 
 /** A call's row: what the host saw after it. */
@@ -43,13 +42,16 @@ export function startRow(block) {
   };
 }
 
-/** The CSV table of `demon run --csv`: call 0 (no door), then a row per call. */
-export function csvTable(start, rows) {
+/**
+ * The CSV table of `demon run --csv`: call 0 (no door), then a row per call,
+ * its numbers written by demon's own code in the module (kordun).
+ */
+export function csvTable(kordun, start, rows) {
   let text = 'call,door,steps_left,left_atoms,right_atoms,left_temperature,right_temperature,entropy_change\n';
   for (const row of [start, ...rows]) {
     text += `${row.call},${row.door ?? ''},${row.stepsLeft},${row.leftAtoms},${row.rightAtoms},` +
-      `${shortestText(row.leftTemperature, true)},${shortestText(row.rightTemperature, true)},` +
-      `${shortestText(row.entropyChange)}\n`;
+      `${kordun.shortestText(row.leftTemperature, true)},${kordun.shortestText(row.rightTemperature, true)},` +
+      `${kordun.shortestText(row.entropyChange)}\n`;
   }
   return text;
 }

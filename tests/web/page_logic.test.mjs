@@ -14,7 +14,6 @@ import { speedColour } from '../../web/colour_scale.mjs';
 import { Languages, chooseLanguage, numberText, text, textKeys } from '../../web/i18n.mjs';
 import { CallsPerRun, loadKordun } from '../../web/kordun.mjs';
 import { EntropyLedger } from '../../web/ledger.mjs';
-import { shortestText } from '../../web/number_text.mjs';
 import { FrameBudget, RunLoop } from '../../web/run_loop.mjs';
 import { callRow, csvTable, doorRecord, runSummary, startRow } from '../../web/run_record.mjs';
 import { rankRuns, scoreOf } from '../../web/scoreboard.mjs';
@@ -44,7 +43,7 @@ async function pageRun(policy) {
     kordun.step(door);
     rows.push(callRow(call, door, block, ledger.change(block)));
   }
-  return { start, rows, block, fingerprint: blockFingerprint(block.bytes) };
+  return { kordun, start, rows, block, fingerprint: blockFingerprint(block.bytes) };
 }
 
 for (const policy of ['temperature', 'pressure', 'random:3']) {
@@ -54,7 +53,7 @@ for (const policy of ['temperature', 'pressure', 'random:3']) {
     demon('--policy', policy, '--csv', csv, '--json', json);
     const run = await pageRun(policy);
     const native = readFileSync(csv, 'utf8').trimEnd().split('\n');
-    const page = csvTable(run.start, run.rows).trimEnd().split('\n');
+    const page = csvTable(run.kordun, run.start, run.rows).trimEnd().split('\n');
     assert.equal(page.length, native.length);
     page.forEach((line, index) => {
       const ours = line.split(',');
@@ -101,14 +100,19 @@ test("the page's door record replays in demon run to the same block", async () =
   assert.equal(JSON.parse(readFileSync(json, 'utf8')).final_block_fnv1a, run.fingerprint);
 });
 
-test('shortest number texts, as std::to_chars writes them', () => {
+test('shortest number texts from the module, as std::to_chars writes them', async () => {
+  const kordun = await loadKordun(factory);
   for (const [value, single, expected] of [
     [0, false, '0'], [-0, false, '-0'], [1, false, '1'], [0.1, false, '0.1'], [-2.5, false, '-2.5'],
     [1e21, false, '1e+21'], [123456, false, '123456'], [1e-7, false, '1e-07'], [0.0001234, false, '0.0001234'],
     [1.5e-5, false, '1.5e-05'], [100, false, '100'], [1e5, false, '1e+05'], [1e16, false, '1e+16'],
     [Math.fround(5.275447), true, '5.275447'], [Math.fround(0.1), true, '0.1'], [Math.fround(3.6625926), true, '3.6625926'],
     [Math.fround(1e-10), true, '1e-10'], [Math.fround(16777216), true, '16777216'],
-  ]) assert.equal(shortestText(value, single), expected, `${value}`);
+    // Whole numbers to their last digit; the ends of the ranges.
+    [Math.fround(8.589973e9), true, '8589973504'], [2 ** 60, false, '1152921504606846976'],
+    [5e-324, false, '5e-324'], [Number.MAX_VALUE, false, '1.7976931348623157e+308'],
+    [Math.fround(1.4e-45), true, '1e-45'], [Math.fround(3.4028235e38), true, '3.4028235e+38'],
+  ]) assert.equal(kordun.shortestText(value, single), expected, `${value}`);
 });
 
 test('speed histograms: shares of each chamber, which make up its atoms', async () => {
