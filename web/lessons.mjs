@@ -211,8 +211,9 @@ export class Lessons {
     const rows = this.page.rows;
     const row = rows[rows.length - 1];
     const t = (value) => numberText(language, value, 2);
+    const atoms = (count) => text(language, 'atomCount', { count });
     return text(language, final ? 'announcementEnd' : 'announcement', {
-      call, left: row.leftAtoms, right: row.rightAtoms,
+      call, left: atoms(row.leftAtoms), right: atoms(row.rightAtoms),
       leftTemperature: t(row.leftTemperature), rightTemperature: t(row.rightTemperature),
     });
   }
@@ -262,7 +263,7 @@ export class Lessons {
     if (shared.doors.length === 0) return false;
     this.shared = { doors: shared.doors, fingerprint: shared.fingerprint };
     if (!this.hooks.useScript(SharedName, sharedRecordText(shared.doors))) return false;
-    $('share-status').textContent = text(language, 'shareOpened', { calls: shared.doors.length });
+    $('share-status').textContent = text(language, 'shareOpened', { count: shared.doors.length });
     this.hooks.play();
     return true;
   }

@@ -358,7 +358,7 @@ async function chooseScriptFile(file) {
   const name = file.name.replace(/[\\/]/g, '_');
   if (file.size > LargestScript) {
     messages.error((language) => text(language, 'badScript', {
-      error: text(language, 'scriptTooBig', { name: shownValue(name), size: numberText(language, file.size, 0) }) }));
+      error: text(language, 'scriptTooBig', { name: shownValue(name), count: file.size }) }));
     messages.reveal();
     showPlayerMenu();
     return;

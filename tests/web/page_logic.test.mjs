@@ -115,6 +115,26 @@ test('shortest number texts from the module, as std::to_chars writes them', asyn
   ]) assert.equal(kordun.shortestText(value, single), expected, `${value}`);
 });
 
+test("a count decides the form of the words after it, by each language's own rule", () => {
+  // 1, 2, 5, 21, 11 and 0: the counts where the rules of the six languages part.
+  const counts = [1, 2, 5, 21, 11, 0];
+  for (const [language, forms] of Object.entries({
+    en: ['1 atom', '2 atoms', '5 atoms', '21 atoms', '11 atoms', '0 atoms'],
+    de: ['1 Atom', '2 Atome', '5 Atome', '21 Atome', '11 Atome', '0 Atome'],
+    es: ['1 átomo', '2 átomos', '5 átomos', '21 átomos', '11 átomos', '0 átomos'],
+    fr: ['1 atome', '2 atomes', '5 atomes', '21 atomes', '11 atomes', '0 atome'],
+    ru: ['1 атом', '2 атома', '5 атомов', '21 атом', '11 атомов', '0 атомов'],
+    uk: ['1 атом', '2 атоми', '5 атомів', '21 атом', '11 атомів', '0 атомів'],
+  })) assert.deepEqual(counts.map((count) => text(language, 'atomCount', { count })), forms, language);
+  // The count in the language's digits, the form by its size also below 0.
+  assert.equal(text('ru', 'atomCount', { count: -22 }), '-22 атома');
+  assert.equal(text('de', 'atomCount', { count: 1000 }), '1.000 Atome');
+  assert.match(text('uk', 'shareOpened', { count: 1000 }), /1\s000 положень дверцят/);
+  assert.equal(text('ru', 'announcement', { call: 250, left: text('ru', 'atomCount', { count: 501 }), right: text('ru', 'atomCount', { count: 499 }),
+    leftTemperature: '5,3', rightTemperature: '5,2' }), 'Ход 250: слева 501 атом, температура 5,3; справа 499 атомов, температура 5,2.');
+  assert.throws(() => text('en', 'atomCount'), /count/);
+});
+
 test('speed histograms: shares of each chamber, which make up its atoms', async () => {
   const run = await pageRun('temperature');
   for (const [chamber, atoms] of [['left', run.block.leftAtoms], ['right', run.block.rightAtoms], ['whole', 1000]]) {
@@ -130,7 +150,7 @@ test('speed histograms: shares of each chamber, which make up its atoms', async 
 test('every language has every text', () => {
   assert.deepEqual(Languages, ['en', 'de', 'es', 'fr', 'ru', 'uk']);
   for (const language of Languages) assert.deepEqual(textKeys(language).sort(), textKeys('en').sort(), language);
-  for (const language of Languages) for (const key of textKeys(language)) assert.notEqual(text(language, key), '');
+  for (const language of Languages) for (const key of textKeys(language)) assert.notEqual(text(language, key, { count: 2 }), '');
   assert.equal(text('en', 'call', { call: 12 }), 'Turn 12 of 1000');
   assert.equal(text('ru', 'call', { call: 12 }), 'Ход 12 из 1000');
 });
