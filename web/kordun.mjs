@@ -91,6 +91,11 @@ export class StatusBlock {
   /** S/k by which the gas falls short of itself mixed at equilibrium (never above 0), in the module. */
   get equilibriumDeficit() { return this.module._kordun_equilibrium_deficit(this.address); }
 
+  /** Each atom's shade on the window's speed scale (speedScale), in the block's order: a view, valid until the next call. */
+  get atomShades() {
+    return new Uint8Array(this.module.HEAPU8.buffer, this.module._kordun_atom_shades(this.address), AtomCount);
+  }
+
   /**
    * How the speeds |VX| + |VY| of chamber ('left', 'right' or 'whole') spread
    * now, as the window counts them (in the module): { counts, atoms }, counts
@@ -113,6 +118,7 @@ export class Kordun {
     this.layout = blockLayout(module);
     /** The current block, null before the first begin(). */
     this.block = null;
+    this.scale = null;
   }
 
   /** M_BEGIN: starts a run in a new block and returns it (null if none could be had). */
@@ -187,6 +193,26 @@ export class Kordun {
   shortestText(value, single = false) {
     return this.module.UTF8ToString(this.module._kordun_shortest_text(value, single ? 1 : 0));
   }
+
+  /**
+   * The window's scale of atom colours, read once from the module: the
+   * speeds |VX| + |VY| it spans and the [r, g, b] of each of its shades,
+   * slowest first (StatusBlock's atomShades index them).
+   */
+  get speedScale() {
+    if (!this.scale) {
+      const module = this.module;
+      const [slowest, fastest] = new Float64Array(module.HEAPU8.buffer, module._kordun_speed_range(), 2);
+      const address = module._kordun_shade_colours();
+      const bytes = module.HEAPU8.slice(address + 1, address + 1 + 3 * module.HEAPU8[address]);
+      const colours = Array.from({ length: bytes.length / 3 }, (_, shade) => Array.from(bytes.subarray(3 * shade, 3 * shade + 3)));
+      this.scale = { slowest, fastest, colours };
+    }
+    return this.scale;
+  }
+
+  /** The shade of an atom of speed |VX| + |VY| on that scale, as the window sorts it. */
+  speedShade(speed) { return this.module._kordun_speed_shade(speed); }
 
   /** Starts the chosen policy over: call it after every begin(). */
   resetPolicy() { this.module._kordun_policy_reset(); }

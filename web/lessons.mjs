@@ -21,7 +21,7 @@ const SharedName = 'shared.doors';
 
 /**
  * page: main's state object (language, player, rows, fingerprint, ...);
- * hooks: { view, redraw(), useScript(name, text), play(), focusChamber() }.
+ * hooks: { view, speedScale, redraw(), useScript(name, text), play(), focusChamber() }.
  */
 export class Lessons {
   constructor(page, hooks) {
@@ -32,7 +32,7 @@ export class Lessons {
     this.bill = null;            // the run's information bill, from its layout on
     this.shared = null;          // the shared run being replayed: {doors, fingerprint}
     this.lastResult = null;      // {id, passed} of the last finished run's goal
-    this.sound = new DoorSound();
+    this.sound = new DoorSound(hooks.speedScale);
     this.sound.setOn(recall('sound', false) === true);
     this.announcer = new Announcer($('announcer'), (call, final) => this.announcement(call, final));
     this.firstVisit = new FirstVisit($('first-visit'), { onStart: () => hooks.focusChamber() });

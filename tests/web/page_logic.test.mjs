@@ -10,7 +10,6 @@ import { test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 import { blockFingerprint } from '../../web/block_fingerprint.mjs';
-import { speedColour } from '../../web/colour_scale.mjs';
 import { Languages, chooseLanguage, numberText, text, textKeys } from '../../web/i18n.mjs';
 import { CallsPerRun, loadKordun } from '../../web/kordun.mjs';
 import { EntropyLedger } from '../../web/ledger.mjs';
@@ -284,13 +283,26 @@ test('the scoreboard ranks by the goal chosen, ties in order', () => {
   ]) assert.deepEqual(rankRuns(references, person, goal).map((r) => r.player), order, goal);
 });
 
-test("the atoms' colours are the window's, speed by speed", () => {
+test("the atoms' shades and colours are the window's, speed by speed and atom by atom", async () => {
+  const kordun = await loadKordun(factory);
+  const { colours, slowest, fastest } = kordun.speedScale;
   const lines = execFileSync(nativeColours(), { encoding: 'utf8' }).trim().split('\n');
   assert.equal(lines.length, 221);
   for (const line of lines) {
-    const [speed, ...rgb] = line.split(' ').map(Number);
-    assert.deepEqual(speedColour(speed), rgb, `speed ${speed}`);
+    const [speed, shade, ...rgb] = line.split(' ').map(Number);
+    assert.equal(kordun.speedShade(speed), shade, `speed ${speed}`);
+    assert.deepEqual(colours[shade], rgb, `speed ${speed}`);
   }
+  // The lines span every shade, slowest to fastest, which the scale's ends bound.
+  assert.equal(new Set(lines.map((line) => line.split(' ')[1])).size, colours.length);
+  assert.deepEqual([slowest, fastest], [0.2, 10.2]);
+  // Each atom of a run's block in the shade of its speed.
+  const run = await pageRun('temperature');
+  const atoms = run.block.atoms;
+  const shades = Array.from(run.block.atomShades);
+  assert.deepEqual(shades, Array.from({ length: atoms.length / 4 },
+    (_, atom) => run.kordun.speedShade(Math.abs(atoms[4 * atom + 2]) + Math.abs(atoms[4 * atom + 3]))));
+  assert.ok(new Set(shades).size > 20, 'a run spreads its atoms over many shades');
 });
 
 test("a chamber's mean speed from its atoms is the library's temperature", async () => {
