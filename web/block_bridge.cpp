@@ -1,13 +1,14 @@
 // What the page asks of a status block rather than keep a copy of demon's
 // code for it: where the fields are, as the compiler laid out the library's
-// own TStatusBlock, the entropy ledger's figures for the gas in it
-// (host/ledger) and the window's histogram of its speeds (host/play), both
-// compiled in beside the library.
+// own TStatusBlock, the report's figures (host/session), the entropy
+// ledger's figures for the gas in it (host/ledger) and the window's histogram
+// of its speeds (host/play), all compiled in beside the library.
 #include <cstddef>
 #include <cstdint>
 
 #include "host/ledger/entropy_ledger.h"
 #include "host/play/speed_histogram.h"
+#include "host/session/block_figures.h"
 #include "library/B_KORDUN.h"
 
 extern "C" {
@@ -23,6 +24,11 @@ const int32_t* kordun_block_layout() {
                                    offsetof(TStatusBlock, Atoms),
                                    sizeof(TStatusBlock)};
   return layout;
+}
+
+// The report's |right - left| x 1000, as demon's summary and windows show it.
+double kordun_report_temperature_difference(const TStatusBlock* block) {
+  return demon::ReportTemperatureDifference(*block);
 }
 
 // S/k of the gas in the block (both chambers, by where the atoms are), as

@@ -1,15 +1,10 @@
 // Draws the chamber to scale: the 200 x 100 box, the partition at x = 100
 // with the door open around y = 50 at its current half-width, and every atom
-// as a small square coloured by its speed on the window's scale. y grows
+// as a small square coloured by its speed in the window's shades, which the
+// module gives (Kordun's speedScale, StatusBlock's atomShades). y grows
 // upwards, as in the library.
-import { FastestSpeed, Palette, SlowestSpeed, css, speedColour, speedFraction } from './colour_scale.mjs';
 import { ChamberHeight, ChamberWidth, DoorCentreY, PartitionX, WidestDoor } from './kordun.mjs';
-
-/** Colours the atoms are sorted into before drawing: one fill per shade. */
-export const Shades = 32;
-
-/** The shade of an atom of the given |VX| + |VY|, 0..Shades - 1. */
-export const shadeOf = (speed) => Math.min(Shades - 1, Math.floor(speedFraction(speed) * Shades));
+import { Palette, css } from './palette.mjs';
 
 /** The open stretch of the partition for a door half-width: [low, high] in y, empty when shut. */
 export function doorOpening(door) {
@@ -17,14 +12,14 @@ export function doorOpening(door) {
   return [DoorCentreY - d, DoorCentreY + d];
 }
 
-const ShadeColours = Array.from({ length: Shades }, (_, shade) =>
-  css(speedColour(SlowestSpeed + ((shade + 0.5) / Shades) * (FastestSpeed - SlowestSpeed))));
-
 export class ChamberView {
-  constructor(canvas) {
+  /** @param {object} speedScale the window's scale of atom colours (Kordun's speedScale) */
+  constructor(canvas, speedScale) {
     this.canvas = canvas;
     this.context = canvas.getContext('2d', { alpha: false });
-    this.byShade = Array.from({ length: Shades }, () => []);
+    // One fill per shade, the atoms sorted into them before drawing.
+    this.shadeColours = speedScale.colours.map(css);
+    this.byShade = this.shadeColours.map(() => []);
     this.ratio = 1;
     this.emphasis = 1;  // 2 in projector mode: atoms and the partition drawn larger
   }
@@ -40,8 +35,8 @@ export class ChamberView {
     return true;
   }
 
-  /** Draws atoms (X, Y, VX, VY each) with the door at half-width door. */
-  draw(atoms, door) {
+  /** Draws atoms (X, Y, VX, VY each), in their shades (one per atom), with the door at half-width door. */
+  draw(atoms, shades, door) {
     const { canvas, context } = this;
     const wall = Math.max(2, Math.round(canvas.width / 160));
     const scale = (canvas.width - 2 * wall) / ChamberWidth;
@@ -56,15 +51,14 @@ export class ChamberView {
     // A square a little smaller than one chamber unit, so neighbours one unit apart stay apart.
     const side = Math.max(2, scale * 0.9) * this.emphasis;
     for (const list of this.byShade) list.length = 0;
-    for (let i = 0; i < atoms.length; i += 4)
-      this.byShade[shadeOf(Math.abs(atoms[i + 2]) + Math.abs(atoms[i + 3]))].push(i);
+    for (let i = 0; i < atoms.length; i += 4) this.byShade[shades[i / 4]].push(i);
     context.save();
     context.beginPath();
     context.rect(wall, wall, canvas.width - 2 * wall, canvas.height - 2 * wall);
     context.clip();
-    for (let shade = 0; shade < Shades; ++shade) {
+    for (let shade = 0; shade < this.byShade.length; ++shade) {
       if (this.byShade[shade].length === 0) continue;
-      context.fillStyle = ShadeColours[shade];
+      context.fillStyle = this.shadeColours[shade];
       for (const i of this.byShade[shade]) context.fillRect(x(atoms[i]) - side / 2, y(atoms[i + 1]) - side / 2, side, side);
     }
     context.restore();

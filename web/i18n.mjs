@@ -6,6 +6,10 @@ import Catalogs from 'kordun-catalogs';
 
 // Marks a text for the catalogs (xgettext's keyword); the text is looked up later.
 const N_ = (english) => english;
+// Marks a text whose words follow a count, as gettext's ngettext: its English
+// for one and for more (xgettext's keyword NP_:1,2). The count is the value
+// {count}, which the text writes in the language's own digits.
+const NP_ = (singular, plural) => ({ singular, plural });
 
 /** The languages the page speaks: English, then every catalog's. */
 export const Languages = ['en', ...Object.keys(Catalogs).sort()];
@@ -67,7 +71,8 @@ const English = {
   ledgerCaveat: N_("Each chamber is taken as an ideal two-dimensional gas, S/k = N ln(A/N) + N ln(E/N) + const. The atoms never collide, so their speeds never settle into equilibrium: this is an estimate of the entropy of gases at the chambers' energies, not the equilibrium entropy of this gas."),
   scoreboard: N_("Scoreboard"),
   scoreboardNote: N_("Every run starts from the same atoms. Best first by the goal you chose: {goal}. The column marked ▼ is the one that ranks."),
-  closedNote: N_("Why the closed door still shows {atoms} atoms and a temperature difference of {temperature}: five atoms start exactly on the partition. They count as left, and the partition does not stop an atom that stands on it, so they go right in the first step whatever the door. The two halves also never start at exactly the same temperature. So even a demon that does nothing leaves small differences."),
+  closedNote: NP_("Why the closed door still shows {count} atom and a temperature difference of {temperature}: five atoms start exactly on the partition. They count as left, and the partition does not stop an atom that stands on it, so they go right in the first step whatever the door. The two halves also never start at exactly the same temperature. So even a demon that does nothing leaves small differences.",
+    "Why the closed door still shows {count} atoms and a temperature difference of {temperature}: five atoms start exactly on the partition. They count as left, and the partition does not stop an atom that stands on it, so they go right in the first step whatever the door. The two halves also never start at exactly the same temperature. So even a demon that does nothing leaves small differences."),
   rank: N_("#"),
   who: N_("Who played"),
   atomDifference: N_("Atoms right − left"),
@@ -103,7 +108,8 @@ const English = {
   paceTooSlow: N_("the slowest pace is 1 turn per second"),
   paceTooFast: N_("the fastest pace is 1000 turns per second (or max)"),
   scriptNote: N_("Note: {warning}"),
-  scriptTooBig: N_("{name} is {size} bytes: far too big for a list of doors (a run has 1000 turns)"),
+  scriptTooBig: NP_("{name} is {count} byte: far too big for a list of doors (a run has 1000 turns)",
+    "{name} is {count} bytes: far too big for a list of doors (a run has 1000 turns)"),
   scriptBinary: N_("{name} is not text: a list of doors holds one whole number per line"),
   finished: N_("The run is over: see the scoreboard below."),
   noBlock: N_("The library could not start another run: the page has no memory left. Reload it."),
@@ -210,7 +216,7 @@ const English = {
   shareNote: N_("The link holds this run's doors and the goal, inside the link itself: nothing is sent anywhere. Opening it replays the run exactly."),
   shareCopied: N_("The link is copied."),
   shareMade: N_("The link is ready below."),
-  shareOpened: N_("A shared run: replaying its {calls} doors."),
+  shareOpened: NP_("A shared run: replaying its {count} door.", "A shared run: replaying its {count} doors."),
   shareMatches: N_("The replay ended in the same block as the shared run (fingerprint {fingerprint})."),
   shareDiffers: N_("The replay ended in a different block ({got}) from the shared run ({expected})."),
   shareGoal: N_("A shared goal: {goal}"),
@@ -224,8 +230,11 @@ const English = {
   announce: N_("Announce the counts for screen readers"),
   announceEvery: N_("every"),
   announceCalls: N_("turns"),
-  announcement: N_("Turn {call}: left {left} atoms at {leftTemperature}, right {right} atoms at {rightTemperature}."),
-  announcementEnd: N_("The run is over: left {left} atoms at {leftTemperature}, right {right} atoms at {rightTemperature}."),
+  // TRANSLATORS: {left} and {right} are counts of atoms, as "508 atoms" says them.
+  announcement: N_("Turn {call}: left {left} at {leftTemperature}, right {right} at {rightTemperature}."),
+  // TRANSLATORS: {left} and {right} are counts of atoms, as "508 atoms" says them.
+  announcementEnd: N_("The run is over: left {left} at {leftTemperature}, right {right} at {rightTemperature}."),
+  atomCount: NP_("{count} atom", "{count} atoms"),
   printWorksheet: N_("Print the worksheet"),
   keysTitle: N_("Keys and gestures"),
   keysPage: N_("On this page"),
@@ -279,23 +288,45 @@ export function chooseLanguage(requested, browserLanguages = []) {
   return 'en';
 }
 
-/** english in language: its translation where the catalog has one. */
-function translated(language, english) {
-  const found = Catalogs[language]?.messages[english];
-  return typeof found === 'string' && found !== '' ? found : english;
+/** The message's msgid: its English, or its English for one. */
+const msgid = (message) => (typeof message === 'string' ? message : message.singular);
+
+/**
+ * The message in language: its translation where the catalog has one, a
+ * text whose words follow a count in the form the language's plural rule
+ * picks for count, as gettext's ngettext does (English's own: one, else more).
+ */
+function translated(language, message, count) {
+  const catalog = Catalogs[language];
+  const found = catalog?.messages[msgid(message)];
+  if (typeof message === 'string') return typeof found === 'string' && found !== '' ? found : message;
+  // The rules count whole numbers; a difference of atoms may be below 0.
+  const n = Math.abs(Math.trunc(count));
+  const form = Array.isArray(found) ? found[catalog.plural(n)] : undefined;
+  return form !== undefined && form !== '' ? form : n === 1 ? message.singular : message.plural;
 }
 
-/** The text of key in language, with {name} filled from values. */
+/**
+ * The text of key in language, with {name} filled from values; a text
+ * marked NP_ takes its form from values.count, a number, written as
+ * numberText writes a whole one.
+ */
 export function text(language, key, values = {}) {
   if (!(key in English)) throw new Error(`no text ${key}`);
-  const template = translated(language, English[key]);
-  return template.replace(/\{(\w+)\}/g, (whole, name) => (name in values ? String(values[name]) : whole));
+  const message = English[key];
+  if (typeof message === 'string') return fill(translated(language, message), values);
+  const count = values.count;
+  if (typeof count !== 'number') throw new Error(`text ${key} takes its form from a count`);
+  return fill(translated(language, message, count), { ...values, count: numberText(language, count, 0) });
 }
+
+const fill = (template, values) =>
+  template.replace(/\{(\w+)\}/g, (whole, name) => (name in values ? String(values[name]) : whole));
 
 
 /** The keys language has a translation for (every key in English), so a test can prove each language complete. */
 export const textKeys = (language) =>
-  Object.keys(English).filter((key) => language === 'en' || Catalogs[language]?.messages[English[key]] !== undefined);
+  Object.keys(English).filter((key) => language === 'en' || Catalogs[language]?.messages[msgid(English[key])] !== undefined);
 
 /** A number for people in language: its own separator, at most digits after it. */
 export function numberText(language, value, digits = 2) {

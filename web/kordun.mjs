@@ -31,9 +31,6 @@ export const DoorCentreY = Chamber.KORDUN_DOOR_CENTRE_Y;
 /** The report shows |ΔT| times this. */
 export const ReportScale = Chamber.KORDUN_REPORT_SCALE;
 
-/** The report's temperature figure for a block's two temperatures: |right − left| × ReportScale. */
-export const reportTemperatureDifference = (left, right) => Math.abs(right - left) * ReportScale;
-
 /** The block's field offsets as the module's compiler laid them out (block_bridge.cpp). */
 function blockLayout(module) {
   const view = new Int32Array(module.HEAPU8.buffer, module._kordun_block_layout(), 7);
@@ -81,6 +78,8 @@ export class StatusBlock {
   get leftTemperature() { this.refresh(); return this.fields.getFloat32(this.layout.leftTemperature, true); }
   /** The right chamber's mean of |VX| + |VY|. */
   get rightTemperature() { this.refresh(); return this.fields.getFloat32(this.layout.rightTemperature, true); }
+  /** The report's temperature figure, |right − left| × 1000, as demon computes it (in the module). */
+  get reportTemperatureDifference() { return this.module._kordun_report_temperature_difference(this.address); }
   /** S/k of the gas as it is now, as demon's entropy ledger computes it (in the module). */
   get gasEntropy() { return this.module._kordun_gas_entropy(this.address); }
   /** One chamber ('left' or 'right') as the ledger takes it: { atoms, energy, entropy (S/k) }. */
@@ -91,6 +90,11 @@ export class StatusBlock {
   }
   /** S/k by which the gas falls short of itself mixed at equilibrium (never above 0), in the module. */
   get equilibriumDeficit() { return this.module._kordun_equilibrium_deficit(this.address); }
+
+  /** Each atom's shade on the window's speed scale (speedScale), in the block's order: a view, valid until the next call. */
+  get atomShades() {
+    return new Uint8Array(this.module.HEAPU8.buffer, this.module._kordun_atom_shades(this.address), AtomCount);
+  }
 
   /**
    * How the speeds |VX| + |VY| of chamber ('left', 'right' or 'whole') spread
@@ -114,6 +118,7 @@ export class Kordun {
     this.layout = blockLayout(module);
     /** The current block, null before the first begin(). */
     this.block = null;
+    this.scale = null;
   }
 
   /** M_BEGIN: starts a run in a new block and returns it (null if none could be had). */
@@ -179,6 +184,35 @@ export class Kordun {
 
   /** The chosen policy's written form ("" before the first choice). */
   get policyName() { return this.module.UTF8ToString(this.module._kordun_policy_name()); }
+
+  /**
+   * The shortest text that reads back as value (as the single nearest it
+   * when single), fixed or scientific whichever is shorter: demon's own
+   * numbers in its files, written by its code in the module.
+   */
+  shortestText(value, single = false) {
+    return this.module.UTF8ToString(this.module._kordun_shortest_text(value, single ? 1 : 0));
+  }
+
+  /**
+   * The window's scale of atom colours, read once from the module: the
+   * speeds |VX| + |VY| it spans and the [r, g, b] of each of its shades,
+   * slowest first (StatusBlock's atomShades index them).
+   */
+  get speedScale() {
+    if (!this.scale) {
+      const module = this.module;
+      const [slowest, fastest] = new Float64Array(module.HEAPU8.buffer, module._kordun_speed_range(), 2);
+      const address = module._kordun_shade_colours();
+      const bytes = module.HEAPU8.slice(address + 1, address + 1 + 3 * module.HEAPU8[address]);
+      const colours = Array.from({ length: bytes.length / 3 }, (_, shade) => Array.from(bytes.subarray(3 * shade, 3 * shade + 3)));
+      this.scale = { slowest, fastest, colours };
+    }
+    return this.scale;
+  }
+
+  /** The shade of an atom of speed |VX| + |VY| on that scale, as the window sorts it. */
+  speedShade(speed) { return this.module._kordun_speed_shade(speed); }
 
   /** Starts the chosen policy over: call it after every begin(). */
   resetPolicy() { this.module._kordun_policy_reset(); }

@@ -21,7 +21,7 @@ const SharedName = 'shared.doors';
 
 /**
  * page: main's state object (language, player, rows, fingerprint, ...);
- * hooks: { view, redraw(), useScript(name, text), play(), focusChamber() }.
+ * hooks: { view, speedScale, redraw(), useScript(name, text), play(), focusChamber() }.
  */
 export class Lessons {
   constructor(page, hooks) {
@@ -32,7 +32,7 @@ export class Lessons {
     this.bill = null;            // the run's information bill, from its layout on
     this.shared = null;          // the shared run being replayed: {doors, fingerprint}
     this.lastResult = null;      // {id, passed} of the last finished run's goal
-    this.sound = new DoorSound();
+    this.sound = new DoorSound(hooks.speedScale);
     this.sound.setOn(recall('sound', false) === true);
     this.announcer = new Announcer($('announcer'), (call, final) => this.announcement(call, final));
     this.firstVisit = new FirstVisit($('first-visit'), { onStart: () => hooks.focusChamber() });
@@ -211,8 +211,9 @@ export class Lessons {
     const rows = this.page.rows;
     const row = rows[rows.length - 1];
     const t = (value) => numberText(language, value, 2);
+    const atoms = (count) => text(language, 'atomCount', { count });
     return text(language, final ? 'announcementEnd' : 'announcement', {
-      call, left: row.leftAtoms, right: row.rightAtoms,
+      call, left: atoms(row.leftAtoms), right: atoms(row.rightAtoms),
       leftTemperature: t(row.leftTemperature), rightTemperature: t(row.rightTemperature),
     });
   }
@@ -262,7 +263,7 @@ export class Lessons {
     if (shared.doors.length === 0) return false;
     this.shared = { doors: shared.doors, fingerprint: shared.fingerprint };
     if (!this.hooks.useScript(SharedName, sharedRecordText(shared.doors))) return false;
-    $('share-status').textContent = text(language, 'shareOpened', { calls: shared.doors.length });
+    $('share-status').textContent = text(language, 'shareOpened', { count: shared.doors.length });
     this.hooks.play();
     return true;
   }

@@ -9,7 +9,7 @@ import plannerWorker from 'kordun-planner-worker';
 import { BestPossible } from './best_possible.mjs';
 import { blockFingerprint } from './block_fingerprint.mjs';
 import { ChamberView } from './chamber_view.mjs';
-import { css, viridis, SlowestSpeed, FastestSpeed } from './colour_scale.mjs';
+import { css } from './palette.mjs';
 import { StartWidth, DoorInput } from './door_input.mjs';
 import { download, fileStem } from './downloads.mjs';
 import { applyTexts, chooseLanguage, numberText, text } from './i18n.mjs';
@@ -118,8 +118,9 @@ function applyLanguage(language) {
   fillGoalMenu($('goal'), page.language, page.goal);
   messages.useLanguage(language);
   bestPossible.useLanguage(language);
-  show($('legend-slow'), `${text(language, 'slow')} ${numberText(language, SlowestSpeed, 1)}`);
-  show($('legend-fast'), `${numberText(language, FastestSpeed, 1)} ${text(language, 'fast')}`);
+  const { slowest, fastest } = kordun.speedScale;
+  show($('legend-slow'), `${text(language, 'slow')} ${numberText(language, slowest, 1)}`);
+  show($('legend-fast'), `${numberText(language, fastest, 1)} ${text(language, 'fast')}`);
   for (const plot of plots) plot.reset();
   showState();
   if (page.scoreboard) rankAndShow();
@@ -288,7 +289,7 @@ function draw() {
   view.fit(ratio);
   // A person's held door shows at once, before the next call takes it.
   const shown = page.player === 'human' && page.state !== 'finished' ? doorInput.door : page.door;
-  view.draw(block.atoms, shown);
+  view.draw(block.atoms, block.atomShades, shown);
   page.drawnDoor = shown;
   const now = performance.now();
   if (page.state === 'playing' && now - plotsDrawnAt < PlotInterval) return;
@@ -302,9 +303,9 @@ function draw() {
   const left = histogramOf(block, 'left').share;
   const right = histogramOf(block, 'right').share;
   const top = Math.max(0.05, ...left, ...right, ...page.startHistograms.left, ...page.startHistograms.right);
-  const speed = (value) => numberText(page.language, value, 1);
-  drawHistogram($('histogram-left'), left, page.startHistograms.left, 'left', colours, top, speed, ratio);
-  drawHistogram($('histogram-right'), right, page.startHistograms.right, 'right', colours, top, speed, ratio);
+  const ends = [kordun.speedScale.slowest, kordun.speedScale.fastest].map((value) => numberText(page.language, value, 1));
+  drawHistogram($('histogram-left'), left, page.startHistograms.left, 'left', colours, top, ends, ratio);
+  drawHistogram($('histogram-right'), right, page.startHistograms.right, 'right', colours, top, ends, ratio);
   lessons.draw(colours, ratio);
   showState();
 }
@@ -334,10 +335,10 @@ function step() {
 
 function offer(kind) {
   const stem = fileStem(page.player);
-  if (kind === 'csv') download(document, `${stem}.csv`, csvTable(page.start, page.rows), 'text/csv');
+  if (kind === 'csv') download(document, `${stem}.csv`, csvTable(kordun, page.start, page.rows), 'text/csv');
   if (kind === 'record') download(document, `${stem}.doors`, doorRecord(page.rows, page.player), 'text/plain');
   if (kind === 'json')
-    download(document, `${stem}.json`, jsonSummary(runSummary(page.rows, page.player, page.fingerprint)), 'application/json');
+    download(document, `${stem}.json`, jsonSummary(runSummary(page.rows, page.player, block)), 'application/json');
 }
 
 /** What the link asked for and could not have, said in the message lines. */
@@ -361,7 +362,7 @@ async function chooseScriptFile(file) {
   const name = file.name.replace(/[\\/]/g, '_');
   if (file.size > LargestScript) {
     messages.error((language) => text(language, 'badScript', {
-      error: text(language, 'scriptTooBig', { name: shownValue(name), size: numberText(language, file.size, 0) }) }));
+      error: text(language, 'scriptTooBig', { name: shownValue(name), count: file.size }) }));
     messages.reveal();
     showPlayerMenu();
     return;
@@ -491,7 +492,7 @@ async function start() {
     new LinePlot($('plot-entropy'), { text: short }),
     new LinePlot($('plot-door'), { range: [0, WidestDoor], text: whole }),
   ];
-  view = new ChamberView($('chamber'));
+  view = new ChamberView($('chamber'), kordun.speedScale);
   loop = new RunLoop({ onCalls: makeCalls, onFrame: draw });
   doorInput = new DoorInput({
     document,
@@ -504,6 +505,7 @@ async function start() {
   doorInput.setWidth(StartWidth);
   lessons = new Lessons(page, {
     view,
+    speedScale: kordun.speedScale,
     // Projector mode changes the page's colours and line widths: the plots read them afresh.
     redraw: () => {
       colours = plotColours(document.documentElement);
@@ -538,7 +540,7 @@ async function start() {
   page.bestPossible = bestPossible.state;
 
   $('legend').querySelector('.scale').style.background =
-    `linear-gradient(to right, ${[0, 0.25, 0.5, 0.75, 1].map((t) => css(viridis(0.15 + 0.85 * t))).join(', ')})`;
+    `linear-gradient(to right, ${kordun.speedScale.colours.map(css).join(', ')})`;
 
   usePace(options.pace ?? (reducedMotion() ? 15 : DefaultPace));
   messages.useLanguage(page.language);

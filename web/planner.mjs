@@ -77,6 +77,8 @@ export async function createPlanner(plannerFactory, kordun = null) {
       // S/k of the gas at the exact replay's end, as demon's ledger
       // (host/ledger) reckons it: minus the layout's, the run's ΔS/k.
       endEntropy: planner._kordun_planner_end_entropy(),
+      // The report's |ΔT| figure at that end, by the host's own function.
+      reportTemperatureDifference: planner._kordun_planner_report_figure(),
     };
   }
 

@@ -12,6 +12,7 @@
 #include "host/ledger/entropy_ledger.h"
 #include "host/planner/exact_replay.h"
 #include "host/planner/search.h"
+#include "host/session/block_figures.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ using demon::planner::Plan;
 
 Plan lastPlan;
 double lastEndEntropy = 0.0;
+double lastReportFigure = 0.0;
 TStatusBlock startBlock;
 std::atomic<bool> stopRequested{false};
 
@@ -49,7 +51,9 @@ EMSCRIPTEN_KEEPALIVE int kordun_planner_plan(int goal, double budgetSeconds, dou
     if (kordun_planner_progress(spent, best)) stopRequested = true;
   };
   lastPlan = demon::planner::PlanRun(startBlock, static_cast<Objective>(goal), options);
-  lastEndEntropy = demon::GasEntropy(demon::planner::ExactReplay(startBlock, lastPlan.doors));
+  const TStatusBlock end = demon::planner::ExactReplay(startBlock, lastPlan.doors);
+  lastEndEntropy = demon::GasEntropy(end);
+  lastReportFigure = demon::ReportTemperatureDifference(end);
   return 1;
 }
 
@@ -59,6 +63,8 @@ EMSCRIPTEN_KEEPALIVE double kordun_planner_atom_bound() { return lastPlan.atomBo
 EMSCRIPTEN_KEEPALIVE double kordun_planner_seconds() { return lastPlan.seconds; }
 // S/k of the gas after the plan's exact replay (host/ledger's GasEntropy).
 EMSCRIPTEN_KEEPALIVE double kordun_planner_end_entropy() { return lastEndEntropy; }
+// The report's temperature figure after that replay (host/session/block_figures).
+EMSCRIPTEN_KEEPALIVE double kordun_planner_report_figure() { return lastReportFigure; }
 // The exact replay's final figures: left and right atoms (int32), then the
 // left and right temperatures (float32), as the block holds them.
 EMSCRIPTEN_KEEPALIVE const demon::planner::Figures* kordun_planner_figures() {

@@ -3,7 +3,6 @@
 // only the calls added since its last drawing; it draws itself whole only
 // when its size, its colours or its range change, and an automatic range
 // widens by a margin, so that happens a few times a run, not every frame.
-import { SlowestSpeed, FastestSpeed } from './colour_scale.mjs';
 import { CallsPerRun } from './kordun.mjs';
 
 /** The colours the plots use, from the page's style (they follow its colour scheme). */
@@ -162,10 +161,10 @@ export class LinePlot {
 
 /**
  * Bars of share (0..1 per bin) in colour over the outlined bars of start,
- * in range [0, top]; speed(value) writes the axis's ends (the slowest and
+ * in range [0, top]; ends are the texts of the axis's ends (the slowest and
  * fastest speeds). Twenty bins: drawn whole each time.
  */
-export function drawHistogram(canvas, share, start, colour, colours, top, speed, ratio = 1) {
+export function drawHistogram(canvas, share, start, colour, colours, top, ends, ratio = 1) {
   fitCanvas(canvas, ratio);
   const context = canvas.getContext('2d');
   const box = frame(context, canvas, ratio, colours);
@@ -188,7 +187,7 @@ export function drawHistogram(canvas, share, start, colour, colours, top, speed,
   context.stroke();
   context.fillStyle = colours.text;
   context.textAlign = 'left';
-  context.fillText(speed(SlowestSpeed), box.left, canvas.height - 3 * ratio);
+  context.fillText(ends[0], box.left, canvas.height - 3 * ratio);
   context.textAlign = 'right';
-  context.fillText(speed(FastestSpeed), box.right, canvas.height - 3 * ratio);
+  context.fillText(ends[1], box.right, canvas.height - 3 * ratio);
 }

@@ -1,9 +1,9 @@
 // What a run leaves to download, in the forms demon run writes: a CSV row
 // per call, the door record that `demon run --policy script:FILE` replays,
 // and the JSON summary with the final block's fingerprint.
-import { PartitionX, reportTemperatureDifference } from './kordun.mjs';
+import { blockFingerprint } from './block_fingerprint.mjs';
+import { PartitionX } from './kordun.mjs';
 import { leastInformationBits } from './ledger.mjs';
-import { shortestText } from './number_text.mjs';
 import { meanSpeed } from './speed_histogram.mjs';
 
 /** A call's row: what the host saw after it. */
@@ -42,13 +42,16 @@ export function startRow(block) {
   };
 }
 
-/** The CSV table of `demon run --csv`: call 0 (no door), then a row per call. */
-export function csvTable(start, rows) {
+/**
+ * The CSV table of `demon run --csv`: call 0 (no door), then a row per call,
+ * its numbers written by demon's own code in the module (kordun).
+ */
+export function csvTable(kordun, start, rows) {
   let text = 'call,door,steps_left,left_atoms,right_atoms,left_temperature,right_temperature,entropy_change\n';
   for (const row of [start, ...rows]) {
     text += `${row.call},${row.door ?? ''},${row.stepsLeft},${row.leftAtoms},${row.rightAtoms},` +
-      `${shortestText(row.leftTemperature, true)},${shortestText(row.rightTemperature, true)},` +
-      `${shortestText(row.entropyChange)}\n`;
+      `${kordun.shortestText(row.leftTemperature, true)},${kordun.shortestText(row.rightTemperature, true)},` +
+      `${kordun.shortestText(row.entropyChange)}\n`;
   }
   return text;
 }
@@ -59,8 +62,8 @@ export function doorRecord(rows, player) {
   return `# demon page, ${name}: the door of every call\n` + rows.map((row) => `${row.door}\n`).join('');
 }
 
-/** The summary's figures, as `demon run --json` names them. */
-export function runSummary(rows, player, fingerprint) {
+/** The summary's figures, as `demon run --json` names them, from the rows and the run's final block. */
+export function runSummary(rows, player, block) {
   const last = rows[rows.length - 1];
   return {
     policy: player,
@@ -71,10 +74,10 @@ export function runSummary(rows, player, fingerprint) {
     left_temperature: last.leftTemperature,
     right_temperature: last.rightTemperature,
     atom_difference: last.rightAtoms - last.leftAtoms,
-    temperature_difference: reportTemperatureDifference(last.leftTemperature, last.rightTemperature),
+    temperature_difference: block.reportTemperatureDifference,
     entropy_change: last.entropyChange,
     information_bits: leastInformationBits(last.entropyChange),
-    final_block_fnv1a: fingerprint,
+    final_block_fnv1a: blockFingerprint(block.bytes),
   };
 }
 

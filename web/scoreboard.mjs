@@ -3,7 +3,7 @@
 // whole runs of demon's own policies in the module, made once the played run
 // is over (the library keeps one run at a time).
 import { EntropyLedger } from './ledger.mjs';
-import { CallsPerRun, reportTemperatureDifference } from './kordun.mjs';
+import { CallsPerRun } from './kordun.mjs';
 
 /** The players every run is held against, as written. */
 export const ReferencePlayers = ['closed', 'open', 'temperature', 'pressure'];
@@ -28,7 +28,7 @@ export function scoreOf(player, block, entropyChange, thisRun) {
     leftAtoms: block.leftAtoms,
     rightAtoms: block.rightAtoms,
     atomDifference: block.rightAtoms - block.leftAtoms,
-    temperatureDifference: reportTemperatureDifference(block.leftTemperature, block.rightTemperature),
+    temperatureDifference: block.reportTemperatureDifference,
     entropyChange,
   };
 }

@@ -7,7 +7,6 @@
 // the best possible rows (best_possible.mjs), planned in its Worker; this
 // only words them, and touches the table only when the words change.
 import { numberText, text } from './i18n.mjs';
-import { reportTemperatureDifference } from './kordun.mjs';
 import { GoalKeys, Goals, figure, proofWhy } from './best_possible.mjs';
 
 /** Columns of the scoreboard's table (rank, player, atoms, temperature, ΔS/k). */
@@ -35,7 +34,7 @@ export function bestScoreRows(language, { from, plans, planning }, startEntropy)
     return {
       goal,
       cells: ['', who, numberText(language, f.rightAtoms - f.leftAtoms, 0),
-        numberText(language, reportTemperatureDifference(f.leftTemperature, f.rightTemperature), 2),
+        numberText(language, plan.reportTemperatureDifference, 2),
         numberText(language, plan.endEntropy - startEntropy, 2)],
       why: proofWhy(language, plan),
     };

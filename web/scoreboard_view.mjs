@@ -34,7 +34,7 @@ export function showScoreboard(document, kordun, language, rows, goal, reports) 
   }
   const closed = rows.find((row) => row.player === 'closed' && !row.thisRun);
   $('closed-note').textContent = closed ? text(language, 'closedNote', {
-    atoms: numberText(language, closed.atomDifference, 0),
+    count: closed.atomDifference,
     temperature: numberText(language, closed.temperatureDifference, 0),
   }) : '';
   const figures = language === 'ru' ? null : reportFigures(reports);

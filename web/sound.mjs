@@ -2,11 +2,13 @@
 // Audio): slow atoms low, fast ones high. Off until asked for; the choice is
 // remembered. The audio context is made on the first tick after the toggle,
 // which browsers allow only after a person's gesture (the toggle is one).
-import { FastestSpeed, SlowestSpeed } from './colour_scale.mjs';
 
-/** The pitch of a tick for an atom of speed |VX| + |VY|: two octaves, 220 to 880 Hz. */
-export function tickPitch(speed) {
-  const t = Math.min(Math.max((speed - SlowestSpeed) / (FastestSpeed - SlowestSpeed), 0), 1);
+/**
+ * The pitch of a tick for an atom of speed |VX| + |VY|: two octaves, 220 to
+ * 880 Hz, over the speeds of the window's colour scale ({slowest, fastest}).
+ */
+export function tickPitch(speed, { slowest, fastest }) {
+  const t = Math.min(Math.max((speed - slowest) / (fastest - slowest), 0), 1);
   return 220 * 2 ** (2 * t);
 }
 
@@ -25,7 +27,9 @@ export function passedAtoms(sides, atoms) {
 }
 
 export class DoorSound {
-  constructor(AudioContextClass = globalThis.AudioContext ?? globalThis.webkitAudioContext) {
+  /** @param {object} speedScale the speeds the pitches span (Kordun's speedScale) */
+  constructor(speedScale, AudioContextClass = globalThis.AudioContext ?? globalThis.webkitAudioContext) {
+    this.speedScale = speedScale;
     this.AudioContextClass = AudioContextClass;
     this.context = null;
     this.on = false;
@@ -48,7 +52,7 @@ export class DoorSound {
     const now = this.context.currentTime;
     passed.slice(0, TicksPerCall).forEach((atom, n) => {
       const speed = Math.abs(atoms[4 * atom + 2]) + Math.abs(atoms[4 * atom + 3]);
-      this.tick(tickPitch(speed), now + n * 0.012);
+      this.tick(tickPitch(speed, this.speedScale), now + n * 0.012);
     });
   }
 

@@ -12,11 +12,6 @@
 namespace demon::play {
 namespace {
 
-// Atoms are drawn in this many speed shades, one draw call per shade: the
-// eye cannot tell more apart at a few pixels, and 1000 colour changes per
-// frame would be slow on the software renderer.
-constexpr int Shades = 64;
-
 constexpr double Partition = KORDUN_PARTITION_X;
 constexpr double Height = KORDUN_CHAMBER_HEIGHT;
 constexpr double DoorCentre = KORDUN_DOOR_CENTRE_Y;
@@ -47,18 +42,17 @@ void DrawAtoms(SDL_Renderer* renderer, const WindowLayout& layout, const TStatus
   // An atom is a square a little smaller than one chamber unit, centred on
   // its position, so neighbours one unit apart stay apart.
   const int side = std::max(2, layout.scale - 1);
-  std::array<std::vector<SDL_Rect>, Shades> byShade;
+  // One draw call per shade: 1000 colour changes per frame would be slow on
+  // the software renderer.
+  std::array<std::vector<SDL_Rect>, SpeedShades> byShade;
   for (const TAtom& atom : block.Atoms) {
     const double speed = std::fabs(static_cast<double>(atom.VX)) + std::fabs(atom.VY);
-    const auto shade = static_cast<std::size_t>(
-        std::min(Shades - 1, static_cast<int>(SpeedFraction(speed) * Shades)));
-    byShade[shade].push_back(
+    byShade[static_cast<std::size_t>(SpeedShade(speed))].push_back(
         {PixelX(layout, atom.X) - side / 2, PixelY(layout, atom.Y) - side / 2, side, side});
   }
   for (std::size_t shade = 0; shade < byShade.size(); ++shade) {
     if (byShade[shade].empty()) continue;
-    const double middle = (static_cast<double>(shade) + 0.5) / Shades;
-    SetColour(renderer, SpeedColour(SlowestSpeed + middle * (FastestSpeed - SlowestSpeed)));
+    SetColour(renderer, ShadeColour(static_cast<int>(shade)));
     SDL_RenderFillRects(renderer, byShade[shade].data(), static_cast<int>(byShade[shade].size()));
   }
 }

@@ -45,4 +45,13 @@ Rgb SpeedColour(double speed) {
   return Viridis(DarkestUsed + (1.0 - DarkestUsed) * SpeedFraction(speed));
 }
 
+int SpeedShade(double speed) {
+  return std::min(SpeedShades - 1, static_cast<int>(SpeedFraction(speed) * SpeedShades));
+}
+
+Rgb ShadeColour(int shade) {
+  const double middle = (static_cast<double>(shade) + 0.5) / SpeedShades;
+  return SpeedColour(SlowestSpeed + middle * (FastestSpeed - SlowestSpeed));
+}
+
 }  // namespace demon::play

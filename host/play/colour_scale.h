@@ -29,4 +29,14 @@ double SpeedFraction(double speed);
 // viridis's darkest violet, which would vanish into the dark chamber.
 Rgb SpeedColour(double speed);
 
+// Atoms are drawn in this many shades of the scale: the eye cannot tell more
+// apart on a square of a few pixels, and one fill per shade draws them fast.
+inline constexpr int SpeedShades = 64;
+
+// The shade of an atom of the given |VX| + |VY|, 0..SpeedShades - 1.
+int SpeedShade(double speed);
+
+// The colour of a shade: the scale at the middle of its speeds.
+Rgb ShadeColour(int shade);
+
 }  // namespace demon::play

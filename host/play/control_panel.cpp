@@ -133,10 +133,10 @@ void ScaleSection(const PanelNotes& notes, const PlayControls& controls) {
   ImDrawList* draw = ImGui::GetWindowDrawList();
   const ImVec2 origin = ImGui::GetCursorScreenPos();
   const float width = ImGui::GetContentRegionAvail().x;
-  constexpr int Steps = 64;
+  // The atoms' own shades, side by side.
+  constexpr int Steps = SpeedShades;
   for (int i = 0; i < Steps; ++i) {
-    const double speed = SlowestSpeed + (FastestSpeed - SlowestSpeed) * (i + 0.5) / Steps;
-    const Rgb c = SpeedColour(speed);
+    const Rgb c = ShadeColour(i);
     const float x0 = origin.x + width * static_cast<float>(i) / Steps;
     const float x1 = origin.x + width * static_cast<float>(i + 1) / Steps;
     draw->AddRectFilled({x0, origin.y}, {x1 + 0.5f, origin.y + 10.0f},

@@ -13,15 +13,10 @@ using play::PixelX;
 using play::PixelY;
 using play::Rgb;
 
-// Speeds in this many shades, as the SDL window draws them: the eye cannot
-// tell more apart on a square of a few pixels.
-constexpr int Shades = 64;
-
+// Speeds in shades, as the SDL window draws them.
 Rgb AtomColour(const TAtom& atom) {
   const double speed = std::fabs(static_cast<double>(atom.VX)) + std::fabs(atom.VY);
-  const int shade = std::min(Shades - 1, static_cast<int>(play::SpeedFraction(speed) * Shades));
-  const double middle = (shade + 0.5) / Shades;
-  return play::SpeedColour(play::SlowestSpeed + middle * (play::FastestSpeed - play::SlowestSpeed));
+  return play::ShadeColour(play::SpeedShade(speed));
 }
 
 // The part of rect inside box; empty (w or h 0) when they do not meet.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "host/session/block_figures.h"
 #include "host/session/run_session.h"
 
 namespace demon {
@@ -23,15 +24,7 @@ struct RunSummary {
   uint64_t blockHash = 0;              // 64-bit FNV-1a of the final 16,020-byte block
 };
 
-// The report's temperature figure for a block: |right - left| x 1000, in the
-// library's own arithmetic.
-double ReportTemperatureDifference(const TStatusBlock& block);
-
 // Sums up a session after its calls.
 RunSummary Summarize(const RunSession& session, const std::string& policy);
-
-// 64-bit FNV-1a of the block's bytes: two runs with the same fingerprint
-// ended in the same block.
-uint64_t BlockFingerprint(const TStatusBlock& block);
 
 }  // namespace demon

@@ -16,6 +16,7 @@
 #include <numeric>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/language/catalog_table.h"
@@ -78,6 +79,29 @@ TEST(ColourScale, SpeedsOutsideTheRangeTakeTheEnds) {
   EXPECT_EQ(SpeedFraction(FastestSpeed), 1.0);
   EXPECT_EQ(SpeedFraction(50.0), 1.0);
   EXPECT_DOUBLE_EQ(SpeedFraction(5.2), 0.5);
+}
+
+TEST(ColourScale, ShadesSplitTheRangeEvenlyAndTakeTheirMiddlesColour) {
+  const double width = (FastestSpeed - SlowestSpeed) / SpeedShades;
+  for (const auto& [speed, shade] :
+       std::vector<std::pair<double, int>>{{0.0, 0},
+                                           {SlowestSpeed, 0},
+                                           {SlowestSpeed + 0.999 * width, 0},
+                                           {SlowestSpeed + 1.001 * width, 1},
+                                           {5.2, SpeedShades / 2},
+                                           {FastestSpeed - 0.001, SpeedShades - 1},
+                                           {FastestSpeed, SpeedShades - 1},
+                                           {50.0, SpeedShades - 1}})
+    EXPECT_EQ(SpeedShade(speed), shade) << "at speed " << speed;
+  for (int shade = 0; shade < SpeedShades; ++shade) {
+    const double middle = SlowestSpeed + (shade + 0.5) * width;
+    EXPECT_EQ(SpeedShade(middle), shade);
+    const Rgb expected = SpeedColour(middle);
+    const Rgb colour = ShadeColour(shade);
+    EXPECT_EQ(colour.r, expected.r);
+    EXPECT_EQ(colour.g, expected.g);
+    EXPECT_EQ(colour.b, expected.b);
+  }
 }
 
 // ---- layout ------------------------------------------------------------------

@@ -251,9 +251,10 @@ test("the sound's ticks: the atoms that changed sides, pitched by speed", () => 
   const sides = new Uint8Array([0, 1, 0]);
   assert.deepEqual(passedAtoms(sides, new Float32Array([101, 5, 1, 1, 120, 5, 1, 1, 99, 5, 1, 1])), [0]);
   assert.deepEqual([...sides], [1, 1, 0]);
-  assert.equal(tickPitch(0.2), 220);
-  assert.equal(tickPitch(10.2), 880);
-  assert.ok(tickPitch(5) > tickPitch(2));
+  const scale = { slowest: 0.2, fastest: 10.2 };
+  assert.equal(tickPitch(0.2, scale), 220);
+  assert.equal(tickPitch(10.2, scale), 880);
+  assert.ok(tickPitch(5, scale) > tickPitch(2, scale));
 });
 
 test('a browser that refuses storage still plays: the page forgets instead', () => {

@@ -1,6 +1,7 @@
-// The window's speed colours (host/play/colour_scale.cpp), one line per
-// speed from 0 to 11 in steps of 0.05: "speed r g b". The page's port is
-// checked against these.
+// The window's atom colours (host/play/colour_scale.cpp), one line per
+// speed from 0 to 11 in steps of 0.05: "speed shade r g b", the shade the
+// window sorts an atom of that |VX| + |VY| into and the colour it draws the
+// shade in. The page's, from the module, are checked against these.
 #include <cstdio>
 
 #include "host/play/colour_scale.h"
@@ -8,8 +9,9 @@
 int main() {
   for (int step = 0; step <= 220; ++step) {
     const double speed = step * 0.05;
-    const demon::play::Rgb colour = demon::play::SpeedColour(speed);
-    std::printf("%.2f %d %d %d\n", speed, colour.r, colour.g, colour.b);
+    const int shade = demon::play::SpeedShade(speed);
+    const demon::play::Rgb colour = demon::play::ShadeColour(shade);
+    std::printf("%.2f %d %d %d %d\n", speed, shade, colour.r, colour.g, colour.b);
   }
   return 0;
 }

@@ -10,11 +10,9 @@ import { test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 import { blockFingerprint } from '../../web/block_fingerprint.mjs';
-import { speedColour } from '../../web/colour_scale.mjs';
 import { Languages, chooseLanguage, numberText, text, textKeys } from '../../web/i18n.mjs';
 import { CallsPerRun, loadKordun } from '../../web/kordun.mjs';
 import { EntropyLedger } from '../../web/ledger.mjs';
-import { shortestText } from '../../web/number_text.mjs';
 import { FrameBudget, RunLoop } from '../../web/run_loop.mjs';
 import { callRow, csvTable, doorRecord, runSummary, startRow } from '../../web/run_record.mjs';
 import { rankRuns, scoreOf } from '../../web/scoreboard.mjs';
@@ -44,7 +42,7 @@ async function pageRun(policy) {
     kordun.step(door);
     rows.push(callRow(call, door, block, ledger.change(block)));
   }
-  return { start, rows, block, fingerprint: blockFingerprint(block.bytes) };
+  return { kordun, start, rows, block, fingerprint: blockFingerprint(block.bytes) };
 }
 
 for (const policy of ['temperature', 'pressure', 'random:3']) {
@@ -54,7 +52,7 @@ for (const policy of ['temperature', 'pressure', 'random:3']) {
     demon('--policy', policy, '--csv', csv, '--json', json);
     const run = await pageRun(policy);
     const native = readFileSync(csv, 'utf8').trimEnd().split('\n');
-    const page = csvTable(run.start, run.rows).trimEnd().split('\n');
+    const page = csvTable(run.kordun, run.start, run.rows).trimEnd().split('\n');
     assert.equal(page.length, native.length);
     page.forEach((line, index) => {
       const ours = line.split(',');
@@ -65,7 +63,7 @@ for (const policy of ['temperature', 'pressure', 'random:3']) {
       if (index > 1) assert.ok(Math.abs(Number(ours[7]) - Number(theirs[7])) < 1e-9, `line ${index + 1}: ${ours[7]} ${theirs[7]}`);
     });
     const summary = JSON.parse(readFileSync(json, 'utf8'));
-    const ours = runSummary(run.rows, policy, run.fingerprint);
+    const ours = runSummary(run.rows, policy, run.block);
     for (const field of ['calls', 'left_atoms', 'right_atoms', 'left_temperature', 'right_temperature',
       'atom_difference', 'temperature_difference', 'final_block_fnv1a'])
       assert.equal(ours[field], summary[field], field);
@@ -80,7 +78,7 @@ test('the summary\'s temperature difference is a size, also where the left chamb
   const run = await pageRun('alternate:0,10');
   const last = run.rows.at(-1);
   assert.ok(last.leftTemperature > last.rightTemperature, 'this run ends with the left chamber hot');
-  const ours = runSummary(run.rows, 'alternate:0,10', run.fingerprint);
+  const ours = runSummary(run.rows, 'alternate:0,10', run.block);
   assert.ok(ours.temperature_difference > 0);
   assert.equal(ours.temperature_difference, JSON.parse(readFileSync(json, 'utf8')).temperature_difference);
   assert.equal(scoreOf('alternate:0,10', run.block, last.entropyChange, true).temperatureDifference, ours.temperature_difference);
@@ -101,14 +99,39 @@ test("the page's door record replays in demon run to the same block", async () =
   assert.equal(JSON.parse(readFileSync(json, 'utf8')).final_block_fnv1a, run.fingerprint);
 });
 
-test('shortest number texts, as std::to_chars writes them', () => {
+test('shortest number texts from the module, as std::to_chars writes them', async () => {
+  const kordun = await loadKordun(factory);
   for (const [value, single, expected] of [
     [0, false, '0'], [-0, false, '-0'], [1, false, '1'], [0.1, false, '0.1'], [-2.5, false, '-2.5'],
     [1e21, false, '1e+21'], [123456, false, '123456'], [1e-7, false, '1e-07'], [0.0001234, false, '0.0001234'],
     [1.5e-5, false, '1.5e-05'], [100, false, '100'], [1e5, false, '1e+05'], [1e16, false, '1e+16'],
     [Math.fround(5.275447), true, '5.275447'], [Math.fround(0.1), true, '0.1'], [Math.fround(3.6625926), true, '3.6625926'],
     [Math.fround(1e-10), true, '1e-10'], [Math.fround(16777216), true, '16777216'],
-  ]) assert.equal(shortestText(value, single), expected, `${value}`);
+    // Whole numbers to their last digit; the ends of the ranges.
+    [Math.fround(8.589973e9), true, '8589973504'], [2 ** 60, false, '1152921504606846976'],
+    [5e-324, false, '5e-324'], [Number.MAX_VALUE, false, '1.7976931348623157e+308'],
+    [Math.fround(1.4e-45), true, '1e-45'], [Math.fround(3.4028235e38), true, '3.4028235e+38'],
+  ]) assert.equal(kordun.shortestText(value, single), expected, `${value}`);
+});
+
+test("a count decides the form of the words after it, by each language's own rule", () => {
+  // 1, 2, 5, 21, 11 and 0: the counts where the rules of the six languages part.
+  const counts = [1, 2, 5, 21, 11, 0];
+  for (const [language, forms] of Object.entries({
+    en: ['1 atom', '2 atoms', '5 atoms', '21 atoms', '11 atoms', '0 atoms'],
+    de: ['1 Atom', '2 Atome', '5 Atome', '21 Atome', '11 Atome', '0 Atome'],
+    es: ['1 átomo', '2 átomos', '5 átomos', '21 átomos', '11 átomos', '0 átomos'],
+    fr: ['1 atome', '2 atomes', '5 atomes', '21 atomes', '11 atomes', '0 atome'],
+    ru: ['1 атом', '2 атома', '5 атомов', '21 атом', '11 атомов', '0 атомов'],
+    uk: ['1 атом', '2 атоми', '5 атомів', '21 атом', '11 атомів', '0 атомів'],
+  })) assert.deepEqual(counts.map((count) => text(language, 'atomCount', { count })), forms, language);
+  // The count in the language's digits, the form by its size also below 0.
+  assert.equal(text('ru', 'atomCount', { count: -22 }), '-22 атома');
+  assert.equal(text('de', 'atomCount', { count: 1000 }), '1.000 Atome');
+  assert.match(text('uk', 'shareOpened', { count: 1000 }), /1\s000 положень дверцят/);
+  assert.equal(text('ru', 'announcement', { call: 250, left: text('ru', 'atomCount', { count: 501 }), right: text('ru', 'atomCount', { count: 499 }),
+    leftTemperature: '5,3', rightTemperature: '5,2' }), 'Ход 250: слева 501 атом, температура 5,3; справа 499 атомов, температура 5,2.');
+  assert.throws(() => text('en', 'atomCount'), /count/);
 });
 
 test('speed histograms: shares of each chamber, which make up its atoms', async () => {
@@ -126,7 +149,7 @@ test('speed histograms: shares of each chamber, which make up its atoms', async 
 test('every language has every text', () => {
   assert.deepEqual(Languages, ['en', 'de', 'es', 'fr', 'ru', 'uk']);
   for (const language of Languages) assert.deepEqual(textKeys(language).sort(), textKeys('en').sort(), language);
-  for (const language of Languages) for (const key of textKeys(language)) assert.notEqual(text(language, key), '');
+  for (const language of Languages) for (const key of textKeys(language)) assert.notEqual(text(language, key, { count: 2 }), '');
   assert.equal(text('en', 'call', { call: 12 }), 'Turn 12 of 1000');
   assert.equal(text('ru', 'call', { call: 12 }), 'Ход 12 из 1000');
 });
@@ -260,13 +283,26 @@ test('the scoreboard ranks by the goal chosen, ties in order', () => {
   ]) assert.deepEqual(rankRuns(references, person, goal).map((r) => r.player), order, goal);
 });
 
-test("the atoms' colours are the window's, speed by speed", () => {
+test("the atoms' shades and colours are the window's, speed by speed and atom by atom", async () => {
+  const kordun = await loadKordun(factory);
+  const { colours, slowest, fastest } = kordun.speedScale;
   const lines = execFileSync(nativeColours(), { encoding: 'utf8' }).trim().split('\n');
   assert.equal(lines.length, 221);
   for (const line of lines) {
-    const [speed, ...rgb] = line.split(' ').map(Number);
-    assert.deepEqual(speedColour(speed), rgb, `speed ${speed}`);
+    const [speed, shade, ...rgb] = line.split(' ').map(Number);
+    assert.equal(kordun.speedShade(speed), shade, `speed ${speed}`);
+    assert.deepEqual(colours[shade], rgb, `speed ${speed}`);
   }
+  // The lines span every shade, slowest to fastest, which the scale's ends bound.
+  assert.equal(new Set(lines.map((line) => line.split(' ')[1])).size, colours.length);
+  assert.deepEqual([slowest, fastest], [0.2, 10.2]);
+  // Each atom of a run's block in the shade of its speed.
+  const run = await pageRun('temperature');
+  const atoms = run.block.atoms;
+  const shades = Array.from(run.block.atomShades);
+  assert.deepEqual(shades, Array.from({ length: atoms.length / 4 },
+    (_, atom) => run.kordun.speedShade(Math.abs(atoms[4 * atom + 2]) + Math.abs(atoms[4 * atom + 3]))));
+  assert.ok(new Set(shades).size > 20, 'a run spreads its atoms over many shades');
 });
 
 test("a chamber's mean speed from its atoms is the library's temperature", async () => {

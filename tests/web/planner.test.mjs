@@ -34,6 +34,9 @@ for (const goal of GOALS) {
     const native = nativePlan(['--policy', `planner:${goal}`]);
     assertSameAsNative(plan, native);
     assertEntropyAsNative(plan, native);
+    // Both hot-side goals end hotter on the right here, so the report's
+    // figure of the replayed block is the plan's own value.
+    if (goal !== 'pressure') assert.equal(plan.reportTemperatureDifference, plan.value);
   });
 }
 
