@@ -145,14 +145,10 @@ std::string ShortestOf(Number value) {
   return sign + (scientific.size() < fixed.size() ? scientific : fixed);
 }
 
-}  // namespace
-
-std::string ShortestText(float value) { return ShortestOf(value); }
-std::string ShortestText(double value) { return ShortestOf(value); }
-
-std::string GeneralText(double value, int digits) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*g", digits, value);
+// printf's text of value, with a '.' whatever point the locale writes.
+std::string PrintedWithDot(const char* format, int precision, double value) {
+  char text[512];  // %.*f of the largest double with a few decimals fits
+  std::snprintf(text, sizeof text, format, precision, value);
   std::string written = text;
   const std::string point = std::localeconv()->decimal_point;
   if (point != ".") {
@@ -161,8 +157,15 @@ std::string GeneralText(double value, int digits) {
   }
   return written;
 }
+
+}  // namespace
+
+std::string ShortestText(float value) { return ShortestOf(value); }
+std::string ShortestText(double value) { return ShortestOf(value); }
+
+std::string GeneralText(double value, int digits) { return PrintedWithDot("%.*g", digits, value); }
 std::string FixedText(double value, int decimals) {
-  return ToText(value, std::chars_format::fixed, decimals);
+  return PrintedWithDot("%.*f", decimals, value);
 }
 
 }  // namespace demon

@@ -12,14 +12,16 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
 
 template <typename Number, typename... Format>
 std::string ToChars(Number value, Format... format) {
-  char buffer[128];
+  char buffer[512];  // fixed notation of the largest double and a few decimals
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format...);
+  EXPECT_EQ(result.ec, std::errc{}) << value;
   return std::string(buffer, result.ptr);
 }
 
@@ -153,6 +155,21 @@ TEST(NumberFormat, GeneralTextIsToCharsGeneral) {
         ADD_FAILURE() << value << " at " << digits << ": to_chars "
                       << ToChars(value, std::chars_format::general, digits) << ", ours "
                       << demon::GeneralText(value, digits);
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST(NumberFormat, FixedTextIsToCharsFixed) {
+  std::vector<double> values = TrickyValues<double>();
+  const std::vector<double> random = RandomValues<double, uint64_t>(20000);
+  values.insert(values.end(), random.begin(), random.end());
+  int wrong = 0;
+  for (const double value : values)
+    for (const int decimals : {0, 1, 2, 3})
+      if (demon::FixedText(value, decimals) != ToChars(value, std::chars_format::fixed, decimals) &&
+          ++wrong <= 20)
+        ADD_FAILURE() << value << " at " << decimals << ": to_chars "
+                      << ToChars(value, std::chars_format::fixed, decimals) << ", ours "
+                      << demon::FixedText(value, decimals);
   EXPECT_EQ(wrong, 0);
 }
 
