@@ -1,5 +1,6 @@
 #include "host/output/number_format.h"
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -9,10 +10,8 @@
 #include <string>
 #include <type_traits>
 
-// Written with the C library's correctly rounded printf and strtod rather
-// than std::to_chars, which emscripten's C++ library lacks for floating
-// point: the module then writes the page's numbers with this very code.
 namespace demon {
+namespace printed {
 namespace {
 
 // A positive value as significant digits d1 d2 ... dn and the decimal
@@ -162,10 +161,38 @@ std::string PrintedWithDot(const char* format, int precision, double value) {
 
 std::string ShortestText(float value) { return ShortestOf(value); }
 std::string ShortestText(double value) { return ShortestOf(value); }
-
 std::string GeneralText(double value, int digits) { return PrintedWithDot("%.*g", digits, value); }
 std::string FixedText(double value, int decimals) {
   return PrintedWithDot("%.*f", decimals, value);
 }
+
+}  // namespace printed
+
+#if defined(__cpp_lib_to_chars)
+namespace {
+
+template <typename Number, typename... Format>
+std::string ToCharsText(Number value, Format... format) {
+  char text[512];  // fixed notation of the largest double and a few decimals
+  const auto result = std::to_chars(text, text + sizeof text, value, format...);
+  return std::string(text, result.ptr);
+}
+
+}  // namespace
+
+std::string ShortestText(float value) { return ToCharsText(value); }
+std::string ShortestText(double value) { return ToCharsText(value); }
+std::string GeneralText(double value, int digits) {
+  return ToCharsText(value, std::chars_format::general, digits);
+}
+std::string FixedText(double value, int decimals) {
+  return ToCharsText(value, std::chars_format::fixed, decimals);
+}
+#else
+std::string ShortestText(float value) { return printed::ShortestText(value); }
+std::string ShortestText(double value) { return printed::ShortestText(value); }
+std::string GeneralText(double value, int digits) { return printed::GeneralText(value, digits); }
+std::string FixedText(double value, int decimals) { return printed::FixedText(value, decimals); }
+#endif
 
 }  // namespace demon

@@ -1,6 +1,7 @@
-// demon's shortest number texts, written without std::to_chars so the
-// WebAssembly module shares them, against std::to_chars itself: tricky values
-// by the table and a great many random ones, singles and doubles.
+// demon's number texts as the C library writes them (what the WebAssembly
+// module, without a floating-point std::to_chars, writes the page's files
+// with) against std::to_chars, which the native builds use: tricky values by
+// the table and a great many random ones, singles and doubles.
 #include "host/output/number_format.h"
 
 #include <gtest/gtest.h>
@@ -108,7 +109,7 @@ void ExpectSameAsToChars(const std::vector<Number>& values) {
   int wrong = 0;
   for (const Number value : values) {
     const std::string expected = ToChars(value);
-    const std::string written = demon::ShortestText(value);
+    const std::string written = demon::printed::ShortestText(value);
     if (written != expected && ++wrong <= 20)
       ADD_FAILURE() << "to_chars " << expected << ", ours " << written;
   }
@@ -136,10 +137,13 @@ TEST(NumberFormat, ShortestTextOfSignsAndSpecialValues) {
            {std::numeric_limits<double>::infinity(), "inf"},
            {-std::numeric_limits<double>::infinity(), "-inf"},
            {std::numeric_limits<double>::quiet_NaN(), "nan"},
-           {-std::numeric_limits<double>::quiet_NaN(), "-nan"}})
+           {-std::numeric_limits<double>::quiet_NaN(), "-nan"}}) {
     EXPECT_EQ(demon::ShortestText(value), expected) << expected;
+    EXPECT_EQ(demon::printed::ShortestText(value), expected) << expected;
+  }
   EXPECT_EQ(demon::ShortestText(0.1f), "0.1");
-  EXPECT_EQ(demon::ShortestText(-std::numeric_limits<float>::quiet_NaN()),
+  EXPECT_EQ(demon::printed::ShortestText(0.1f), "0.1");
+  EXPECT_EQ(demon::printed::ShortestText(-std::numeric_limits<float>::quiet_NaN()),
             ToChars(-std::numeric_limits<float>::quiet_NaN()));
 }
 
@@ -150,11 +154,12 @@ TEST(NumberFormat, GeneralTextIsToCharsGeneral) {
   int wrong = 0;
   for (const double value : values)
     for (const int digits : {1, 2, 6, 15, 17})
-      if (demon::GeneralText(value, digits) != ToChars(value, std::chars_format::general, digits) &&
+      if (demon::printed::GeneralText(value, digits) !=
+              ToChars(value, std::chars_format::general, digits) &&
           ++wrong <= 20)
         ADD_FAILURE() << value << " at " << digits << ": to_chars "
                       << ToChars(value, std::chars_format::general, digits) << ", ours "
-                      << demon::GeneralText(value, digits);
+                      << demon::printed::GeneralText(value, digits);
   EXPECT_EQ(wrong, 0);
 }
 
@@ -165,11 +170,12 @@ TEST(NumberFormat, FixedTextIsToCharsFixed) {
   int wrong = 0;
   for (const double value : values)
     for (const int decimals : {0, 1, 2, 3})
-      if (demon::FixedText(value, decimals) != ToChars(value, std::chars_format::fixed, decimals) &&
+      if (demon::printed::FixedText(value, decimals) !=
+              ToChars(value, std::chars_format::fixed, decimals) &&
           ++wrong <= 20)
         ADD_FAILURE() << value << " at " << decimals << ": to_chars "
                       << ToChars(value, std::chars_format::fixed, decimals) << ", ours "
-                      << demon::FixedText(value, decimals);
+                      << demon::printed::FixedText(value, decimals);
   EXPECT_EQ(wrong, 0);
 }
 
