@@ -17,4 +17,7 @@ kordun_extract_messages() {
     xgettext --files-from=- --output="$1" --join-existing --language=JavaScript --from-code=UTF-8 \
       --keyword= --keyword=N_ --keyword=NP_:1,2 --add-comments=TRANSLATORS: --add-location=file \
       --no-wrap --package-name=demon
+  # The date of each extraction would differ on every branch that remakes
+  # the template and turn every merge of the catalogs into a conflict.
+  sed -i '/^"POT-Creation-Date: /d' "$1"
 }
