@@ -21,6 +21,7 @@ namespace demon::planner {
 struct ExactResult {
   std::vector<uint8_t> doors;  // the best plan the solver found (may be empty)
   double bound = 0.0;          // a proven upper bound of the aim's value
+  bool coupled = false;        // that bound is the coupled relaxation's (bounds.h)
 };
 
 // Tries to prove a plan better than `reached` (the aim's value of the best

@@ -177,6 +177,42 @@ TEST(PlannerSmallCases, TheBoundsAreNeverBelowTheBestPlan) {
   EXPECT_GE(tighter, static_cast<int>(Cases.size()) / 6);
 }
 
+// The coupled relaxation (bounds.h) at its first prices, after its
+// subgradient steps towards a plan far below the best and towards the best
+// itself, and with the prices so found under the holds of the exact
+// solver's branches: never below the best plan that keeps the holds, and
+// tighter than the grouped bound in a good share of the cases.
+TEST(PlannerSmallCases, TheCoupledBoundIsNeverBelowTheBestPlan) {
+  int tighter = 0;
+  for (const Case& c : Cases) {
+    const EventModel model = SmallModel(c.seed, c.freeAtoms, c.steps);
+    const std::array<double, 3> best = BestByTryingEveryDoor(model);
+    const std::vector<uint8_t> shut(static_cast<std::size_t>(model.calls), 0);
+    for (std::size_t a = 0; a < 3; ++a) {
+      SCOPED_TRACE(Named(c, Aims[a]));
+      demon::planner::GroupedRelaxation coupled(model, Aims[a], true);
+      EXPECT_GE(coupled.CoupledBound(), best[a]);
+      const double far = ValueOf(model, Aims[a], shut) - 10.0;
+      EXPECT_GE(coupled.Tighten(far, Generous(), 400), best[a]);
+      EXPECT_GE(coupled.CoupledBound(), best[a]);
+      const double tightened = coupled.Tighten(best[a], Generous(), 400);
+      EXPECT_GE(tightened, best[a]);
+      tighter += tightened < demon::planner::GroupedBound(model, Aims[a]) ? 1 : 0;
+      for (const int8_t other : {int8_t{0}, int8_t{1}}) {
+        std::array<int8_t, AtomCount> held;
+        held.fill(-1);
+        for (int i = 0; i < 3; ++i)
+          held[i] = static_cast<int8_t>(model.endsRightClosed[i] != (other == 1) ? 1 : 0);
+        const double keeping = BestByTryingEveryDoor(model, &held)[a];
+        if (keeping > -1e299) {
+          EXPECT_GE(coupled.CoupledBound(&held), keeping);
+        }
+      }
+    }
+  }
+  EXPECT_GE(tighter, static_cast<int>(Cases.size()) / 2);
+}
+
 TEST(PlannerSmallCases, TheExactSolverProvesTheBestPlan) {
   if (!demon::planner::HaveExactSolver()) GTEST_SKIP() << "built without CryptoMiniSat";
   int belowTheBound = 0;
