@@ -187,11 +187,11 @@ TEST(PlannerSmallCases, TheCoupledBoundIsNeverBelowTheBestPlan) {
   for (const Case& c : Cases) {
     const EventModel model = SmallModel(c.seed, c.freeAtoms, c.steps);
     const std::array<double, 3> best = BestByTryingEveryDoor(model);
-    const std::vector<uint8_t> shut(static_cast<std::size_t>(model.calls), 0);
     for (std::size_t a = 0; a < 3; ++a) {
       SCOPED_TRACE(Named(c, Aims[a]));
       demon::planner::GroupedRelaxation coupled(model, Aims[a], true);
       EXPECT_GE(coupled.CoupledBound(), best[a]);
+      const std::vector<uint8_t> shut(static_cast<std::size_t>(model.calls), 0);
       const double far = ValueOf(model, Aims[a], shut) - 10.0;
       EXPECT_GE(coupled.Tighten(far, Generous(), 400), best[a]);
       EXPECT_GE(coupled.CoupledBound(), best[a]);
