@@ -434,7 +434,11 @@ double GroupedRelaxation::Tighten(double reached, const Budget& budget, int roun
   std::vector<double> bestPrices = price_;
   double lowest = Solve(nullptr, &sides);
   double value = lowest;
-  double step = 1.0;  // the share of the gap to `reached` each step aims to close
+  // Polyak's step: each aims to close this share of the gap to `reached`,
+  // halved where a run of steps finds nothing lower (measured late in a
+  // run: a longer patience and a smaller last share than these buy a few
+  // tenths of a percent for twice the time).
+  double step = 2.0;
   int stale = 0;
   std::vector<double> direction(crossings_.size());
   for (int round = 0; round < rounds && !budget.Over() && value > -1e299; ++round) {
@@ -478,10 +482,10 @@ double GroupedRelaxation::Tighten(double reached, const Budget& budget, int roun
       lowest = value;
       bestPrices = price_;
       stale = 0;
-    } else if (++stale >= 8) {
+    } else if (++stale >= 30) {
       step /= 2.0;
       stale = 0;
-      if (step < 1e-3) break;
+      if (step < 1e-5) break;
     }
     if (lowest <= reached) break;
   }

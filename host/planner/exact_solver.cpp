@@ -207,8 +207,11 @@ std::array<double, AtomCount> CostsOff(const EventModel& model, Aim aim,
 // `reached`, that plan is.
 //
 // `coupled`, where given, is a coupled relaxation (bounds.h) whose prices
-// were tightened: a bound of every plan, so of every branch, and the
-// result's bound is never above it.
+// were tightened: a bound of every plan, so of every branch, and under a
+// branch's holds, at the same prices, of every plan that keeps them. A
+// branch is valued by the lower of the two relaxations; its sides are the
+// grouped one's, whose figure is at most the coupled bound wherever they
+// can be reached.
 std::optional<ExactResult> SolveBySides(const EventModel& model, Aim aim, double reached,
                                         uint32_t seed, const Budget& budget,
                                         const GroupedRelaxation* coupled = nullptr) {
@@ -250,6 +253,7 @@ std::optional<ExactResult> SolveBySides(const EventModel& model, Aim aim, double
     std::array<bool, AtomCount> sides{};
     const double relaxed = grouped.Solve(&held, &sides);
     n.value = relaxed < -1e299 ? relaxed : AimScore(aim, FiguresOfSides(model, sides));
+    if (coupled && n.value > -1e299) n.value = std::min(n.value, coupled->CoupledBound(&held));
     for (int i = 0; i < AtomCount; ++i) n.sides[static_cast<std::size_t>(i)] = sides[i];
     n.valued = true;
   };
@@ -270,7 +274,7 @@ std::optional<ExactResult> SolveBySides(const EventModel& model, Aim aim, double
     Node top = std::move(open.back());
     open.pop_back();
     result.bound = std::max(std::min(top.value, cap), reached);
-    result.coupled = cap < top.value;
+    result.coupled = cap <= top.value;
     bounded = true;
     if (top.value <= reached || budget.Over() || open.size() > MostOpen) return result;
     if (!top.valued) {

@@ -425,21 +425,30 @@ Plan PlanAim(const TStatusBlock& block, const EventModel& model, Aim aim,
 }
 
 // The report's figure is |right - left|: the better of the right-hot plan,
-// planned exactly as planner:temperature plans it, and the left-hot plan in
-// the time that one leaves, so it is never below planner:temperature's.
+// planned exactly as planner:temperature plans it (late in a run, in all
+// but the budget's last twentieth), and the left-hot plan in the time that
+// one leaves, so it is never below planner:temperature's where that one is
+// proven or has the time for all its runs.
 Plan PlanReport(const TStatusBlock& block, const EventModel& model, const SearchOptions& options,
                 const Budget& budget, Clock::time_point lastRepair) {
-  Plan right = PlanAim(block, model, Aim::RightHot, options, budget, lastRepair, 0);
+  // Late in a run, where the right hot would take the whole budget, it
+  // leaves the last twentieth to the left side's coupled bound.
+  const bool late = model.calls <= CoupledCalls;
+  const Clock::time_point began = Clock::now();
+  const Budget rightBudget =
+      late ? budget.Until(budget.deadline - (std::max(budget.deadline, began) - began) / 20)
+           : budget;
+  Plan right = PlanAim(block, model, Aim::RightHot, options, rightBudget, lastRepair, 0);
   const double leftAtomBound = AimBound(model, Aim::LeftHot);
   double leftBound = GroupedBound(model, Aim::LeftHot);
   BoundSource leftSource = leftBound < leftAtomBound ? BoundSource::Grouped : BoundSource::PerAtom;
   Plan plan = right;
   plan.value = Score(Objective::Report, right.figures);
   plan.atomBound = std::max(right.atomBound, leftAtomBound);
-  // Late in a run the right side has had the whole budget: the left side's
-  // coupled bound, towards the right's plan, for a few tens of
-  // milliseconds past it at most (within the repairs' time).
-  if (leftBound > plan.value && model.calls <= CoupledCalls && !budget.Stopped()) {
+  // The left side's coupled bound, towards the right's plan, in the time
+  // left and at least a few tens of milliseconds (within the repairs' time
+  // past the budget).
+  if (leftBound > plan.value && late && !budget.Stopped()) {
     Budget brief = budget;
     brief.deadline = std::min(lastRepair, std::max(budget.deadline, Clock::now() + RepairTime));
     GroupedRelaxation coupled(model, Aim::LeftHot, true);
