@@ -77,7 +77,8 @@
 // every plan of small cases and against the best plans found late in runs.
 //
 // The exact solver (exact_solver.h) branches on holds and values each
-// branch by the grouped relaxation under them (RelaxedSides): the branch on
+// branch by the grouped relaxation under them (RelaxedSides), late in a run
+// also by the coupled one below, at its tightened prices: the branch on
 // top bounds every plan not yet ruled out, so the solver's bound falls with
 // every conflict it learns, and where the sides of the branch on top can be
 // reached, those doors are the best plan there is.
