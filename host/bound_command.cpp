@@ -90,11 +90,12 @@ int RunBound(const BoundOptions& options) {
     progress.Finish();
     // Where the plan is not proven, the bound beside it is the tightest
     // the planner has, and the line says which it is.
-    const char* which = plan.boundSource == planner::BoundSource::ExactSolver
-                            ? Tr("the bound is the exact solver's")
-                        : plan.boundSource == planner::BoundSource::Grouped
-                            ? Tr("the bound is the grouped one")
-                            : Tr("the bound is the per-atom one");
+    const char* which =
+        plan.boundSource == planner::BoundSource::ExactSolver
+            ? Tr("the bound is the exact solver's")
+        : plan.boundSource == planner::BoundSource::Coupled ? Tr("the bound is the coupled one")
+        : plan.boundSource == planner::BoundSource::Grouped ? Tr("the bound is the grouped one")
+                                                            : Tr("the bound is the per-atom one");
     // TRANSLATORS: a plan's verdict, then which bound it is measured against.
     const char* unproven = Tr("{verdict}; {which}");
     const std::string verdict =

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -135,14 +136,30 @@ std::array<int, AtomCount> MeetingCounts(const EventModel& model) {
   return meetings;
 }
 
+// How far the library's float figure of a hot side can lie above its exact
+// value (the header's argument): a rounding of at most 2^-24 of the
+// chamber's sum for each atom added, and of each mean.
+double FloatMargin(const EventModel& model) {
+  double total = 0.0;
+  double fastest = 0.0;
+  for (int i = 0; i < AtomCount; ++i) {
+    total += model.speed[i];
+    fastest = std::max(fastest, model.speed[i]);
+  }
+  return 1.01 * std::ldexp(1.0, -24) * ReportScale * (total + 2.0 * fastest) + 1e-9;
+}
+
 bool Single(const EventModel& model, const std::array<int, AtomCount>& meetings, int atom) {
   return meetings[static_cast<std::size_t>(atom)] == 1 && !model.endsOnPartition[atom];
 }
 
 }  // namespace
 
-GroupedRelaxation::GroupedRelaxation(const EventModel& model, Aim aim)
-    : model_(model), rightHot_(aim != Aim::LeftHot), pressure_(aim == Aim::Pressure) {
+GroupedRelaxation::GroupedRelaxation(const EventModel& model, Aim aim, bool coupled)
+    : model_(model),
+      rightHot_(aim != Aim::LeftHot),
+      pressure_(aim == Aim::Pressure),
+      coupled_(coupled) {
   const bool rightHot = rightHot_;
   const std::array<int, AtomCount> meetings = MeetingCounts(model);
   for (int i = 0; i < AtomCount; ++i) {
@@ -154,20 +171,24 @@ GroupedRelaxation::GroupedRelaxation(const EventModel& model, Aim aim)
   }
   std::stable_sort(fastestFirst_.begin(), fastestFirst_.end(),
                    [&](int a, int b) { return model.speed[a] > model.speed[b]; });
+  // Coupled, Pressure's value is the count alone: the levels carry no speed.
+  const double weight = coupled && pressure_ ? 0.0 : 1.0;
   // Each step's levels, as (hot count, hot speed) of its single-meeting
   // atoms: the door shut, then each door just wide enough for one more
-  // group that holds one of them. Each such atom switches at one level.
+  // group that holds one of them (coupled: one of any atom that chooses).
+  // Each such atom switches at one level.
   for (std::size_t s = 0; s < model.steps.size(); ++s) {
     const std::vector<Meeting>& step = model.steps[s].meetings;
+    const auto splits = [&](int atom) { return single_[atom] || (coupled && chooses_[atom]); };
     int hot = 0;
     double speed = 0.0;
     int members = 0;
     for (const Meeting& meeting : step) {
-      if (!single_[meeting.atom]) continue;
+      if (!splits(meeting.atom)) continue;
       ++members;
-      if (model.endsRightClosed[meeting.atom] == rightHot) {
+      if (single_[meeting.atom] && model.endsRightClosed[meeting.atom] == rightHot) {
         ++hot;
-        speed += model.speed[meeting.atom];
+        speed += weight * model.speed[meeting.atom];
       }
     }
     if (members == 0) continue;
@@ -180,19 +201,47 @@ GroupedRelaxation::GroupedRelaxation(const EventModel& model, Aim aim)
       bool switched = false;
       for (; k < step.size() && step[k].leastDoor == door; ++k) {
         const int atom = step[k].atom;
-        if (!single_[atom]) continue;
+        if (!splits(atom)) continue;
         switched = true;
+        const int32_t level = static_cast<int32_t>(levels_.size()) - levelBegin_.back();
+        if (!single_[atom]) {
+          priced_[atom].push_back(static_cast<int32_t>(crossings_.size()));
+          crossings_.push_back({atom, g, level});
+          continue;
+        }
         // Passing switches it: hot now exactly when it was cold shut.
         const bool nowHot = model.endsRightClosed[atom] != rightHot;
         hot += nowHot ? 1 : -1;
-        speed += nowHot ? model.speed[atom] : -model.speed[atom];
+        speed += weight * (nowHot ? model.speed[atom] : -model.speed[atom]);
         stepOf_[atom] = g;
-        switchesAt_[atom] = static_cast<int32_t>(levels_.size()) - levelBegin_.back();
+        switchesAt_[atom] = level;
       }
       if (switched) levels_.push_back({hot, speed});
     }
   }
   levelBegin_.push_back(static_cast<int32_t>(levels_.size()));
+  price_.assign(crossings_.size(), 0.0);
+}
+
+GroupedRelaxation::Offsets GroupedRelaxation::OffsetsOf(int atom) const {
+  // The atom passes the meetings it is paid for; where their parity leaves
+  // it on the other side, it gives up the one whose price is nearest zero.
+  double gain = 0.0;
+  double nearest = std::numeric_limits<double>::infinity();
+  bool odd = false;
+  for (const int32_t c : priced_[atom]) {
+    const double price = price_[static_cast<std::size_t>(c)];
+    if (price < 0.0) {
+      gain -= price;
+      odd = !odd;
+    }
+    nearest = std::min(nearest, std::fabs(price));
+  }
+  const bool hotWhenOdd = model_.endsRightClosed[atom] != rightHot_;
+  const double weight = pressure_ ? 0.0 : model_.speed[atom];
+  const double even = odd ? gain - nearest : gain;
+  const double oddValue = odd ? gain : gain - nearest;
+  return hotWhenOdd ? Offsets{weight + oddValue, even} : Offsets{weight + even, oddValue};
 }
 
 double GroupedRelaxation::Solve(const std::array<int8_t, AtomCount>* held,
@@ -206,6 +255,7 @@ double GroupedRelaxation::Solve(const std::array<int8_t, AtomCount>* held,
   // step's levels instead: to those before its switch, or from it on.
   int fixedHot = 0;
   double fixedHotSum = 0.0;
+  double fixedPrices = 0.0;  // coupled: what the held atoms that meet it more than once gain
   std::array<bool, AtomCount> side{};
   first_.assign(steps, 0);
   last_.resize(steps);
@@ -226,15 +276,49 @@ double GroupedRelaxation::Solve(const std::array<int8_t, AtomCount>* held,
       ++fixedHot;
       fixedHotSum += model.speed[i];
     }
+    if (coupled_ && chooses_[i]) {
+      const Offsets offsets = OffsetsOf(i);
+      fixedPrices +=
+          side[i] == rightHot ? offsets.hot - (pressure_ ? 0.0 : model.speed[i]) : offsets.cold;
+    }
   }
   // The atoms that choose alone, fastest first: for c of them hot, the c
-  // fastest are the best (the swap argument).
+  // fastest are the best (the swap argument). Coupled, the same with each
+  // one's value hot over its value cold in place of its speed, from a base
+  // of every one's value cold.
   std::vector<int> alone;
   for (int i : fastestFirst_)
     if (heldAt(i) < 0) alone.push_back(i);
   std::vector<double> aloneSum(alone.size() + 1, 0.0);
-  for (std::size_t c = 0; c < alone.size(); ++c)
-    aloneSum[c + 1] = aloneSum[c] + model.speed[alone[c]];
+  if (coupled_) {
+    std::vector<std::pair<double, int>> gains;
+    for (int i : alone) {
+      const Offsets offsets = OffsetsOf(i);
+      aloneSum[0] += offsets.cold;
+      gains.emplace_back(offsets.hot - offsets.cold, i);
+    }
+    std::stable_sort(gains.begin(), gains.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (std::size_t c = 0; c < alone.size(); ++c) {
+      alone[c] = gains[c].second;
+      aloneSum[c + 1] = aloneSum[c] + gains[c].first;
+    }
+    // Each level's prices: those of the priced meetings its door passes.
+    extra_.assign(levels_.size(), 0.0);
+    for (std::size_t c = 0; c < crossings_.size(); ++c)
+      extra_[static_cast<std::size_t>(levelBegin_[crossings_[c].group] + crossings_[c].level)] +=
+          price_[c];
+    for (std::size_t g = 0; g < steps; ++g)
+      for (int32_t l = levelBegin_[g] + 1; l < levelBegin_[g + 1]; ++l)
+        extra_[static_cast<std::size_t>(l)] += extra_[static_cast<std::size_t>(l - 1)];
+  } else {
+    for (std::size_t c = 0; c < alone.size(); ++c)
+      aloneSum[c + 1] = aloneSum[c] + model.speed[alone[c]];
+  }
+  const auto levelValue = [&](std::size_t g, int l) {
+    const std::size_t at = static_cast<std::size_t>(levelBegin_[g] + l);
+    return coupled_ ? levels_[at].speed + extra_[at] : levels_[at].speed;
+  };
 
   // Row g of the table: the highest speed sum of c hot single-meeting
   // atoms over the first g steps, reachable for c from low_[g] to high_[g].
@@ -261,7 +345,7 @@ double GroupedRelaxation::Solve(const std::array<int8_t, AtomCount>* held,
     low_[g + 1] = low_[g] + lowest;
     high_[g + 1] = high_[g] + highest;
     for (int l = first_[g]; l <= last_[g]; ++l) {
-      const double speed = levels[l].speed;
+      const double speed = levelValue(g, l);
       double* to = next + levels[l].hot;
       for (int c = low_[g]; c <= high_[g]; ++c) to[c] = std::max(to[c], row[c] + speed);
     }
@@ -287,17 +371,22 @@ double GroupedRelaxation::Solve(const std::array<int8_t, AtomCount>* held,
     if (highestSum[n] == Unreachable) continue;
     const int hotCount = fixedHot + static_cast<int>(n);
     const int coldCount = AtomCount - hotCount;
-    const double hotSum = fixedHotSum + highestSum[n];
+    // Coupled, the sum is a bound of the hot side's sum (of Pressure's
+    // prices alone) for this count, and the value grows with it.
+    const double hotSum = fixedHotSum + fixedPrices + highestSum[n];
     const double hotMean = hotCount == 0 ? 0.0 : hotSum / hotCount;
     const double coldMean = coldCount == 0 ? 0.0 : (total_ - hotSum) / coldCount;
-    const double value =
-        pressure_ ? static_cast<double>(hotCount - coldCount) : (hotMean - coldMean) * ReportScale;
+    const double counted = static_cast<double>(hotCount - coldCount);
+    const double value = pressure_ ? (coupled_ ? counted + fixedPrices + highestSum[n] : counted)
+                                   : (hotMean - coldMean) * ReportScale;
     if (value > top) {
       top = value;
       bestCount = static_cast<int>(n);
     }
   }
   if (sides && bestCount >= 0) {
+    chosenHot_ = fixedHot + bestCount;
+    chosen_.assign(steps, 0);
     const int bestSingles = singlesAt[static_cast<std::size_t>(bestCount)];
     const std::size_t bestAlone = static_cast<std::size_t>(bestCount - bestSingles);
     for (std::size_t a = 0; a < alone.size(); ++a) side[alone[a]] = (a < bestAlone) == rightHot;
@@ -311,11 +400,12 @@ double GroupedRelaxation::Solve(const std::array<int8_t, AtomCount>* held,
       int chosen = first_[g];
       for (int l = first_[g]; l <= last_[g]; ++l) {
         const int from = c - levels[l].hot;
-        if (from >= low_[g] && from <= high_[g] && row[from] + levels[l].speed == want) {
+        if (from >= low_[g] && from <= high_[g] && row[from] + levelValue(g, l) == want) {
           chosen = l;
           break;
         }
       }
+      chosen_[g] = chosen;
       c -= levels[chosen].hot;
       for (const Meeting& meeting : model.steps[static_cast<std::size_t>(groupSteps_[g])].meetings)
         if (single_[meeting.atom])
@@ -325,6 +415,82 @@ double GroupedRelaxation::Solve(const std::array<int8_t, AtomCount>* held,
     *sides = side;
   }
   return top;
+}
+
+double GroupedRelaxation::CoupledBound(const std::array<int8_t, AtomCount>* held) const {
+  const double value = Solve(held, nullptr);
+  if (value < -1e299) return value;
+  if (pressure_) {
+    // Right minus left has the parity of the atoms' count.
+    double count = std::floor(value + 1e-6);
+    if (std::fmod(count - AtomCount, 2.0) != 0.0) count -= 1.0;
+    return count;
+  }
+  return value + FloatMargin(model_);
+}
+
+double GroupedRelaxation::Tighten(double reached, const Budget& budget, int rounds) {
+  std::array<bool, AtomCount> sides{};
+  std::vector<double> bestPrices = price_;
+  double lowest = Solve(nullptr, &sides);
+  double value = lowest;
+  // Polyak's step: each aims to close this share of the gap to `reached`,
+  // halved where a run of steps finds nothing lower (measured late in a
+  // run: a longer patience and a smaller last share than these buy a few
+  // tenths of a percent for twice the time).
+  double step = 2.0;
+  int stale = 0;
+  std::vector<double> direction(crossings_.size());
+  for (int round = 0; round < rounds && !budget.Over() && value > -1e299; ++round) {
+    // The subgradient: where the step's door and the atom's own choice part
+    // over one of its meetings, the price moves to bring them together.
+    double norm = 0.0;
+    for (int atom : fastestFirst_) {
+      // The passes the atom chose for its side, as OffsetsOf has them.
+      const std::vector<int32_t>& mine = priced_[atom];
+      const bool hot = sides[atom] == rightHot_;
+      const bool wantOdd = hot == (model_.endsRightClosed[atom] != rightHot_);
+      bool odd = false;
+      std::size_t nearest = mine.size();
+      for (std::size_t k = 0; k < mine.size(); ++k) {
+        const double price = price_[static_cast<std::size_t>(mine[k])];
+        if (price < 0.0) odd = !odd;
+        if (nearest == mine.size() ||
+            std::fabs(price) < std::fabs(price_[static_cast<std::size_t>(mine[nearest])]))
+          nearest = k;
+      }
+      for (std::size_t k = 0; k < mine.size(); ++k) {
+        const std::size_t c = static_cast<std::size_t>(mine[k]);
+        bool passes = price_[c] < 0.0;
+        if (odd != wantOdd && k == nearest) passes = !passes;
+        const bool opened =
+            chosen_[static_cast<std::size_t>(crossings_[c].group)] >= crossings_[c].level;
+        direction[c] = (opened ? 1.0 : 0.0) - (passes ? 1.0 : 0.0);
+        norm += direction[c] * direction[c];
+      }
+    }
+    if (norm == 0.0) break;  // the sides are a plan's: no prices do better
+    const double slope =
+        pressure_ ? 1.0
+                  : ReportScale * ((chosenHot_ > 0 ? 1.0 / chosenHot_ : 0.0) +
+                                   (chosenHot_ < AtomCount ? 1.0 / (AtomCount - chosenHot_) : 0.0));
+    const double gap = std::max(value - reached, 1e-3 * std::max(1.0, std::fabs(value)));
+    const double move = step * gap / (slope * norm);
+    for (std::size_t c = 0; c < price_.size(); ++c) price_[c] -= move * direction[c];
+    value = Solve(nullptr, &sides);
+    if (value < lowest) {
+      lowest = value;
+      bestPrices = price_;
+      stale = 0;
+    } else if (++stale >= 30) {
+      step /= 2.0;
+      stale = 0;
+      if (step < 1e-5) break;
+    }
+    if (lowest <= reached) break;
+  }
+  price_ = bestPrices;
+  return CoupledBound();
 }
 
 double RelaxedSides(const EventModel& model, Aim aim, const GroupedRelaxation* grouped,

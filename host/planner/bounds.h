@@ -77,41 +77,112 @@
 // every plan of small cases and against the best plans found late in runs.
 //
 // The exact solver (exact_solver.h) branches on holds and values each
-// branch by the grouped relaxation under them (RelaxedSides): the branch on
+// branch by the grouped relaxation under them (RelaxedSides), late in a run
+// also by the coupled one below, at its tightened prices: the branch on
 // top bounds every plan not yet ruled out, so the solver's bound falls with
 // every conflict it learns, and where the sides of the branch on top can be
 // reached, those doors are the best plan there is.
+//
+// The *coupled* relaxation also holds the atoms that meet the partition
+// more than once to their steps' doors, by prices (a Lagrangian
+// relaxation). Give each meeting m of such an atom a price p_m, any real
+// number. For a plan, write y_m for whether its step's door passes m; the
+// atom's final side is its closed side switched by the parity of its y_m.
+// Then for any plan
+//   value = sum over atoms of what they bring + sum_m p_m y_m - sum_m p_m y_m,
+// and the relaxation lets the two sums choose apart: each step chooses a
+// door for the prices it earns (the p_m of the meetings it passes, on top
+// of its single-meeting atoms as in the grouped relaxation), and each such
+// atom chooses its own passes x_m, paying p_m for each, with its side the
+// parity of its x_m. A plan is one such choice with x = y, so the
+// relaxation's best is at least every plan's, whatever the prices. An
+// atom's best for a side takes the meetings of negative price, and where
+// their parity is the wrong one, gives up (or adds) the one whose price is
+// nearest zero. For Pressure the value is the count, the prices summed on
+// top. For a hot side, for each count of hot atoms, the sum that the
+// knapsack above finds with the prices added is at least the hot side's
+// speed sum of every plan with that count (the same argument, count by
+// count), and the difference of the means grows with that sum: the highest
+// difference over the counts, of those sums, bounds every plan. With
+// prices zero it is exactly the grouped relaxation. Tighten lowers it by
+// subgradient steps (where a step's door and an atom's own choice part
+// over a meeting, its price moves to bring them together); the prices it
+// ends with are as valid as any. As a double it is not a float figure of
+// any sides: a hot side's bound adds the float sums' margin (below), and
+// Pressure's is rounded down to a count of the atoms' parity. Under holds
+// the same argument holds for the plans that keep them.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
+#include "host/planner/budget.h"
 #include "host/planner/model.h"
 
 namespace demon::planner {
+
+// Where the coupled relaxation is worth its time: with this many calls left
+// or fewer, for this many subgradient steps at most (a tenth of a second or
+// two late in a run). Earlier the grouped one already proves the optima
+// within a second or two.
+inline constexpr int CoupledCalls = 300;
+inline constexpr int CoupledRounds = 2000;
 
 // The grouped relaxation of one aim, set up once for a model and then
 // solved under any holds (as GroupedBound's): the exact solver values its
 // branches with it, and asks for the sides it finds. For Pressure the
 // right side counts as the hot one, and the count alone as the value.
+//
+// Built `coupled`, it is the coupled relaxation above: every step with a
+// meeting of an atom that may choose is a group, its levels split at every
+// such meeting's least door, and each meeting of an atom that meets the
+// partition more than once carries a price that the step earns when its
+// door passes it and the atom pays when it passes it. Solve is then the
+// Lagrangian value at the prices (in double: CoupledBound adds the float
+// figures' margin), Tighten lowers it.
 class GroupedRelaxation {
  public:
-  GroupedRelaxation(const EventModel& model, Aim aim);
+  GroupedRelaxation(const EventModel& model, Aim aim, bool coupled = false);
 
   // The relaxation's highest value of the aim (a difference in that side's
   // sign, summed in double; below -1e299 where no plan keeps the holds),
   // and in `sides` an assignment that has it.
   double Solve(const std::array<int8_t, AtomCount>* held, std::array<bool, AtomCount>* sides) const;
 
+  // Coupled only: subgradient steps on the prices, towards `reached` (the
+  // value of a plan known), for at most `rounds` steps or until the budget
+  // ends, keeping the prices of the lowest value met; that value as
+  // CoupledBound has it.
+  double Tighten(double reached, const Budget& budget, int rounds);
+
+  // Coupled only: a bound of every plan that keeps the holds, from Solve at
+  // the prices as they are: the float figures' margin added for a hot
+  // side, and for Pressure the highest count of the right parity below.
+  double CoupledBound(const std::array<int8_t, AtomCount>* held = nullptr) const;
+
  private:
   struct Level {
     int hot;       // single-meeting atoms of the step on the hot side
     double speed;  // and their speed sum
   };
+  // A priced meeting: its atom, its group and the first level passing it.
+  struct Crossing {
+    int32_t atom;
+    int32_t group;
+    int32_t level;
+  };
+  // An atom that meets the partition more than once, under the prices:
+  // its best value (the prices it gains) ending hot and ending cold.
+  struct Offsets {
+    double hot;
+    double cold;
+  };
+  Offsets OffsetsOf(int atom) const;
   const EventModel& model_;
   bool rightHot_;
   bool pressure_;
+  bool coupled_;
   double total_ = 0.0;
   int singles_ = 0;
   std::array<bool, AtomCount> single_{};         // free, and meets the partition once more
@@ -122,10 +193,16 @@ class GroupedRelaxation {
   std::vector<int32_t> groupSteps_;              // the steps with single-meeting atoms
   std::vector<int32_t> levelBegin_;              // each one's levels in levels_
   std::vector<Level> levels_;
+  std::vector<Crossing> crossings_;                     // coupled: the priced meetings
+  std::vector<double> price_;                           // and their prices
+  std::array<std::vector<int32_t>, AtomCount> priced_;  // each atom's, in crossings_
   // Solve's working rows, kept from one call to the next: one relaxation
   // serves one thread.
   mutable std::vector<double> table_;
   mutable std::vector<int> low_, high_, first_, last_;
+  mutable std::vector<double> extra_;  // coupled: each level's prices
+  mutable std::vector<int> chosen_;    // each group's level in the last sides
+  mutable int chosenHot_ = 0;          // and the hot side's count there
 };
 
 // The sides of the tighter of the per-atom bound and the grouped

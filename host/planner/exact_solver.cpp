@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cmath>
+#include <limits>
 #include <thread>
 
 #include "host/planner/bounds.h"
@@ -204,8 +205,18 @@ std::array<double, AtomCount> CostsOff(const EventModel& model, Aim aim,
 // bounds everything not yet ruled out. The first one the solver can reach
 // is the optimum; where the node on top is no better than the plan
 // `reached`, that plan is.
+//
+// `coupled`, where given, is a coupled relaxation (bounds.h) whose prices
+// were tightened: a bound of every plan, so of every branch, and under a
+// branch's holds, at the same prices, of every plan that keeps them. A
+// branch is valued by the lower of the two relaxations; its sides are the
+// grouped one's, whose figure is at most the coupled bound wherever they
+// can be reached.
 std::optional<ExactResult> SolveBySides(const EventModel& model, Aim aim, double reached,
-                                        uint32_t seed, const Budget& budget) {
+                                        uint32_t seed, const Budget& budget,
+                                        const GroupedRelaxation* coupled = nullptr) {
+  const double cap = coupled ? coupled->CoupledBound() : std::numeric_limits<double>::infinity();
+  if (cap <= reached) return ExactResult{{}, reached, true};
   std::atomic<bool> interrupt{false};
   const Watch watch(budget, interrupt);
   SideSolver solver(interrupt, seed, budget);
@@ -242,6 +253,7 @@ std::optional<ExactResult> SolveBySides(const EventModel& model, Aim aim, double
     std::array<bool, AtomCount> sides{};
     const double relaxed = grouped.Solve(&held, &sides);
     n.value = relaxed < -1e299 ? relaxed : AimScore(aim, FiguresOfSides(model, sides));
+    if (coupled && n.value > -1e299) n.value = std::min(n.value, coupled->CoupledBound(&held));
     for (int i = 0; i < AtomCount; ++i) n.sides[static_cast<std::size_t>(i)] = sides[i];
     n.valued = true;
   };
@@ -261,7 +273,8 @@ std::optional<ExactResult> SolveBySides(const EventModel& model, Aim aim, double
     std::pop_heap(open.begin(), open.end(), lower);
     Node top = std::move(open.back());
     open.pop_back();
-    result.bound = std::max(top.value, reached);
+    result.bound = std::max(std::min(top.value, cap), reached);
+    result.coupled = cap <= top.value;
     bounded = true;
     if (top.value <= reached || budget.Over() || open.size() > MostOpen) return result;
     if (!top.valued) {
@@ -306,7 +319,7 @@ std::optional<ExactResult> SolveBySides(const EventModel& model, Aim aim, double
     if (answer == SatAnswer::Unknown) return result;
     if (answer == SatAnswer::Yes) {
       result.doors = solver.Doors(model);
-      result.bound = std::max(top.value, reached);
+      result.bound = std::max(std::min(top.value, cap), reached);
       return result;
     }
     if (core.empty()) return std::nullopt;  // nothing reachable at all: leave it to annealing
@@ -353,7 +366,15 @@ TargetAnswer ReachTarget(const EventModel& model, const std::array<bool, AtomCou
 std::optional<ExactResult> SolveExactly(const EventModel& model, Aim aim, double reached,
                                         uint32_t seed, const Budget& budget) {
   if (budget.Over()) return std::nullopt;
-  return SolveBySides(model, aim, reached, seed, budget);
+  if (model.calls > CoupledCalls) return SolveBySides(model, aim, reached, seed, budget);
+  // Late in a run the coupled relaxation's prices are tightened first, for
+  // a tenth of the time at most: it often proves the first runs' best at
+  // once, and otherwise caps the bound.
+  GroupedRelaxation coupled(model, aim, true);
+  const Clock::time_point now = Clock::now();
+  coupled.Tighten(reached, budget.Until(now + (std::max(budget.deadline, now) - now) / 10),
+                  CoupledRounds);
+  return SolveBySides(model, aim, reached, seed, budget, &coupled);
 }
 
 // The window's model is the whole one with the other steps' doors kept

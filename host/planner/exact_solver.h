@@ -3,7 +3,8 @@
 // wider door passes every narrower meeting too) and an atom's final side is
 // its closed-door side switched by the XOR of its passes, so whether a given
 // set of atoms can end on their target sides is a SAT instance with XOR
-// clauses. Branch and bound over the grouped relaxation (bounds.h), asking
+// clauses. Branch and bound over the grouped relaxation (bounds.h; late in
+// a run also the coupled one, its prices tightened first), asking
 // for the sides of the best branch and branching on the conflicts the
 // solver reports, proves the optimum, or tightens the bound, where
 // annealing stalls.
@@ -21,6 +22,7 @@ namespace demon::planner {
 struct ExactResult {
   std::vector<uint8_t> doors;  // the best plan the solver found (may be empty)
   double bound = 0.0;          // a proven upper bound of the aim's value
+  bool coupled = false;        // that bound is the coupled relaxation's (bounds.h)
 };
 
 // Tries to prove a plan better than `reached` (the aim's value of the best

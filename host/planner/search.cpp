@@ -62,6 +62,7 @@ struct Searched {
   std::vector<uint8_t> doors;
   int attempts = 0;
   std::optional<double> solverBound;  // the exact solver's bound of the aim, where it gave one
+  bool solverCoupled = false;         // and that bound is the coupled relaxation's
   double found = 0.0;                 // when the doors were found, in seconds of the planning
 };
 
@@ -316,7 +317,10 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
     } else {
       longRuns(threads, budget);
     }
-    if (exact) searched.solverBound = exact->bound;
+    if (exact) {
+      searched.solverBound = exact->bound;
+      searched.solverCoupled = exact->coupled;
+    }
     if (proven.load()) {
       // The proof settles the value; the plan is the first runs' where they
       // reached it, otherwise the solver's.
@@ -411,7 +415,7 @@ Plan PlanAim(const TStatusBlock& block, const EventModel& model, Aim aim,
   }
   if (searched.solverBound && *searched.solverBound < plan.bound) {
     plan.bound = *searched.solverBound;
-    plan.boundSource = BoundSource::ExactSolver;
+    plan.boundSource = searched.solverCoupled ? BoundSource::Coupled : BoundSource::ExactSolver;
   }
   plan.bound = std::max(plan.bound, plan.value);
   plan.boundReached = plan.value >= plan.atomBound;
@@ -421,24 +425,49 @@ Plan PlanAim(const TStatusBlock& block, const EventModel& model, Aim aim,
 }
 
 // The report's figure is |right - left|: the better of the right-hot plan,
-// planned exactly as planner:temperature plans it, and the left-hot plan in
-// the time that one leaves, so it is never below planner:temperature's.
+// planned exactly as planner:temperature plans it (late in a run, in all
+// but the budget's last twentieth), and the left-hot plan in the time that
+// one leaves, so it is never below planner:temperature's where that one is
+// proven or has the time for all its runs.
 Plan PlanReport(const TStatusBlock& block, const EventModel& model, const SearchOptions& options,
                 const Budget& budget, Clock::time_point lastRepair) {
-  Plan right = PlanAim(block, model, Aim::RightHot, options, budget, lastRepair, 0);
+  // Late in a run, where the right hot would take the whole budget, it
+  // leaves the last twentieth to the left side's coupled bound.
+  const bool late = model.calls <= CoupledCalls;
+  const Clock::time_point began = Clock::now();
+  const Budget rightBudget =
+      late ? budget.Until(budget.deadline - (std::max(budget.deadline, began) - began) / 20)
+           : budget;
+  Plan right = PlanAim(block, model, Aim::RightHot, options, rightBudget, lastRepair, 0);
   const double leftAtomBound = AimBound(model, Aim::LeftHot);
-  const double leftBound = GroupedBound(model, Aim::LeftHot);
+  double leftBound = GroupedBound(model, Aim::LeftHot);
+  BoundSource leftSource = leftBound < leftAtomBound ? BoundSource::Grouped : BoundSource::PerAtom;
   Plan plan = right;
   plan.value = Score(Objective::Report, right.figures);
   plan.atomBound = std::max(right.atomBound, leftAtomBound);
+  // The left side's coupled bound, towards the right's plan, in the time
+  // left and at least a few tens of milliseconds (within the repairs' time
+  // past the budget).
+  if (leftBound > plan.value && late && !budget.Stopped()) {
+    Budget brief = budget;
+    brief.deadline = std::min(lastRepair, std::max(budget.deadline, Clock::now() + RepairTime));
+    GroupedRelaxation coupled(model, Aim::LeftHot, true);
+    const double tightened = coupled.Tighten(plan.value, brief, CoupledRounds);
+    if (tightened < leftBound) {
+      leftBound = tightened;
+      leftSource = BoundSource::Coupled;
+    }
+  }
   if (leftBound > right.bound) {
     plan.bound = leftBound;
-    plan.boundSource = leftBound < leftAtomBound ? BoundSource::Grouped : BoundSource::PerAtom;
+    plan.boundSource = leftSource;
   }
   if (leftBound > plan.value && !budget.Over()) {
     const Plan left = PlanAim(block, model, Aim::LeftHot, options, budget, lastRepair, 0);
-    plan.bound = std::max(right.bound, left.bound);
-    plan.boundSource = left.bound > right.bound ? left.boundSource : right.boundSource;
+    const double leftBest = std::min(left.bound, std::max(leftBound, left.value));
+    if (leftBest == left.bound) leftSource = left.boundSource;
+    plan.bound = std::max(right.bound, leftBest);
+    plan.boundSource = leftBest > right.bound ? leftSource : right.boundSource;
     plan.attempts += left.attempts;
     plan.repairs += left.repairs;
     const double value = Score(Objective::Report, left.figures);

@@ -31,6 +31,7 @@ struct SearchOptions {
 enum class BoundSource : uint8_t {
   PerAtom,      // every free atom on its best side (bounds.h)
   Grouped,      // the atoms that meet the partition once more, a step's at a time (bounds.h)
+  Coupled,      // each atom's meetings and each step's door priced together (bounds.h)
   ExactSolver,  // the solver's proof over the event model (exact_solver.h)
 };
 

@@ -93,6 +93,25 @@ TEST_F(PlannerGoals, LateInARunNoPlanFoundBeatsTheBounds) {
                             : objective == Objective::Temperature
                                 ? grouped(Aim::RightHot)
                                 : std::max(grouped(Aim::RightHot), grouped(Aim::LeftHot)));
+      // The coupled bound, tightened towards the plan found, holds for both
+      // plans and is the tighter: the coupled relaxation's prices start where
+      // the grouped bound is.
+      const auto coupled = [&](Aim aim) {
+        demon::planner::GroupedRelaxation relaxation(model, aim, true);
+        demon::planner::Budget budget;
+        budget.start = demon::planner::Clock::now();
+        budget.deadline = budget.start + std::chrono::seconds(5);
+        const double tightened =
+            relaxation.Tighten(plan.value, budget, demon::planner::CoupledRounds);
+        EXPECT_LT(tightened, grouped(aim));
+        return tightened;
+      };
+      const double tightest = objective == Objective::Pressure ? coupled(Aim::Pressure)
+                              : objective == Objective::Temperature
+                                  ? coupled(Aim::RightHot)
+                                  : std::max(coupled(Aim::RightHot), coupled(Aim::LeftHot));
+      EXPECT_LE(plan.value, tightest);
+      EXPECT_LE(longer.value, tightest);
     }
   }
 }

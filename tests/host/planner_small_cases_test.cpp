@@ -10,6 +10,7 @@
 #include "host/planner/annealing.h"
 #include "host/planner/bounds.h"
 #include "host/planner/exact_solver.h"
+#include "tests/host/planner_states.h"
 
 namespace {
 
@@ -175,6 +176,107 @@ TEST(PlannerSmallCases, TheBoundsAreNeverBelowTheBestPlan) {
   EXPECT_GE(kept, static_cast<int>(Cases.size()));
   // The grouped bound is worth its name only where it is the tighter.
   EXPECT_GE(tighter, static_cast<int>(Cases.size()) / 6);
+}
+
+// The coupled relaxation (bounds.h) at its first prices, after its
+// subgradient steps towards a plan far below the best and towards the best
+// itself, and with the prices so found under the holds of the exact
+// solver's branches: never below the best plan that keeps the holds, and
+// tighter than the grouped bound in a good share of the cases.
+TEST(PlannerSmallCases, TheCoupledBoundIsNeverBelowTheBestPlan) {
+  int tighter = 0;
+  for (const Case& c : Cases) {
+    const EventModel model = SmallModel(c.seed, c.freeAtoms, c.steps);
+    const std::array<double, 3> best = BestByTryingEveryDoor(model);
+    for (std::size_t a = 0; a < 3; ++a) {
+      SCOPED_TRACE(Named(c, Aims[a]));
+      demon::planner::GroupedRelaxation coupled(model, Aims[a], true);
+      EXPECT_GE(coupled.CoupledBound(), best[a]);
+      const std::vector<uint8_t> shut(static_cast<std::size_t>(model.calls), 0);
+      const double far = ValueOf(model, Aims[a], shut) - 10.0;
+      EXPECT_GE(coupled.Tighten(far, Generous(), 400), best[a]);
+      EXPECT_GE(coupled.CoupledBound(), best[a]);
+      const double tightened = coupled.Tighten(best[a], Generous(), 400);
+      EXPECT_GE(tightened, best[a]);
+      tighter += tightened < demon::planner::GroupedBound(model, Aims[a]) ? 1 : 0;
+      for (const int8_t other : {int8_t{0}, int8_t{1}}) {
+        std::array<int8_t, AtomCount> held;
+        held.fill(-1);
+        for (int i = 0; i < 3; ++i)
+          held[i] = static_cast<int8_t>(model.endsRightClosed[i] != (other == 1) ? 1 : 0);
+        const double keeping = BestByTryingEveryDoor(model, &held)[a];
+        if (keeping > -1e299) {
+          EXPECT_GE(coupled.CoupledBound(&held), keeping);
+        }
+      }
+    }
+  }
+  EXPECT_GE(tighter, static_cast<int>(Cases.size()) / 2);
+}
+
+// Late in real runs, with the doors of all but a few steps kept (the
+// windows' model): the steps where atoms that meet the partition more than
+// once do, as many as every door can still be tried at. The coupled bound
+// holds there too, and the exact solver, which values its branches with
+// it, proves the best plan.
+TEST(PlannerSmallCases, TheCoupledBoundHoldsLateInARealRunWithAFewStepsToChoose) {
+  ASSERT_NE(demon_test::PlannerLibrary().begin, nullptr) << "cannot load the library";
+  std::mt19937 generator(17);
+  int coupledAtoms = 0;
+  int tighter = 0;
+  for (const auto& [policy, calls] : {std::pair{"random:9", 900}, std::pair{"pressure", 800}}) {
+    const EventModel model = demon::planner::BuildModel(demon_test::AfterPolicy(policy, calls));
+    std::vector<std::vector<std::size_t>> stepsOf(AtomCount);
+    for (std::size_t s = 0; s < model.steps.size(); ++s)
+      for (const auto& meeting : model.steps[s].meetings)
+        stepsOf[static_cast<std::size_t>(meeting.atom)].push_back(s);
+    const auto choices = [&](std::size_t s) {
+      std::size_t doors = 1;
+      uint8_t last = 0;
+      for (const auto& meeting : model.steps[s].meetings) {
+        doors += meeting.leastDoor != last ? 1 : 0;
+        last = meeting.leastDoor;
+      }
+      return static_cast<double>(doors);
+    };
+    std::vector<bool> kept(model.steps.size(), true);
+    double combinations = 1.0;
+    for (const auto& steps : stepsOf) {
+      if (steps.size() < 2) continue;
+      double more = combinations;
+      for (std::size_t s : steps) more *= kept[s] ? choices(s) : 1.0;
+      if (more > 200'000.0) continue;
+      combinations = more;
+      for (std::size_t s : steps) kept[s] = false;
+    }
+    std::vector<uint8_t> doors(static_cast<std::size_t>(model.calls), 0);
+    for (uint8_t& door : doors) door = static_cast<uint8_t>(generator() % 26);
+    const EventModel window = demon::planner::WithDoorsKept(model, doors, kept);
+    for (const auto& steps : stepsOf) {
+      int open = 0;
+      for (std::size_t s : steps) open += kept[s] ? 0 : 1;
+      coupledAtoms += open >= 2 ? 1 : 0;
+    }
+    const std::array<double, 3> best = BestByTryingEveryDoor(window);
+    for (std::size_t a = 0; a < 3; ++a) {
+      SCOPED_TRACE(std::string(policy) + ", aim " + std::to_string(a));
+      demon::planner::GroupedRelaxation coupled(window, Aims[a], true);
+      const double tightened = coupled.Tighten(best[a], Generous(), demon::planner::CoupledRounds);
+      const double grouped = demon::planner::GroupedBound(window, Aims[a]);
+      EXPECT_GE(tightened, best[a]);
+      EXPECT_GE(grouped, best[a]);
+      tighter += tightened < grouped ? 1 : 0;
+      if (!demon::planner::HaveExactSolver()) continue;
+      const auto exact = demon::planner::SolveExactly(
+          window, Aims[a], ValueOf(window, Aims[a], doors) - 1.0, 1, Generous());
+      ASSERT_TRUE(exact);
+      EXPECT_NEAR(exact->bound, best[a], 1e-9 * std::fabs(best[a]) + 1e-9);
+    }
+  }
+  // Worth its name only where atoms meet the partition at two steps or more
+  // that are still to choose, and the coupled bound is the tighter there.
+  EXPECT_GE(coupledAtoms, 4);
+  EXPECT_GE(tighter, 2);
 }
 
 TEST(PlannerSmallCases, TheExactSolverProvesTheBestPlan) {
