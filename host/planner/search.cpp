@@ -282,10 +282,17 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
         }
       }
     };
-    // On one thread the first start goes before the solver, whose figure to
-    // prune below it raises.
+    // On one thread the solver and the windows share the time by what the
+    // windows' first start bought. Where it bettered the first runs' best,
+    // the later starts follow it and the solver has the last quarter of the
+    // time (so late its bound moves little), pruning below their best;
+    // where it did not, the solver has all but the last quarter, and the
+    // later starts that.
+    bool windowsPay = false;
     if (windowed && threads == 1) {
       improve(budget.Until(Clock::now() + left / 4), 1);
+      windowsPay = windowValue > chosen->value;
+      if (windowsPay) improve(budget.Until(budget.deadline - left / 4), INT_MAX);
       if (windowValue > reached) {
         reached = windowValue;
         firstDoors = windowDoors;
@@ -314,14 +321,8 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
       std::atomic<bool> solving{true};
       Budget solverBudget = budget;
       if (HaveThreads) solverBudget.stop = &solverStop;
-      // On one thread, late, the solver and the windows share the time by
-      // what the windows' first start bought: where it bettered the plan,
-      // the solver has a quarter of the time, whose bound moves little so
-      // late, and the windows' later starts the rest; where it did not, the
-      // solver has all but the last quarter.
-      if (windowed && threads == 1)
-        solverBudget = solverBudget.Until(windowValue > chosen->value ? Clock::now() + left / 4
-                                                                      : budget.deadline - left / 4);
+      if (windowed && threads == 1 && !windowsPay)
+        solverBudget = solverBudget.Until(budget.deadline - left / 4);
       // The windows beside the solver stop where it proves its plan, or at
       // the planning's stop (passed on by the thread that waits for them).
       std::atomic<bool> improverStop{false};
