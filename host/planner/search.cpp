@@ -30,12 +30,12 @@ uint64_t AttemptSeed(uint64_t seed, int attempt) {
 constexpr int FreshAttempts = 16;
 constexpr int LongAttempts = 8;
 constexpr int LongRounds = 4;
-// Late in a run, where the first runs' best is still far from the best
-// there is, its windows are solved exactly (ImproveByWindows) for a
-// twentieth of the budget before the solver starts, and on two threads or
-// more the longer runs' best for the budget's last twentieth; each window
-// is given this long at most. Earlier in a run the solver proves within a
-// second or two, and the polishing would only delay it.
+// Late in a run (this many calls left or fewer), where the first runs'
+// best is still far from the best there is, plans are improved by windows
+// solved exactly (ImproveByWindows), each window given this long at most:
+// beside the solver on a thread of their own, or on one thread sharing it
+// with the solver. Earlier in a run the solver proves within a second or
+// two, and the windows would only delay it.
 constexpr int PolishedCalls = 300;
 constexpr Clock::duration PolishWindowTime = std::chrono::milliseconds(50);
 // Where no annealing result is left to start the windows from, the best
@@ -226,9 +226,14 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
 
   const Result* chosen = bestResult(firstAttempts);
   if (winner.load() == INT_MAX && !budget.Over() && chosen) {
-    std::vector<uint8_t> firstDoors = chosen->doors;
+    // Copies: `results` grows, and is sorted, while the windows run beside
+    // the longer runs.
+    const std::vector<uint8_t> chosenDoors = chosen->doors;
+    const int chosenAttempt = chosen->attempt;
+    const double chosenValue = chosen->value;
+    std::vector<uint8_t> firstDoors = chosenDoors;
     double firstFound = chosen->found;
-    double reached = chosen->value;
+    double reached = chosenValue;
     const bool windowed = withSolver && model.calls <= PolishedCalls;
     // Late in a run, plans improved by windows solved exactly
     // (ImproveByWindows), from one start after another: the first runs'
@@ -244,7 +249,7 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
         const int n = starts++;
         std::vector<uint8_t> doors;
         if (n == 0) {
-          doors = chosen->doors;
+          doors = chosenDoors;
         } else if (n == 1) {
           doors.assign(static_cast<std::size_t>(model.calls), 0);
         } else {
@@ -269,7 +274,7 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
             }
           }
         }
-        if (n == 0) startedFrom.push_back(chosen->attempt);
+        if (n == 0) startedFrom.push_back(chosenAttempt);
         if (doors.empty()) continue;
         ImproveByWindows(model, aim, doors, static_cast<uint32_t>(options.seed) + n,
                          PolishWindowTime, limit);
@@ -291,7 +296,7 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
     bool windowsPay = false;
     if (windowed && threads == 1) {
       improve(budget.Until(Clock::now() + left / 4), 1);
-      windowsPay = windowValue > chosen->value;
+      windowsPay = windowValue > chosenValue;
       if (windowsPay) improve(budget.Until(budget.deadline - left / 4), INT_MAX);
       if (windowValue > reached) {
         reached = windowValue;
