@@ -351,7 +351,7 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
         std::thread solver(solve);
         if (threads > 1 && windowed) {
           // One thread improves by windows beside the solver, the others
-          // (from four threads on) make the rounds of longer runs, whose
+          // (from three threads on) make the rounds of longer runs, whose
           // results are the windows' later starts.
           std::atomic<bool> improving{true};
           std::thread improver([&] {
