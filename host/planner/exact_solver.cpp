@@ -20,9 +20,32 @@ namespace {
 
 using Lit = SatLiteral;
 
-// The large-neighbourhood search's windows: this many steps with meetings,
-// at first.
-constexpr std::size_t WindowSteps = 32;
+// The large-neighbourhood search's windows: this many steps with meetings
+// at first (a window is solved in a few milliseconds late in a run), and
+// the fewest they shrink to where they keep running out of time.
+constexpr std::size_t WindowSteps = 40;
+constexpr std::size_t FewestWindowSteps = 8;
+
+// A small generator whose sequence is ours to fix (splitmix64), so that
+// the windows come in the same order on every system.
+class Sequence {
+ public:
+  explicit Sequence(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 1) {}
+  uint32_t Below(std::size_t n) {
+    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return static_cast<uint32_t>(((z >> 32) * static_cast<uint64_t>(n)) >> 32);
+  }
+  template <typename T>
+  void Shuffle(std::vector<T>& items) {
+    for (std::size_t k = items.size(); k > 1; --k) std::swap(items[k - 1], items[Below(k)]);
+  }
+
+ private:
+  uint64_t state_;
+};
 
 // A solver may clear its interrupt flag as each solve() begins, so a flag
 // set once, between two questions, would be lost and that question would
@@ -377,6 +400,65 @@ std::optional<ExactResult> SolveExactly(const EventModel& model, Aim aim, double
   return SolveBySides(model, aim, reached, seed, budget, &coupled);
 }
 
+namespace {
+
+// The window's doors put into the plan: the steps it left open.
+std::vector<uint8_t> WithWindow(const std::vector<uint8_t>& doors,
+                                const std::vector<uint8_t>& solved, const std::vector<bool>& kept) {
+  std::vector<uint8_t> trial = doors;
+  for (std::size_t s = 0; s < kept.size(); ++s)
+    if (!kept[s]) trial[s] = solved[s];
+  return trial;
+}
+
+}  // namespace
+
+std::vector<std::size_t> LinkedWindow(const EventModel& model, std::size_t seedStep,
+                                      std::size_t width, uint64_t draw) {
+  std::vector<std::size_t> active;
+  std::vector<std::vector<std::size_t>> stepsOf(AtomCount);
+  for (std::size_t s = 0; s < model.steps.size(); ++s) {
+    if (!model.steps[s].meetings.empty()) active.push_back(s);
+    for (const Meeting& meeting : model.steps[s].meetings)
+      stepsOf[static_cast<std::size_t>(meeting.atom)].push_back(s);
+  }
+  width = std::min(width, active.size());
+  std::vector<std::size_t> window;
+  if (seedStep >= model.steps.size() || model.steps[seedStep].meetings.empty()) return window;
+  Sequence sequence(draw);
+  std::vector<bool> chosen(model.steps.size(), false);
+  const auto take = [&](std::size_t s) {
+    chosen[s] = true;
+    window.push_back(s);
+  };
+  take(seedStep);
+  // Where the seed's atoms link fewer steps than the width, the window goes
+  // on from the next steps after the seed.
+  std::size_t next = static_cast<std::size_t>(
+      std::lower_bound(active.begin(), active.end(), seedStep) - active.begin());
+  std::vector<int32_t> met;
+  for (std::size_t q = 0; window.size() < width; ++q) {
+    if (q == window.size()) {
+      while (chosen[active[next]]) next = (next + 1) % active.size();
+      take(active[next]);
+    }
+    met.clear();
+    for (const Meeting& meeting : model.steps[window[q]].meetings) met.push_back(meeting.atom);
+    sequence.Shuffle(met);
+    for (const int32_t atom : met)
+      for (const std::size_t s : stepsOf[static_cast<std::size_t>(atom)])
+        if (window.size() < width && !chosen[s]) take(s);
+  }
+  std::sort(window.begin(), window.end());
+  return window;
+}
+
+// An atom's meetings are a crossing time apart (200 / |VX| steps, often
+// more than a hundred), so a window of consecutive steps holds one meeting
+// of most of its atoms and keeps their others: late in a run the annealing's
+// plans are already the best of every such window. A linked window follows
+// the atoms instead: from a seed step, the other steps at which its atoms
+// meet the partition, then those of the atoms met there, breadth first.
 // The window's model is the whole one with the other steps' doors kept
 // (WithDoorsKept): its optimum, under the kept doors, is exactly
 // SolveBySides' first reachable branch.
@@ -391,35 +473,63 @@ void ImproveByWindows(const EventModel& model, Aim aim, std::vector<uint8_t>& do
   if (active.empty() || model.movements == 0) return;
   doors.resize(static_cast<std::size_t>(model.calls), 0);
   double value = valueOf(doors);
-  std::size_t width = std::min<std::size_t>(WindowSteps, active.size());
+  Sequence sequence(seed);
+  std::size_t width = std::min(WindowSteps, active.size());
+  const std::size_t firstWidth = width;
+  // Tries since the plan last improved: once every step has seeded a window
+  // in vain, the plan is as good as windows of this width make it.
+  std::size_t unimproved = 0;
+  std::size_t tries = 0;
+  std::size_t undecided = 0;  // of the tries at this width, windows that ran out of time
+  bool timedOut = false;      // since the plan last improved
+  std::vector<std::size_t> order;
+  std::vector<bool> kept(model.steps.size());
   while (!budget.Over()) {
-    const std::size_t stride = std::max<std::size_t>(1, width / 4);
-    bool improved = false;
-    bool undecided = false;  // a window ran out of time
-    for (std::size_t begin = 0; begin < active.size() && !budget.Over(); begin += stride) {
-      const std::size_t end = std::min(active.size(), begin + width);
-      std::vector<bool> kept(model.steps.size(), true);
-      for (std::size_t a = begin; a < end; ++a) kept[active[a]] = false;
-      const EventModel window = WithDoorsKept(model, doors, kept);
-      const std::optional<ExactResult> solved =
-          SolveBySides(window, aim, value, seed + static_cast<uint32_t>(begin),
-                       budget.Until(Clock::now() + windowTime));
-      if (solved && solved->doors.empty() && solved->bound > value) undecided = true;
-      if (!solved || solved->doors.empty()) continue;
-      std::vector<uint8_t> trial = doors;
-      for (std::size_t a = begin; a < end; ++a) trial[active[a]] = solved->doors[active[a]];
+    if (unimproved >= active.size()) {
+      // Wider windows, up to the whole run, which is the exact solver's own
+      // question, as long as every window is decided in its time.
+      if (timedOut || width >= active.size()) return;
+      width = std::min(active.size(), width + width / 2);
+      unimproved = 0;
+    }
+    if (order.empty()) {
+      order = active;
+      sequence.Shuffle(order);
+    }
+    const std::size_t start = order.back();
+    order.pop_back();
+    std::fill(kept.begin(), kept.end(), true);
+    for (const std::size_t s : LinkedWindow(model, start, width, sequence.Below(1u << 31)))
+      kept[s] = false;
+    const EventModel window = WithDoorsKept(model, doors, kept);
+    const std::optional<ExactResult> solved =
+        SolveBySides(window, aim, value, seed + static_cast<uint32_t>(start),
+                     budget.Until(Clock::now() + windowTime));
+    ++unimproved;
+    ++tries;
+    if (solved && solved->doors.empty() && solved->bound > value) {
+      ++undecided;
+      timedOut = true;
+      // Past the first width a window that runs out of time ends the search.
+      if (width > firstWidth) return;
+    }
+    if (solved && !solved->doors.empty()) {
+      std::vector<uint8_t> trial = WithWindow(doors, solved->doors, kept);
       const double found = valueOf(trial);
       if (found > value) {
         value = found;
         doors = std::move(trial);
-        improved = true;
+        unimproved = 0;
+        timedOut = false;
       }
     }
-    if (improved) continue;
-    // A plan no window of this width betters: wider windows, up to the
-    // whole run, which is the exact solver's own question.
-    if (undecided || width >= active.size()) return;
-    width = std::min(active.size(), width + width / 2);
+    // Where windows keep running out of their time, narrower ones.
+    if (tries == 32) {
+      if (undecided * 4 > tries && width > FewestWindowSteps)
+        width = std::max(FewestWindowSteps, width * 3 / 4);
+      tries = 0;
+      undecided = 0;
+    }
   }
 }
 

@@ -32,15 +32,29 @@ std::optional<ExactResult> SolveExactly(const EventModel& model, Aim aim, double
                                         uint32_t seed, const Budget& budget);
 
 // Large-neighbourhood search: the doors of every step but a window of
-// consecutive steps kept, and the window's doors solved exactly (as
-// SolveExactly, on the model with the kept doors' passes folded into the
-// closed sides), window after window, each for `windowTime` at most; where
-// no window betters the plan, wider windows, until one runs out of its
-// time or the budget ends. `doors` is the plan to start from and receives a
-// plan at least as good in the model. The windows come in a fixed order,
-// so the same start gives the same plan as far as the budget lets it go.
+// steps kept, and the window's doors solved exactly (as SolveExactly, on
+// the model with the kept doors' passes folded into the closed sides),
+// window after window, each for `windowTime` at most. A window follows the
+// atoms: from a seed step, the other steps at which its atoms meet the
+// partition, then those of the atoms met there, breadth first, up to a few
+// dozen steps (fewer where windows keep running out of their time). Every
+// step seeds a window in turn, in an order drawn from `seed`; once every
+// step has seeded one since the plan last improved, wider windows, up to
+// the whole run, while every window is decided in its time. `doors` is the
+// plan to start from and receives a plan at least as good in the model.
+// The windows come in a fixed order, so the same start gives the same plan
+// as far as the budget and the windows' time let it go.
 void ImproveByWindows(const EventModel& model, Aim aim, std::vector<uint8_t>& doors, uint32_t seed,
                       Clock::duration windowTime, const Budget& budget);
+
+// The steps of the window that `seedStep` seeds (ImproveByWindows): the
+// seed, then breadth first the other steps at which the atoms met at the
+// steps taken meet the partition, in an order drawn from `draw`, then where
+// those run out the next steps with meetings after the seed, until `width`
+// steps with meetings (or every one) are taken; in step order. Empty where
+// the seed has no meetings.
+std::vector<std::size_t> LinkedWindow(const EventModel& model, std::size_t seedStep,
+                                      std::size_t width, uint64_t draw);
 
 // Whether doors exist that put every atom a door can move on its side in
 // `target` (with such doors), or whether the budget ended the question.

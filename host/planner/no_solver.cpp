@@ -18,4 +18,8 @@ std::optional<ExactResult> SolveExactly(const EventModel&, Aim, double, uint32_t
 void ImproveByWindows(const EventModel&, Aim, std::vector<uint8_t>&, uint32_t, Clock::duration,
                       const Budget&) {}
 
+std::vector<std::size_t> LinkedWindow(const EventModel&, std::size_t, std::size_t, uint64_t) {
+  return {};
+}
+
 }  // namespace demon::planner

@@ -30,14 +30,17 @@ uint64_t AttemptSeed(uint64_t seed, int attempt) {
 constexpr int FreshAttempts = 16;
 constexpr int LongAttempts = 8;
 constexpr int LongRounds = 4;
-// Late in a run, where the first runs' best is still far from the best
-// there is, its windows are solved exactly (ImproveByWindows) for a
-// twentieth of the budget before the solver starts, and on two threads or
-// more the longer runs' best for the budget's last twentieth; each window
-// is given this long at most. Earlier in a run the solver proves within a
-// second or two, and the polishing would only delay it.
+// Late in a run (this many calls left or fewer), where the first runs'
+// best is still far from the best there is, plans are improved by windows
+// solved exactly (ImproveByWindows), each window given this long at most:
+// beside the solver on a thread of their own, or on one thread sharing it
+// with the solver. Earlier in a run the solver proves within a second or
+// two, and the windows would only delay it.
 constexpr int PolishedCalls = 300;
 constexpr Clock::duration PolishWindowTime = std::chrono::milliseconds(50);
+// Where no annealing result is left to start the windows from, the best
+// plan so far with the doors of this many steps redrawn.
+constexpr int RedrawnSteps = 6;
 // The first runs where the solver has shown the target out of reach.
 constexpr int UnreachableAttempts = 4;
 
@@ -224,27 +227,82 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
 
   const Result* chosen = bestResult(firstAttempts);
   if (winner.load() == INT_MAX && !budget.Over() && chosen) {
-    // Late in a run, the first runs' best with its windows first solved
-    // exactly for a little while (ImproveByWindows): a plan of its own, and
-    // the figure below which the solver prunes. The rounds of longer runs
-    // still start from the annealing's own best, which measured better than
-    // starting them from this plan.
-    std::vector<uint8_t> firstDoors = chosen->doors;
+    // Copies: `results` grows, and is sorted, while the windows run beside
+    // the longer runs.
+    const std::vector<uint8_t> chosenDoors = chosen->doors;
+    const int chosenAttempt = chosen->attempt;
+    const double chosenValue = chosen->value;
+    std::vector<uint8_t> firstDoors = chosenDoors;
     double firstFound = chosen->found;
-    double reached = chosen->value;
+    double reached = chosenValue;
     const bool windowed = withSolver && model.calls <= PolishedCalls;
-    if (windowed) {
-      ImproveByWindows(model, aim, firstDoors, static_cast<uint32_t>(options.seed),
-                       PolishWindowTime, budget.Until(Clock::now() + left / 20));
-      const double polished = modelValue(firstDoors);
-      if (polished > reached) {
-        reached = polished;
-        firstFound = now();
-        windowDoors = firstDoors;
-        windowValue = polished;
-        windowFound = firstFound;
-      } else {
-        firstDoors = chosen->doors;
+    // Late in a run, plans improved by windows solved exactly
+    // (ImproveByWindows), from one start after another: the first runs'
+    // best, the doors all shut, then the best annealing result not yet
+    // started from, and where none is left, the best plan so far with the
+    // doors of a few steps redrawn. Each start ends where its windows
+    // better nothing more; the plans land in different places, so the
+    // starts buy more than the same time spent on one.
+    std::vector<int> startedFrom;  // the annealing results (attempts) improved so far
+    int starts = 0;
+    const auto improve = [&](const Budget& limit, int most) {
+      for (int k = 0; k < most && !limit.Over() && !proven.load(); ++k) {
+        const int n = starts++;
+        std::vector<uint8_t> doors;
+        if (n == 0) {
+          doors = chosenDoors;
+        } else if (n == 1) {
+          doors.assign(static_cast<std::size_t>(model.calls), 0);
+        } else {
+          std::lock_guard<std::mutex> guard(lock);
+          const Result* unused = nullptr;
+          for (const Result& result : results)
+            if (std::find(startedFrom.begin(), startedFrom.end(), result.attempt) ==
+                    startedFrom.end() &&
+                (!unused || result.value > unused->value ||
+                 (result.value == unused->value && result.attempt < unused->attempt)))
+              unused = &result;
+          if (unused) {
+            startedFrom.push_back(unused->attempt);
+            doors = unused->doors;
+          } else if (!windowDoors.empty()) {
+            doors = windowDoors;
+            uint64_t draw = AttemptSeed(options.seed, -n);
+            for (int redrawn = 0; redrawn < RedrawnSteps; ++redrawn) {
+              draw = AttemptSeed(draw, redrawn);
+              doors[static_cast<std::size_t>(draw % doors.size())] =
+                  static_cast<uint8_t>((draw >> 32) % (KORDUN_WIDEST_DOOR + 1));
+            }
+          }
+        }
+        if (n == 0) startedFrom.push_back(chosenAttempt);
+        if (doors.empty()) continue;
+        ImproveByWindows(model, aim, doors, static_cast<uint32_t>(options.seed) + n,
+                         PolishWindowTime, limit);
+        const double value = modelValue(doors);
+        std::lock_guard<std::mutex> guard(lock);
+        if (value > windowValue) {
+          windowDoors = std::move(doors);
+          windowValue = value;
+          windowFound = now();
+        }
+      }
+    };
+    // On one thread the solver and the windows share the time by what the
+    // windows' first start bought. Where it bettered the first runs' best,
+    // the later starts follow it and the solver has the last quarter of the
+    // time (so late its bound moves little), pruning below their best;
+    // where it did not, the solver has all but the last quarter, and the
+    // later starts that.
+    bool windowsPay = false;
+    if (windowed && threads == 1) {
+      improve(budget.Until(Clock::now() + left / 4), 1);
+      windowsPay = windowValue > chosenValue;
+      if (windowsPay) improve(budget.Until(budget.deadline - left / 4), INT_MAX);
+      if (windowValue > reached) {
+        reached = windowValue;
+        firstDoors = windowDoors;
+        firstFound = windowFound;
       }
     }
     const std::vector<uint8_t> from = chosen->levels;
@@ -255,8 +313,11 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
     const auto longRuns = [&](int workers, const Budget& limit) {
       for (int round = 0; round < LongRounds; ++round) {
         if (limit.Over() || proven.load() || winner.load() != INT_MAX) return;
-        const Result* start = bestResult(INT_MAX);
-        const std::vector<uint8_t> levels = start ? start->levels : from;
+        std::vector<uint8_t> levels = from;
+        {
+          std::lock_guard<std::mutex> guard(lock);
+          if (const Result* start = bestResult(INT_MAX)) levels = start->levels;
+        }
         const int first = FreshAttempts + round * LongAttempts;
         phase(first, first + LongAttempts, &levels, workers, limit, nullptr, nullptr);
       }
@@ -266,6 +327,13 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
       std::atomic<bool> solving{true};
       Budget solverBudget = budget;
       if (HaveThreads) solverBudget.stop = &solverStop;
+      if (windowed && threads == 1 && !windowsPay)
+        solverBudget = solverBudget.Until(budget.deadline - left / 4);
+      // The windows beside the solver stop where it proves its plan, or at
+      // the planning's stop (passed on by the thread that waits for them).
+      std::atomic<bool> improverStop{false};
+      Budget improverBudget = budget;
+      if (HaveThreads) improverBudget.stop = &improverStop;
       const auto solve = [&] {
         exact =
             SolveExactly(model, aim, reached, static_cast<uint32_t>(options.seed), solverBudget);
@@ -273,47 +341,50 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
         if (exact) {
           const double found =
               exact->doors.empty() ? reached : std::max(reached, modelValue(exact->doors));
-          if (found >= exact->bound) proven = true;
+          if (found >= exact->bound) {
+            proven = true;
+            improverStop = true;
+          }
         }
         solving = false;
       };
       if (HaveThreads) {
         std::thread solver(solve);
         if (threads > 1 && windowed) {
-          // The rounds' best polished in the budget's last part, as the
-          // first runs' was.
-          longRuns(threads - 1, budget.Until(budget.deadline - left / 20));
-          std::vector<uint8_t> polished;
-          double start = -1e300;
-          {
-            std::lock_guard<std::mutex> guard(lock);
-            if (const Result* result = bestResult(INT_MAX)) {
-              polished = result->doors;
-              start = result->value;
-            }
+          // One thread improves by windows beside the solver, the others
+          // (from three threads on) make the rounds of longer runs, whose
+          // results are the windows' later starts.
+          std::atomic<bool> improving{true};
+          std::thread improver([&] {
+            improve(improverBudget, INT_MAX);
+            improving = false;
+          });
+          if (threads > 2) longRuns(threads - 2, budget);
+          phase(0, 0, nullptr, 0, budget, &solving, &solverStop);
+          solver.join();
+          while (improving.load()) {
+            if (budget.Stopped() || proven.load()) improverStop = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
           }
-          if (!polished.empty() && !proven.load() && winner.load() == INT_MAX) {
-            ImproveByWindows(model, aim, polished, static_cast<uint32_t>(options.seed),
-                             PolishWindowTime, budget);
-            const double value = modelValue(polished);
-            if (value > start && value > windowValue) {
-              windowDoors = std::move(polished);
-              windowValue = value;
-              windowFound = now();
-            }
-          }
-        } else if (threads > 1) {
-          longRuns(threads - 1, budget);
+          improver.join();
+        } else {
+          if (threads > 1) longRuns(threads - 1, budget);
+          // Then only the solver is left: wait for it, and stop it where a
+          // run has reached the target or the planning was stopped.
+          phase(0, 0, nullptr, 0, budget, &solving, &solverStop);
+          solver.join();
         }
-        // Then only the solver is left: wait for it, and stop it where a
-        // run has reached the target or the planning was stopped.
-        phase(0, 0, nullptr, 0, budget, &solving, &solverStop);
-        solver.join();
       } else {
         solve();
       }
-      // On one thread the longer runs wait for the solver.
-      if (threads == 1 && !proven.load()) longRuns(1, budget);
+      if (threads == 1 && !proven.load()) {
+        // On one thread the rest of the time goes, late, to the windows'
+        // later starts, and otherwise to the longer runs.
+        if (windowed)
+          improve(budget, INT_MAX);
+        else
+          longRuns(1, budget);
+      }
     } else {
       longRuns(threads, budget);
     }

@@ -5,7 +5,9 @@
 // plan, and an annealing run for each aim reaches it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <set>
 
 #include "host/planner/annealing.h"
 #include "host/planner/bounds.h"
@@ -405,6 +407,88 @@ TEST(PlannerSmallCases, TheSolversWindowsOfALongRunEndAtItsOptimum) {
       EXPECT_NEAR(found, optimum, 1e-9 * std::fabs(optimum) + 1e-9);
     }
   }
+}
+
+// A window follows the atoms of its seed step: it holds the seed and,
+// where the width leaves room, every other step at which the seed's atoms
+// meet the partition; it has as many steps with meetings as the width asks
+// (or all of them), each once, in step order.
+TEST(PlannerSmallCases, ALinkedWindowHoldsTheOtherMeetingsOfItsSeedsAtoms) {
+  for (const Case& c : Cases) {
+    SCOPED_TRACE("seed " + std::to_string(c.seed));
+    const EventModel model = SmallModel(c.seed, c.freeAtoms, c.steps);
+    std::vector<std::size_t> active;
+    for (std::size_t s = 0; s < model.steps.size(); ++s)
+      if (!model.steps[s].meetings.empty()) active.push_back(s);
+    for (const std::size_t seed : active) {
+      std::set<std::size_t> linked;  // the other steps of the seed's atoms
+      for (const auto& meeting : model.steps[seed].meetings)
+        for (const std::size_t s : active)
+          for (const auto& other : model.steps[s].meetings)
+            if (other.atom == meeting.atom && s != seed) linked.insert(s);
+      for (const std::size_t width :
+           {std::size_t{1}, linked.size() + 1, std::size_t{3}, active.size()}) {
+        const std::vector<std::size_t> window =
+            demon::planner::LinkedWindow(model, seed, width, c.seed);
+        EXPECT_EQ(window.size(), std::min(width, active.size()));
+        EXPECT_TRUE(std::is_sorted(window.begin(), window.end()));
+        EXPECT_EQ(std::set<std::size_t>(window.begin(), window.end()).size(), window.size());
+        EXPECT_NE(std::find(window.begin(), window.end(), seed), window.end());
+        for (const std::size_t s : window) EXPECT_FALSE(model.steps[s].meetings.empty());
+        if (width > linked.size()) {
+          for (const std::size_t s : linked)
+            EXPECT_NE(std::find(window.begin(), window.end(), s), window.end()) << "step " << s;
+        }
+      }
+    }
+  }
+}
+
+// A plan that only a change at two steps far apart betters: two atoms meet
+// the partition at steps 0 and 60, and so does one more atom at each; each
+// door alone passes the two and costs, both doors together pass the pair
+// twice and gain the other two. Every other step has one atom whose
+// passing costs. From the doors all shut, the windows open exactly the two
+// doors, and the seed's window is those two steps.
+TEST(PlannerSmallCases, TheWindowsOpenTwoDoorsFarApartThatOnlyTogetherPay) {
+  if (!demon::planner::HaveExactSolver()) GTEST_SKIP() << "built without CryptoMiniSat";
+  constexpr int Steps = 80;
+  EventModel model;
+  model.calls = Steps + 1;
+  model.movements = Steps;
+  model.steps.resize(Steps);
+  for (int i = 0; i < AtomCount; ++i) {
+    model.speedX[i] = 1.0f;
+    model.speedY[i] = 0.5f;
+    model.speed[i] = 1.5;
+    model.endsRightClosed[i] = true;
+  }
+  const auto meet = [&](int step, int atom, uint8_t door) {
+    model.steps[static_cast<std::size_t>(step)].meetings.push_back({atom, door});
+    model.free[static_cast<std::size_t>(atom)] = true;
+  };
+  // The pair 0 and 1 ends right shut; atoms 2 and 3 end left shut.
+  model.endsRightClosed[2] = false;
+  model.endsRightClosed[3] = false;
+  for (const int step : {0, 60}) {
+    meet(step, 0, 3);
+    meet(step, 1, 3);
+    meet(step, step == 0 ? 2 : 3, 3);
+  }
+  for (int step = 1; step < Steps; ++step)
+    if (step != 60) meet(step, 3 + step, 5);
+  const std::vector<uint8_t> shut(static_cast<std::size_t>(model.calls), 0);
+  const double start = ValueOf(model, Aim::Pressure, shut);
+  std::vector<uint8_t> one = shut;
+  one[0] = 3;
+  EXPECT_LT(ValueOf(model, Aim::Pressure, one), start);
+  EXPECT_EQ(demon::planner::LinkedWindow(model, 0, 2, 1), (std::vector<std::size_t>{0, 60}));
+  std::vector<uint8_t> doors = shut;
+  demon::planner::ImproveByWindows(model, Aim::Pressure, doors, 1, std::chrono::seconds(5),
+                                   Generous());
+  EXPECT_EQ(ValueOf(model, Aim::Pressure, doors), start + 4);
+  for (std::size_t s = 0; s < model.steps.size(); ++s)
+    EXPECT_EQ(doors[s] >= 3, s == 0 || s == 60) << "step " << s;
 }
 
 }  // namespace
