@@ -147,36 +147,32 @@ TEST(NumberFormat, ShortestTextOfSignsAndSpecialValues) {
             ToChars(-std::numeric_limits<float>::quiet_NaN()));
 }
 
-TEST(NumberFormat, GeneralTextIsToCharsGeneral) {
+// printf's %g and %f forms against to_chars' general and fixed ones, at
+// the precisions demon asks for.
+TEST(NumberFormat, GeneralAndFixedTextsAreToChars) {
   std::vector<double> values = TrickyValues<double>();
   const std::vector<double> random = RandomValues<double, uint64_t>(20000);
   values.insert(values.end(), random.begin(), random.end());
-  int wrong = 0;
-  for (const double value : values)
-    for (const int digits : {1, 2, 6, 15, 17})
-      if (demon::printed::GeneralText(value, digits) !=
-              ToChars(value, std::chars_format::general, digits) &&
-          ++wrong <= 20)
-        ADD_FAILURE() << value << " at " << digits << ": to_chars "
-                      << ToChars(value, std::chars_format::general, digits) << ", ours "
-                      << demon::printed::GeneralText(value, digits);
-  EXPECT_EQ(wrong, 0);
-}
-
-TEST(NumberFormat, FixedTextIsToCharsFixed) {
-  std::vector<double> values = TrickyValues<double>();
-  const std::vector<double> random = RandomValues<double, uint64_t>(20000);
-  values.insert(values.end(), random.begin(), random.end());
-  int wrong = 0;
-  for (const double value : values)
-    for (const int decimals : {0, 1, 2, 3})
-      if (demon::printed::FixedText(value, decimals) !=
-              ToChars(value, std::chars_format::fixed, decimals) &&
-          ++wrong <= 20)
-        ADD_FAILURE() << value << " at " << decimals << ": to_chars "
-                      << ToChars(value, std::chars_format::fixed, decimals) << ", ours "
-                      << demon::printed::FixedText(value, decimals);
-  EXPECT_EQ(wrong, 0);
+  struct Form {
+    const char* name;
+    std::string (*ours)(double, int);
+    std::chars_format format;
+    std::vector<int> precisions;
+  };
+  for (const Form& form :
+       {Form{"general", demon::printed::GeneralText, std::chars_format::general, {1, 2, 6, 15, 17}},
+        Form{"fixed", demon::printed::FixedText, std::chars_format::fixed, {0, 1, 2, 3}}}) {
+    int wrong = 0;
+    for (const double value : values)
+      for (const int precision : form.precisions) {
+        const std::string expected = ToChars(value, form.format, precision);
+        const std::string written = form.ours(value, precision);
+        if (written != expected && ++wrong <= 20)
+          ADD_FAILURE() << form.name << " " << value << " at " << precision << ": to_chars "
+                        << expected << ", ours " << written;
+      }
+    EXPECT_EQ(wrong, 0) << form.name;
+  }
 }
 
 }  // namespace
