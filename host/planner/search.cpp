@@ -506,8 +506,8 @@ Plan PlanAim(const TStatusBlock& block, const EventModel& model, Aim aim,
 // left side's bound is no higher than the right side's, the right has all
 // but the budget's last twentieth; where the left could go beyond anything
 // the right can reach, the two share the time left evenly (measured after
-// 700 and 800 calls: the left-hot plan was then the better by 4 to 10 %,
-// and the right's second half had bought nothing).
+// 700 and 800 calls: the left-hot plan was then the better by 9 to 11 %,
+// and the right's second half had bought 0.4 % at most).
 Plan PlanReport(const TStatusBlock& block, const EventModel& model, const SearchOptions& options,
                 const Budget& budget, Clock::time_point lastRepair) {
   const bool late = model.calls <= CoupledCalls;
