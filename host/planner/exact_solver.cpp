@@ -387,9 +387,11 @@ TargetAnswer ReachTarget(const EventModel& model, const std::array<bool, AtomCou
 }
 
 std::optional<ExactResult> SolveExactly(const EventModel& model, Aim aim, double reached,
-                                        uint32_t seed, const Budget& budget) {
+                                        uint32_t seed, const Budget& budget,
+                                        const GroupedRelaxation* tightened) {
   if (budget.Over()) return std::nullopt;
   if (model.calls > CoupledCalls) return SolveBySides(model, aim, reached, seed, budget);
+  if (tightened) return SolveBySides(model, aim, reached, seed, budget, tightened);
   // Late in a run the coupled relaxation's prices are tightened first, for
   // a tenth of the time at most: it often proves the first runs' best at
   // once, and otherwise caps the bound.

@@ -19,6 +19,8 @@
 
 namespace demon::planner {
 
+class GroupedRelaxation;  // bounds.h
+
 struct ExactResult {
   std::vector<uint8_t> doors;  // the best plan the solver found (may be empty)
   double bound = 0.0;          // a proven upper bound of the aim's value
@@ -27,9 +29,13 @@ struct ExactResult {
 
 // Tries to prove a plan better than `reached` (the aim's value of the best
 // plan so far) or a tighter bound, within the budget. nullopt when the
-// solver settled nothing.
+// solver settled nothing. Late in a run, `tightened`, where given, is the
+// aim's coupled relaxation with its prices already tightened (Tighten) on
+// this model: the solver values its branches at those prices instead of
+// tightening its own.
 std::optional<ExactResult> SolveExactly(const EventModel& model, Aim aim, double reached,
-                                        uint32_t seed, const Budget& budget);
+                                        uint32_t seed, const Budget& budget,
+                                        const GroupedRelaxation* tightened = nullptr);
 
 // Large-neighbourhood search: the doors of every step but a window of
 // steps kept, and the window's doors solved exactly (as SolveExactly, on

@@ -11,7 +11,8 @@ TargetAnswer ReachTarget(const EventModel&, const std::array<bool, AtomCount>&, 
   return {};
 }
 
-std::optional<ExactResult> SolveExactly(const EventModel&, Aim, double, uint32_t, const Budget&) {
+std::optional<ExactResult> SolveExactly(const EventModel&, Aim, double, uint32_t, const Budget&,
+                                        const GroupedRelaxation*) {
   return std::nullopt;
 }
 

@@ -80,8 +80,8 @@ struct Searched {
 // the attempts fell to the threads; where the solver proves its plan the
 // best, that plan is taken unless a first run reached it too.
 Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCount>& target,
-                double enough, const SearchOptions& options, const Budget& budget,
-                bool withSolver) {
+                double enough, const SearchOptions& options, const Budget& budget, bool withSolver,
+                const GroupedRelaxation* tightened) {
   const DoorProblem problem(model, aim, target);
   const auto modelValue = [&](const std::vector<uint8_t>& doors) {
     return AimScore(aim, FiguresOfSides(model, ModelSides(model, doors)));
@@ -335,8 +335,8 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
       Budget improverBudget = budget;
       if (HaveThreads) improverBudget.stop = &improverStop;
       const auto solve = [&] {
-        exact =
-            SolveExactly(model, aim, reached, static_cast<uint32_t>(options.seed), solverBudget);
+        exact = SolveExactly(model, aim, reached, static_cast<uint32_t>(options.seed), solverBudget,
+                             tightened);
         exactFound = now();
         if (exact) {
           const double found =
@@ -426,7 +426,7 @@ Searched Search(const EventModel& model, Aim aim, const std::array<bool, AtomCou
 // The plan for one aim, in the aim's own sign.
 Plan PlanAim(const TStatusBlock& block, const EventModel& model, Aim aim,
              const SearchOptions& options, const Budget& budget, Clock::time_point lastRepair,
-             int depth) {
+             int depth, const GroupedRelaxation* tightened = nullptr) {
   const Clock::time_point start = Clock::now();
   Plan plan;
   std::array<bool, AtomCount> target{};
@@ -447,7 +447,8 @@ Plan PlanAim(const TStatusBlock& block, const EventModel& model, Aim aim,
 
   // The solver proves at the top only: a repair is a small correction.
   const bool withSolver = HaveExactSolver() && depth == 0;
-  Searched searched = Search(model, aim, target, plan.bound, options, budget, withSolver);
+  Searched searched =
+      Search(model, aim, target, plan.bound, options, budget, withSolver, tightened);
   plan.attempts = searched.attempts;
   plan.doors = std::move(searched.doors);
   plan.foundSeconds = searched.found;
@@ -496,45 +497,61 @@ Plan PlanAim(const TStatusBlock& block, const EventModel& model, Aim aim,
 }
 
 // The report's figure is |right - left|: the better of the right-hot plan,
-// planned exactly as planner:temperature plans it (late in a run, in all
-// but the budget's last twentieth), and the left-hot plan in the time that
-// one leaves, so it is never below planner:temperature's where that one is
-// proven or has the time for all its runs.
+// planned as planner:temperature plans it, and the left-hot plan in the
+// time that one leaves, so it is never below planner:temperature's where
+// that one is proven or has the time for all its runs. Late in a run both
+// sides' coupled bounds are tightened first (a few tenths of a second
+// each, a twentieth of the budget at most: by then they have converged),
+// and each side's solver values its branches at those prices. Where the
+// left side's bound is no higher than the right side's, the right has all
+// but the budget's last twentieth; where the left could go beyond anything
+// the right can reach, the two share the time left evenly (measured after
+// 700 and 800 calls: the left-hot plan was then the better by 9 to 11 %,
+// and the right's second half had bought 0.4 % at most).
 Plan PlanReport(const TStatusBlock& block, const EventModel& model, const SearchOptions& options,
                 const Budget& budget, Clock::time_point lastRepair) {
-  // Late in a run, where the right hot would take the whole budget, it
-  // leaves the last twentieth to the left side's coupled bound.
   const bool late = model.calls <= CoupledCalls;
   const Clock::time_point began = Clock::now();
-  const Budget rightBudget =
-      late ? budget.Until(budget.deadline - (std::max(budget.deadline, began) - began) / 20)
-           : budget;
-  Plan right = PlanAim(block, model, Aim::RightHot, options, rightBudget, lastRepair, 0);
+  const Clock::duration whole = std::max(budget.deadline, began) - began;
   const double leftAtomBound = AimBound(model, Aim::LeftHot);
   double leftBound = GroupedBound(model, Aim::LeftHot);
   BoundSource leftSource = leftBound < leftAtomBound ? BoundSource::Grouped : BoundSource::PerAtom;
-  Plan plan = right;
-  plan.value = Score(Objective::Report, right.figures);
-  plan.atomBound = std::max(right.atomBound, leftAtomBound);
-  // The left side's coupled bound, towards the right's plan, in the time
-  // left and at least a few tens of milliseconds (within the repairs' time
-  // past the budget).
-  if (leftBound > plan.value && late && !budget.Stopped()) {
-    Budget brief = budget;
-    brief.deadline = std::min(lastRepair, std::max(budget.deadline, Clock::now() + RepairTime));
-    GroupedRelaxation coupled(model, Aim::LeftHot, true);
-    const double tightened = coupled.Tighten(plan.value, brief, CoupledRounds);
+  // The sides' coupled relaxations, their prices tightened towards the
+  // doors-shut plan's value: no plan is known yet, and the bound they end
+  // with hardly depends on the value aimed at (measured: within 0.1 % for
+  // aims from 0 to 1.1 times the best plan's value).
+  std::optional<GroupedRelaxation> coupled, rightCoupled;
+  Budget rightBudget = budget;
+  if (late) {
+    const std::vector<uint8_t> shut(static_cast<std::size_t>(model.calls), 0);
+    const Figures shutFigures = FiguresOfSides(model, ModelSides(model, shut));
+    coupled.emplace(model, Aim::LeftHot, true);
+    const double tightened = coupled->Tighten(AimScore(Aim::LeftHot, shutFigures),
+                                              budget.Until(began + whole / 20), CoupledRounds);
     if (tightened < leftBound) {
       leftBound = tightened;
       leftSource = BoundSource::Coupled;
     }
+    rightCoupled.emplace(model, Aim::RightHot, true);
+    const double rightTightened = rightCoupled->Tighten(
+        AimScore(Aim::RightHot, shutFigures), budget.Until(began + whole / 10), CoupledRounds);
+    const Clock::time_point now = Clock::now();
+    rightBudget = leftBound > std::min(rightTightened, GroupedBound(model, Aim::RightHot))
+                      ? budget.Until(now + (std::max(budget.deadline, now) - now) / 2)
+                      : budget.Until(budget.deadline - whole / 20);
   }
+  const Plan right = PlanAim(block, model, Aim::RightHot, options, rightBudget, lastRepair, 0,
+                             rightCoupled ? &*rightCoupled : nullptr);
+  Plan plan = right;
+  plan.value = Score(Objective::Report, right.figures);
+  plan.atomBound = std::max(right.atomBound, leftAtomBound);
   if (leftBound > right.bound) {
     plan.bound = leftBound;
     plan.boundSource = leftSource;
   }
   if (leftBound > plan.value && !budget.Over()) {
-    const Plan left = PlanAim(block, model, Aim::LeftHot, options, budget, lastRepair, 0);
+    const Plan left = PlanAim(block, model, Aim::LeftHot, options, budget, lastRepair, 0,
+                              coupled ? &*coupled : nullptr);
     const double leftBest = std::min(left.bound, std::max(leftBound, left.value));
     if (leftBest == left.bound) leftSource = left.boundSource;
     plan.bound = std::max(right.bound, leftBest);

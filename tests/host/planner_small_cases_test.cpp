@@ -269,10 +269,15 @@ TEST(PlannerSmallCases, TheCoupledBoundHoldsLateInARealRunWithAFewStepsToChoose)
       EXPECT_GE(grouped, best[a]);
       tighter += tightened < grouped ? 1 : 0;
       if (!demon::planner::HaveExactSolver()) continue;
-      const auto exact = demon::planner::SolveExactly(
-          window, Aims[a], ValueOf(window, Aims[a], doors) - 1.0, 1, Generous());
-      ASSERT_TRUE(exact);
-      EXPECT_NEAR(exact->bound, best[a], 1e-9 * std::fabs(best[a]) + 1e-9);
+      // With its own prices, and with the ones tightened above (as the
+      // report hands each side's solver).
+      const std::array<const demon::planner::GroupedRelaxation*, 2> pricesOf = {nullptr, &coupled};
+      for (const demon::planner::GroupedRelaxation* prices : pricesOf) {
+        const auto exact = demon::planner::SolveExactly(
+            window, Aims[a], ValueOf(window, Aims[a], doors) - 1.0, 1, Generous(), prices);
+        ASSERT_TRUE(exact);
+        EXPECT_NEAR(exact->bound, best[a], 1e-9 * std::fabs(best[a]) + 1e-9);
+      }
     }
   }
   // Worth its name only where atoms meet the partition at two steps or more
