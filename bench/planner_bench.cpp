@@ -106,7 +106,8 @@ struct Prefix {
 constexpr Prefix Prefixes[] = {
     {"temperature_100", "temperature", 100},  {"random3_300", "random:3", 300},
     {"pressure_500", "pressure", 500},        {"temperature_600", "temperature", 600},
-    {"alternate_600", "alternate:2,19", 600}, {"random7_700", "random:7", 700},
+    {"alternate_600", "alternate:2,19", 600}, {"pressure_600", "pressure", 600},
+    {"random4242_600", "random:4242", 600},   {"random7_700", "random:7", 700},
     {"pressure_800", "pressure", 800},        {"random8_800", "random:8", 800},
     {"random9_900", "random:9", 900},
 };
@@ -207,6 +208,14 @@ constexpr KnownOptimum KnownOptima[] = {
     {&Prefixes[4], Objective::Pressure, 872},
     {&Prefixes[4], Objective::Temperature, 2979.89},
     {&Prefixes[4], Objective::Report, 3101.04},
+    // Two that the planner had not seen while it was tuned, where pressure's
+    // proof needs the coupled bound.
+    {&Prefixes[5], Objective::Pressure, 888},
+    {&Prefixes[5], Objective::Temperature, 3086.48},
+    {&Prefixes[5], Objective::Report, 3086.48},
+    {&Prefixes[6], Objective::Pressure, 872},
+    {&Prefixes[6], Objective::Temperature, 2979.33},
+    {&Prefixes[6], Objective::Report, 3092.41},
 };
 
 void TimeToKnownOptimum(benchmark::State& state, const KnownOptimum& known) {

@@ -417,15 +417,22 @@ double GroupedRelaxation::Solve(const std::array<int8_t, AtomCount>* held,
   return top;
 }
 
+namespace {
+
+// The highest right-minus-left count at or below a relaxed value: the count
+// has the parity of the atoms' number.
+double CountBelow(double value) {
+  double count = std::floor(value + 1e-6);
+  if (std::fmod(count - AtomCount, 2.0) != 0.0) count -= 1.0;
+  return count;
+}
+
+}  // namespace
+
 double GroupedRelaxation::CoupledBound(const std::array<int8_t, AtomCount>* held) const {
   const double value = Solve(held, nullptr);
   if (value < -1e299) return value;
-  if (pressure_) {
-    // Right minus left has the parity of the atoms' count.
-    double count = std::floor(value + 1e-6);
-    if (std::fmod(count - AtomCount, 2.0) != 0.0) count -= 1.0;
-    return count;
-  }
+  if (pressure_) return CountBelow(value);
   return value + FloatMargin(model_);
 }
 
@@ -487,7 +494,9 @@ double GroupedRelaxation::Tighten(double reached, const Budget& budget, int roun
       stale = 0;
       if (step < 1e-5) break;
     }
-    if (lowest <= reached) break;
+    // Pressure's bound is a count: once it rounds down to the plan's, the
+    // plan is proven and more steps cannot lower the bound below it.
+    if ((pressure_ ? CountBelow(lowest) : lowest) <= reached) break;
   }
   price_ = bestPrices;
   return CoupledBound();

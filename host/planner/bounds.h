@@ -128,6 +128,15 @@ namespace demon::planner {
 // within a second or two.
 inline constexpr int CoupledCalls = 300;
 inline constexpr int CoupledRounds = 2000;
+// Pressure's grouped bound is looser earlier: after 600 calls it can leave
+// the optimum unproven for the whole budget, where the coupled one proves
+// it in a second or so; for the hot sides it only costs its time there.
+inline constexpr int CoupledPressureCalls = 400;
+
+// Whether the coupled relaxation is worth its time for this aim.
+inline bool CoupledPays(const EventModel& model, Aim aim) {
+  return model.calls <= (aim == Aim::Pressure ? CoupledPressureCalls : CoupledCalls);
+}
 
 // The grouped relaxation of one aim, set up once for a model and then
 // solved under any holds (as GroupedBound's): the exact solver values its

@@ -390,15 +390,15 @@ std::optional<ExactResult> SolveExactly(const EventModel& model, Aim aim, double
                                         uint32_t seed, const Budget& budget,
                                         const GroupedRelaxation* tightened) {
   if (budget.Over()) return std::nullopt;
-  if (model.calls > CoupledCalls) return SolveBySides(model, aim, reached, seed, budget);
+  if (!CoupledPays(model, aim)) return SolveBySides(model, aim, reached, seed, budget);
   if (tightened) return SolveBySides(model, aim, reached, seed, budget, tightened);
   // Late in a run the coupled relaxation's prices are tightened first, for
-  // a tenth of the time at most: it often proves the first runs' best at
-  // once, and otherwise caps the bound.
+  // its rounds (a second at most): it often proves the first runs' best at
+  // once, and otherwise caps the bound. Bounded by its rounds rather than a
+  // share of the budget, a proof it gives comes with any budget that holds
+  // them.
   GroupedRelaxation coupled(model, aim, true);
-  const Clock::time_point now = Clock::now();
-  coupled.Tighten(reached, budget.Until(now + (std::max(budget.deadline, now) - now) / 10),
-                  CoupledRounds);
+  coupled.Tighten(reached, budget, CoupledRounds);
   return SolveBySides(model, aim, reached, seed, budget, &coupled);
 }
 
