@@ -119,21 +119,30 @@ std::string Named(const Case& c, Aim aim) {
   return "seed " + std::to_string(c.seed) + ", aim " + std::to_string(static_cast<int>(aim));
 }
 
-TEST(PlannerSmallCases, TheBoundsAreNeverBelowTheBestPlan) {
-  int tighter = 0;
+// Runs check for every case and aim, with the best plan of each aim found
+// by trying every door (once a case: it is the costly part).
+template <typename Check>
+void ForEachCaseAndAim(Check check) {
   for (const Case& c : Cases) {
     const EventModel model = SmallModel(c.seed, c.freeAtoms, c.steps);
     const std::array<double, 3> best = BestByTryingEveryDoor(model);
     for (std::size_t a = 0; a < 3; ++a) {
       SCOPED_TRACE(Named(c, Aims[a]));
-      const double perAtom = demon::planner::AimBound(model, Aims[a]);
-      const double grouped = demon::planner::GroupedBound(model, Aims[a]);
-      EXPECT_GE(perAtom, best[a]);
-      EXPECT_GE(grouped, best[a]);
-      EXPECT_LE(grouped, perAtom);
-      tighter += grouped < perAtom ? 1 : 0;
+      check(model, a, best);
     }
   }
+}
+
+TEST(PlannerSmallCases, TheBoundsAreNeverBelowTheBestPlan) {
+  int tighter = 0;
+  ForEachCaseAndAim([&](const EventModel& model, std::size_t a, const std::array<double, 3>& best) {
+    const double perAtom = demon::planner::AimBound(model, Aims[a]);
+    const double grouped = demon::planner::GroupedBound(model, Aims[a]);
+    EXPECT_GE(perAtom, best[a]);
+    EXPECT_GE(grouped, best[a]);
+    EXPECT_LE(grouped, perAtom);
+    tighter += grouped < perAtom ? 1 : 0;
+  });
   // And with holds, as the exact solver's branches have them: the first
   // free atoms held where the shut doors leave them, on the other side, or
   // some of each. The relaxation that values a branch bounds every plan
@@ -187,32 +196,27 @@ TEST(PlannerSmallCases, TheBoundsAreNeverBelowTheBestPlan) {
 // tighter than the grouped bound in a good share of the cases.
 TEST(PlannerSmallCases, TheCoupledBoundIsNeverBelowTheBestPlan) {
   int tighter = 0;
-  for (const Case& c : Cases) {
-    const EventModel model = SmallModel(c.seed, c.freeAtoms, c.steps);
-    const std::array<double, 3> best = BestByTryingEveryDoor(model);
-    for (std::size_t a = 0; a < 3; ++a) {
-      SCOPED_TRACE(Named(c, Aims[a]));
-      demon::planner::GroupedRelaxation coupled(model, Aims[a], true);
-      EXPECT_GE(coupled.CoupledBound(), best[a]);
-      const std::vector<uint8_t> shut(static_cast<std::size_t>(model.calls), 0);
-      const double far = ValueOf(model, Aims[a], shut) - 10.0;
-      EXPECT_GE(coupled.Tighten(far, Generous(), 400), best[a]);
-      EXPECT_GE(coupled.CoupledBound(), best[a]);
-      const double tightened = coupled.Tighten(best[a], Generous(), 400);
-      EXPECT_GE(tightened, best[a]);
-      tighter += tightened < demon::planner::GroupedBound(model, Aims[a]) ? 1 : 0;
-      for (const int8_t other : {int8_t{0}, int8_t{1}}) {
-        std::array<int8_t, AtomCount> held;
-        held.fill(-1);
-        for (int i = 0; i < 3; ++i)
-          held[i] = static_cast<int8_t>(model.endsRightClosed[i] != (other == 1) ? 1 : 0);
-        const double keeping = BestByTryingEveryDoor(model, &held)[a];
-        if (keeping > -1e299) {
-          EXPECT_GE(coupled.CoupledBound(&held), keeping);
-        }
+  ForEachCaseAndAim([&](const EventModel& model, std::size_t a, const std::array<double, 3>& best) {
+    demon::planner::GroupedRelaxation coupled(model, Aims[a], true);
+    EXPECT_GE(coupled.CoupledBound(), best[a]);
+    const std::vector<uint8_t> shut(static_cast<std::size_t>(model.calls), 0);
+    const double far = ValueOf(model, Aims[a], shut) - 10.0;
+    EXPECT_GE(coupled.Tighten(far, Generous(), 400), best[a]);
+    EXPECT_GE(coupled.CoupledBound(), best[a]);
+    const double tightened = coupled.Tighten(best[a], Generous(), 400);
+    EXPECT_GE(tightened, best[a]);
+    tighter += tightened < demon::planner::GroupedBound(model, Aims[a]) ? 1 : 0;
+    for (const int8_t other : {int8_t{0}, int8_t{1}}) {
+      std::array<int8_t, AtomCount> held;
+      held.fill(-1);
+      for (int i = 0; i < 3; ++i)
+        held[i] = static_cast<int8_t>(model.endsRightClosed[i] != (other == 1) ? 1 : 0);
+      const double keeping = BestByTryingEveryDoor(model, &held)[a];
+      if (keeping > -1e299) {
+        EXPECT_GE(coupled.CoupledBound(&held), keeping);
       }
     }
-  }
+  });
   EXPECT_GE(tighter, static_cast<int>(Cases.size()) / 2);
 }
 
@@ -289,43 +293,33 @@ TEST(PlannerSmallCases, TheCoupledBoundHoldsLateInARealRunWithAFewStepsToChoose)
 TEST(PlannerSmallCases, TheExactSolverProvesTheBestPlan) {
   if (!demon::planner::HaveExactSolver()) GTEST_SKIP() << "built without CryptoMiniSat";
   int belowTheBound = 0;
-  for (const Case& c : Cases) {
-    const EventModel model = SmallModel(c.seed, c.freeAtoms, c.steps);
-    const std::array<double, 3> best = BestByTryingEveryDoor(model);
+  ForEachCaseAndAim([&](const EventModel& model, std::size_t a, const std::array<double, 3>& best) {
     const std::vector<uint8_t> shut(static_cast<std::size_t>(model.calls), 0);
-    for (std::size_t a = 0; a < 3; ++a) {
-      SCOPED_TRACE(Named(c, Aims[a]));
-      const demon::planner::Budget budget = Generous();
-      const double reached = ValueOf(model, Aims[a], shut);
-      const auto result = demon::planner::SolveExactly(model, Aims[a], reached, 1, budget);
-      ASSERT_TRUE(result);
-      EXPECT_NEAR(result->bound, best[a], 1e-9 * std::fabs(best[a]) + 1e-9);
-      // Its plan is that best, or the shut doors were.
-      const double found = result->doors.empty() ? reached : ValueOf(model, Aims[a], result->doors);
-      EXPECT_NEAR(found, best[a], 1e-9 * std::fabs(best[a]) + 1e-9);
-      belowTheBound += best[a] < demon::planner::AimBound(model, Aims[a]) ? 1 : 0;
-    }
-  }
+    const demon::planner::Budget budget = Generous();
+    const double reached = ValueOf(model, Aims[a], shut);
+    const auto result = demon::planner::SolveExactly(model, Aims[a], reached, 1, budget);
+    ASSERT_TRUE(result);
+    EXPECT_NEAR(result->bound, best[a], 1e-9 * std::fabs(best[a]) + 1e-9);
+    // Its plan is that best, or the shut doors were.
+    const double found = result->doors.empty() ? reached : ValueOf(model, Aims[a], result->doors);
+    EXPECT_NEAR(found, best[a], 1e-9 * std::fabs(best[a]) + 1e-9);
+    belowTheBound += best[a] < demon::planner::AimBound(model, Aims[a]) ? 1 : 0;
+  });
   // The cases are worth their name only where the per-atom bound is out of
   // reach: in one of six of them at least.
   EXPECT_GE(belowTheBound, static_cast<int>(Cases.size()) / 2);
 }
 
 TEST(PlannerSmallCases, AnnealingForEachAimReachesTheBestPlan) {
-  for (const Case& c : Cases) {
-    const EventModel model = SmallModel(c.seed, c.freeAtoms, c.steps);
-    const std::array<double, 3> best = BestByTryingEveryDoor(model);
-    for (std::size_t a = 0; a < 3; ++a) {
-      SCOPED_TRACE(Named(c, Aims[a]));
-      std::array<bool, AtomCount> target{};
-      demon::planner::AimBound(model, Aims[a], &target);
-      const demon::planner::DoorProblem problem(model, Aims[a], target);
-      const std::atomic<bool> cancel{false};
-      const demon::planner::Anneal run = demon::planner::RunAnnealing(problem, 7, 20000, cancel);
-      EXPECT_NEAR(ValueOf(model, Aims[a], problem.Doors(run.levels)), best[a],
-                  1e-9 * std::fabs(best[a]) + 1e-9);
-    }
-  }
+  ForEachCaseAndAim([&](const EventModel& model, std::size_t a, const std::array<double, 3>& best) {
+    std::array<bool, AtomCount> target{};
+    demon::planner::AimBound(model, Aims[a], &target);
+    const demon::planner::DoorProblem problem(model, Aims[a], target);
+    const std::atomic<bool> cancel{false};
+    const demon::planner::Anneal run = demon::planner::RunAnnealing(problem, 7, 20000, cancel);
+    EXPECT_NEAR(ValueOf(model, Aims[a], problem.Doors(run.levels)), best[a],
+                1e-9 * std::fabs(best[a]) + 1e-9);
+  });
 }
 
 // The model with some steps' doors kept leaves every atom where the whole
@@ -360,26 +354,21 @@ TEST(PlannerSmallCases, TheSolversWindowsReachTheBestPlanFromAnyPlan) {
   if (!demon::planner::HaveExactSolver()) GTEST_SKIP() << "built without CryptoMiniSat";
   std::mt19937 generator(11);
   int bettered = 0;
-  for (const Case& c : Cases) {
-    const EventModel model = SmallModel(c.seed, c.freeAtoms, c.steps);
-    const std::array<double, 3> best = BestByTryingEveryDoor(model);
-    for (std::size_t a = 0; a < 3; ++a) {
-      SCOPED_TRACE(Named(c, Aims[a]));
-      for (const bool shut : {true, false}) {
-        std::vector<uint8_t> doors(static_cast<std::size_t>(model.calls), 0);
-        if (!shut)
-          for (std::size_t s = 0; s < model.steps.size(); ++s)
-            doors[s] = static_cast<uint8_t>(generator() % 26);
-        const double start = ValueOf(model, Aims[a], doors);
-        const demon::planner::Budget budget = Generous();
-        demon::planner::ImproveByWindows(model, Aims[a], doors, 1, std::chrono::seconds(5), budget);
-        const double found = ValueOf(model, Aims[a], doors);
-        EXPECT_GE(found, start);
-        EXPECT_NEAR(found, best[a], 1e-9 * std::fabs(best[a]) + 1e-9);
-        bettered += found > start ? 1 : 0;
-      }
+  ForEachCaseAndAim([&](const EventModel& model, std::size_t a, const std::array<double, 3>& best) {
+    for (const bool shut : {true, false}) {
+      std::vector<uint8_t> doors(static_cast<std::size_t>(model.calls), 0);
+      if (!shut)
+        for (std::size_t s = 0; s < model.steps.size(); ++s)
+          doors[s] = static_cast<uint8_t>(generator() % 26);
+      const double start = ValueOf(model, Aims[a], doors);
+      const demon::planner::Budget budget = Generous();
+      demon::planner::ImproveByWindows(model, Aims[a], doors, 1, std::chrono::seconds(5), budget);
+      const double found = ValueOf(model, Aims[a], doors);
+      EXPECT_GE(found, start);
+      EXPECT_NEAR(found, best[a], 1e-9 * std::fabs(best[a]) + 1e-9);
+      bettered += found > start ? 1 : 0;
     }
-  }
+  });
   EXPECT_GE(bettered, static_cast<int>(Cases.size()));
 }
 
