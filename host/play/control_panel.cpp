@@ -84,7 +84,8 @@ void RateSection(const PlayGame& game, PlayControls& controls) {
   if (ImGui::Button(text.restartButton)) controls.restart = true;
 }
 
-void ChamberSection(const PlayGame& game) {
+// run: the run so far, as both this section and the marks show it.
+void ChamberSection(const PlayGame& game, const RunSummary& run) {
   const WindowText& text = Text();
   Heading(text.chambersHeading);
   const TStatusBlock& block = game.Session().Block();
@@ -114,7 +115,6 @@ void ChamberSection(const PlayGame& game) {
     if (counted) ImGui::TextUnformatted(TemperatureText(block.RightTemperature).c_str());
     ImGui::EndTable();
   }
-  const RunSummary run = Summarize(game.Session(), game.PlayerName());
   if (counted) {
     ImGui::PushTextWrapPos(0.0f);
     ImGui::TextUnformatted(ReportLine(run).c_str());
@@ -155,7 +155,8 @@ void ScaleSection(const PanelNotes& notes, const PlayControls& controls) {
   ImGui::PopTextWrapPos();
 }
 
-void MarksSection(const PlayGame& game, const std::vector<RunSummary>& references) {
+void MarksSection(const PlayGame& game, const RunSummary& run,
+                  const std::vector<RunSummary>& references) {
   const WindowText& text = Text();
   Heading(text.marksHeading);
   if (!ImGui::BeginTable("marks", 4, ImGuiTableFlags_SizingStretchProp)) return;
@@ -181,8 +182,7 @@ void MarksSection(const PlayGame& game, const std::vector<RunSummary>& reference
     }
   };
   for (const RunSummary& s : references) row(s.policy.c_str(), CellsOf(s));
-  if (game.Calls() > 0)
-    row(text.thisRunSoFar, CellsOf(Summarize(game.Session(), game.PlayerName())));
+  if (game.Calls() > 0) row(text.thisRunSoFar, CellsOf(run));
   ImGui::EndTable();
 }
 
@@ -232,9 +232,11 @@ void DrawControlPanel(const WindowLayout& layout, const PlayGame& game,
     PlayerSection(game, controls);
     DoorSection(game, controls);
     RateSection(game, controls);
-    ChamberSection(game);
+    // The run's figures once a frame, for both sections that show them.
+    const RunSummary run = Summarize(game.Session(), game.PlayerName());
+    ChamberSection(game, run);
     ScaleSection(notes, controls);
-    MarksSection(game, references);
+    MarksSection(game, run, references);
     if (best) DrawBestPossible(*best, takeOverPending);
   }
   ImGui::EndChild();
