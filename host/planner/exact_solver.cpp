@@ -413,17 +413,25 @@ std::vector<uint8_t> WithWindow(const std::vector<uint8_t>& doors,
   return trial;
 }
 
-}  // namespace
-
-std::vector<std::size_t> LinkedWindow(const EventModel& model, std::size_t seedStep,
-                                      std::size_t width, uint64_t draw) {
-  std::vector<std::size_t> active;
-  std::vector<std::vector<std::size_t>> stepsOf(AtomCount);
-  for (std::size_t s = 0; s < model.steps.size(); ++s) {
-    if (!model.steps[s].meetings.empty()) active.push_back(s);
-    for (const Meeting& meeting : model.steps[s].meetings)
-      stepsOf[static_cast<std::size_t>(meeting.atom)].push_back(s);
+// Where the model's atoms meet the partition, indexed once for all the
+// windows of a search: the steps with meetings, and each atom's steps.
+struct MeetingSteps {
+  explicit MeetingSteps(const EventModel& model) : stepsOf(AtomCount) {
+    for (std::size_t s = 0; s < model.steps.size(); ++s) {
+      if (!model.steps[s].meetings.empty()) active.push_back(s);
+      for (const Meeting& meeting : model.steps[s].meetings)
+        stepsOf[static_cast<std::size_t>(meeting.atom)].push_back(s);
+    }
   }
+  std::vector<std::size_t> active;
+  std::vector<std::vector<std::size_t>> stepsOf;
+};
+
+// LinkedWindow's steps (exact_solver.h), from the model's index.
+std::vector<std::size_t> WindowFrom(const EventModel& model, const MeetingSteps& meetings,
+                                    std::size_t seedStep, std::size_t width, uint64_t draw) {
+  const std::vector<std::size_t>& active = meetings.active;
+  const std::vector<std::vector<std::size_t>>& stepsOf = meetings.stepsOf;
   width = std::min(width, active.size());
   std::vector<std::size_t> window;
   if (seedStep >= model.steps.size() || model.steps[seedStep].meetings.empty()) return window;
@@ -455,6 +463,13 @@ std::vector<std::size_t> LinkedWindow(const EventModel& model, std::size_t seedS
   return window;
 }
 
+}  // namespace
+
+std::vector<std::size_t> LinkedWindow(const EventModel& model, std::size_t seedStep,
+                                      std::size_t width, uint64_t draw) {
+  return WindowFrom(model, MeetingSteps(model), seedStep, width, draw);
+}
+
 // An atom's meetings are a crossing time apart (200 / |VX| steps, often
 // more than a hundred), so a window of consecutive steps holds one meeting
 // of most of its atoms and keeps their others: late in a run the annealing's
@@ -469,9 +484,8 @@ void ImproveByWindows(const EventModel& model, Aim aim, std::vector<uint8_t>& do
   const auto valueOf = [&](const std::vector<uint8_t>& plan) {
     return AimScore(aim, FiguresOfSides(model, ModelSides(model, plan)));
   };
-  std::vector<std::size_t> active;
-  for (std::size_t s = 0; s < model.steps.size(); ++s)
-    if (!model.steps[s].meetings.empty()) active.push_back(s);
+  const MeetingSteps meetings(model);
+  const std::vector<std::size_t>& active = meetings.active;
   if (active.empty() || model.movements == 0) return;
   doors.resize(static_cast<std::size_t>(model.calls), 0);
   double value = valueOf(doors);
@@ -501,7 +515,7 @@ void ImproveByWindows(const EventModel& model, Aim aim, std::vector<uint8_t>& do
     const std::size_t start = order.back();
     order.pop_back();
     std::fill(kept.begin(), kept.end(), true);
-    for (const std::size_t s : LinkedWindow(model, start, width, sequence.Below(1u << 31)))
+    for (const std::size_t s : WindowFrom(model, meetings, start, width, sequence.Below(1u << 31)))
       kept[s] = false;
     const EventModel window = WithDoorsKept(model, doors, kept);
     const std::optional<ExactResult> solved =
