@@ -510,7 +510,7 @@ Plan PlanAim(const TStatusBlock& block, const EventModel& model, Aim aim,
 // and the right's second half had bought 0.4 % at most).
 Plan PlanReport(const TStatusBlock& block, const EventModel& model, const SearchOptions& options,
                 const Budget& budget, Clock::time_point lastRepair) {
-  const bool late = model.calls <= CoupledCalls;
+  const bool late = CoupledPays(model, Aim::LeftHot);
   const Clock::time_point began = Clock::now();
   const Clock::duration whole = std::max(budget.deadline, began) - began;
   const double leftAtomBound = AimBound(model, Aim::LeftHot);
